@@ -47,7 +47,7 @@ std::string UrlEncode(std::string_view text);
 // Repeating-key XOR; applying it twice with the same key gives the input back. key is never empty.
 std::string XorText(std::string_view text, std::string_view key);
 
-// The installed system browser engine's version; empty where the platform has none.
-std::string GetIEVersion();
+// GetIEVersion reads the platform's registry and lives in platform/ie_version.h; WaitMs needs the
+// event loop and lives in core/wait.h.
 
 } // namespace text
