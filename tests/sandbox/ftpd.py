@@ -1,0 +1,101 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: Lintravo Pro developers
+"""FTP server of the local test host.
+
+One virtual user over one folder, on a free port of 127.0.0.1 that is written to
+--port-file once the server listens. ASCII-mode uploads are stored with LF line ends
+(CR LF becomes LF) as the FTP servers of shared hosts do; binary uploads and every
+download are stored or sent unchanged.
+
+Runs under /usr/bin/python3, which has pyftpdlib.
+"""
+
+import argparse
+import os
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class AsciiStoringDTPHandler(DTPHandler):
+    """Data channel that turns CR LF into LF while it receives in ASCII mode.
+
+    A CR that ends one chunk is held back until the next chunk (or the end of the
+    transfer) shows whether an LF follows, so a pair split across two reads is still
+    translated and a lone CR at the very end of the file is kept.
+    """
+
+    def enable_receiving(self, type, cmd):
+        super().enable_receiving(type, cmd)
+        self._pending_cr = False
+        self._data_wrapper = self._crlf_to_lf if type == "a" else None
+
+    def _crlf_to_lf(self, chunk):
+        if self._pending_cr:
+            chunk = b"\r" + chunk
+            self._pending_cr = False
+        if chunk.endswith(b"\r"):
+            self._pending_cr = True
+            chunk = chunk[:-1]
+        return chunk.replace(b"\r\n", b"\n")
+
+    def handle_close(self):
+        # asyncore closes the channel from inside the read that sees the end of the
+        # data, so a held-back CR is written here, before the file is closed.
+        if getattr(self, "_pending_cr", False):
+            self._pending_cr = False
+            if self.receive and self.file_obj is not None and not self.file_obj.closed:
+                self.file_obj.write(b"\r")
+        super().handle_close()
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password-file", required=True)
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--log-file", required=True)
+    args = parser.parse_args()
+
+    with open(args.password_file, encoding="utf-8") as f:
+        password = f.read().strip()
+
+    authorizer = DummyAuthorizer()
+    # Full rights inside the root, as a hosting account has over its own space.
+    authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
+
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.dtp_handler = AsciiStoringDTPHandler
+    handler.passive_ports = None  # any free port
+    handler.masquerade_address = None
+    handler.permit_foreign_addresses = False
+    handler.use_sendfile = False
+    handler.banner = "Lintravo test host"
+
+    import logging
+
+    logging.basicConfig(filename=args.log_file, level=logging.INFO)
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 64
+    port = server.socket.getsockname()[1]
+    tmp = args.port_file + ".tmp"
+    with open(tmp, "w", encoding="ascii") as f:
+        f.write("%d\n" % port)
+    os.replace(tmp, args.port_file)
+
+    def stop(signum, frame):
+        server.close_all()
+        sys.exit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == "__main__":
+    main()
