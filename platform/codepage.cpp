@@ -104,15 +104,42 @@ std::string decodeLenient(const char* from, std::string_view bytes)
 
 std::string utf8ToCp932Lossless(std::string_view utf8, QString* unmappable)
 {
+    // glibc writes U+00A5 YEN SIGN as 0x5C and U+203E OVERLINE as 0x7E, which read back as "\" and
+    // "~": another character, and a path separator at that. They count as unmappable. The other
+    // one-way mappings (U+301C to the wave dash 0x81 0x60, U+2212 to 0x81 0x7C, ...) keep the
+    // character and only pick its full-width form, as Windows does.
+    static constexpr std::string_view refused[] = {"\xC2\xA5", "\xE2\x80\xBE"};
+
     QString missing;
-    Converter converter(cp932Name, "UTF-8");
-    std::string bytes = converter.run(utf8, [&](std::string_view rest, std::string&) {
-        const std::size_t length = utf8SequenceLength(rest);
-        const QString character = QString::fromUtf8(rest.data(), static_cast<qsizetype>(length));
+    auto report = [&](std::string_view sequence) {
+        const QString character = QString::fromUtf8(sequence.data(), static_cast<qsizetype>(sequence.size()));
         if (!missing.contains(character))
             missing += character;
+    };
+    Converter converter(cp932Name, "UTF-8");
+    auto onBad = [&](std::string_view rest, std::string&) {
+        const std::size_t length = utf8SequenceLength(rest);
+        report(rest.substr(0, length));
         return length;
-    });
+    };
+
+    std::string bytes;
+    std::string_view rest = utf8;
+    while (!rest.empty()) {
+        std::size_t cut = rest.size();
+        std::size_t cutLength = 0;
+        for (std::string_view sequence : refused) {
+            const std::size_t hit = rest.find(sequence);
+            if (hit < cut) {
+                cut = hit;
+                cutLength = sequence.size();
+            }
+        }
+        bytes += converter.run(rest.substr(0, cut), onBad);
+        if (cutLength > 0)
+            report(rest.substr(cut, cutLength));
+        rest.remove_prefix(cut + cutLength);
+    }
     if (unmappable)
         *unmappable = missing;
     return bytes;
