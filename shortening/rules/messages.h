@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The texts the user sees from the shortening page, the tag tools and the image dialog. Windows and
+// tests take them from here, so a text is spelled once.
+
+#include <QString>
+#include <QStringView>
+
+namespace shortening::msg {
+
+// Operations on the selected server.
+inline constexpr QStringView noServer = u"サーバーが一件も登録されていません.";
+inline constexpr QStringView notSelected = u"選択されていません.";
+
+// The shortening page.
+inline constexpr QStringView noOrgUrl = u"短縮元URLを入力してください";
+inline constexpr QStringView badTinyString = u"短縮文字列が不正です（半角英数小文字）";
+inline constexpr QStringView scriptNotRunning = u"選択されたサーバー上の短縮スクリプトは動作していません...";
+inline constexpr QStringView loginError = u"ログインエラー";
+inline constexpr QStringView shortenError = u"短縮エラー";
+inline constexpr QStringView usedString = u"使用済の短縮文字列です.";
+
+// The image dialog.
+inline constexpr QStringView ftpInfoMissing
+    = u"選択画像をアップロードする為にはFTP情報の設定を行ってください";
+inline constexpr QStringView pictureNameNotHalfWidth = u"画像ファイル名は半角英数字しか使用できません.";
+inline constexpr QStringView widthMissing = u"幅が指定されていません．";
+inline constexpr QStringView heightMissing = u"高さが指定されていません．";
+inline constexpr QStringView pictureUrlMissing = u"画像ファイル(URL)指定を行ってください.";
+inline constexpr QStringView pictureFileMissing = u"画像ファイルを選択してください.";
+inline constexpr QStringView ftpConnectFailed = u"FTP接続に失敗しました";
+inline constexpr QStringView ftpMakeImagesFailed = u"ディレクトリ作成失敗[images]";
+inline constexpr QStringView ftpEnterImagesFailed = u"ディレクトリ移動失敗[images]";
+// A message box breaks the line at "\n".
+inline constexpr QStringView pictureUploadFailed
+    = u"画像ファイルのアップロードに失敗しました.\nFTP情報の設定を確認してください.";
+
+QString ftpEnterFolderFailed(const QString& folder);
+QString ftpTransferFailed(const QString& fileName);
+
+} // namespace shortening::msg

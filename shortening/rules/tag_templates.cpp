@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "shortening/rules/tag_templates.h"
+
+namespace shortening {
+
+namespace {
+
+QString openAnchor(const QString& shortUrl, bool targetBlank)
+{
+    return QStringLiteral("<a href=\"") + shortUrl
+        + (targetBlank ? QStringLiteral("\" target=\"_blank\">") : QStringLiteral("\">"));
+}
+
+} // namespace
+
+QString anchorTag(const QString& shortUrl, const QString& memo, bool targetBlank)
+{
+    return openAnchor(shortUrl, targetBlank) + memo + QStringLiteral("</a>");
+}
+
+QString imageTag(const QString& shortUrl, const QString& memo, bool targetBlank, const QString& src,
+    const std::optional<PictureSize>& size)
+{
+    QString tag
+        = openAnchor(shortUrl, targetBlank) + QStringLiteral("<img src=\"") + src + QStringLiteral("\"");
+    if (size) {
+        tag += QStringLiteral(" width=\"") + size->width + QStringLiteral("\" height=\"") + size->height
+            + QStringLiteral("\"");
+    }
+    return tag + QStringLiteral(" border=\"0\" alt=\"") + memo + QStringLiteral("\"></a>");
+}
+
+} // namespace shortening
