@@ -25,6 +25,12 @@ struct RoundTrip
     std::string cp932;
 };
 
+// Test names say enough; the default would print the struct's raw bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Cp932RoundTripTest : public testing::TestWithParam<RoundTrip>
 {
 };

@@ -83,6 +83,12 @@ struct EucCase
     std::string sjis;
 };
 
+// Test names say enough; the default would print the struct's raw bytes.
+void PrintTo(const EucCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EucToSjisTest : public testing::TestWithParam<EucCase>
 {
 };
@@ -113,6 +119,11 @@ struct PosCase
     std::string text;
     std::size_t position;
 };
+
+void PrintTo(const PosCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DbcsPosTest : public testing::TestWithParam<PosCase>
 {

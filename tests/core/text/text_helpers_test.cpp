@@ -30,6 +30,12 @@ struct TrailCase
     bool trail;
 };
 
+// Test names say enough; the default would print the struct's raw bytes.
+void PrintTo(const TrailCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IsTrailByteTest : public testing::TestWithParam<TrailCase>
 {
 };
@@ -82,6 +88,11 @@ struct TrimCase
     std::string both;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DbcsTrimTest : public testing::TestWithParam<TrimCase>
 {
 };
@@ -130,6 +141,11 @@ struct FieldCase
     int n;
     std::string field;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CsvFieldTest : public testing::TestWithParam<FieldCase>
 {

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "core/text/markup_helpers.h"
+#include "tests/core/text/fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::Input input(data, size);
+    const std::string key = input.take(input.number() % 16);
+    const std::string html = input.rest();
+    fuzz::check(text::AttrValue(html, key).size() <= html.size());
+    fuzz::check(text::TextareaContent(html, key).size() <= html.size());
+    fuzz::check(text::ExtractBetween(html, key, "<").size() <= html.size());
+    return 0;
+}
