@@ -25,6 +25,7 @@ public:
         QString text;    // message or question text; input box: its prompt
         bool defaultNo = false;
         FileDialog file; // OpenFile / SaveFile only
+        QString defaultValue; // Input only; Color: the initial colour's name
     };
 
     void message(const QString& text) override;

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "core/files/server_list.h"
+
+#include "core/files/local_file.h"
+#include "core/text/text_helpers.h"
+#include "platform/codepage.h"
+#include "platform/secret.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace files {
+
+namespace {
+
+constexpr int fieldCount = 7;
+constexpr char openMark = '\x02';
+constexpr char closeMark = '\x03';
+
+QString listName()
+{
+    return QStringLiteral("サーバーリスト");
+}
+
+std::array<const QString*, fieldCount> fieldsOf(const ServerEntry& entry)
+{
+    return {&entry.name,    &entry.scriptUrl,   &entry.authPassword, &entry.ftpHost,
+            &entry.ftpUser, &entry.ftpPassword, &entry.ftpPath};
+}
+
+std::array<QString*, fieldCount> fieldsOf(ServerEntry& entry)
+{
+    return {&entry.name,    &entry.scriptUrl,   &entry.authPassword, &entry.ftpHost,
+            &entry.ftpUser, &entry.ftpPassword, &entry.ftpPath};
+}
+
+bool isPasswordField(int index0)
+{
+    return index0 == 2 || index0 == 5;
+}
+
+// The reader deletes these marks from every value, so they cannot be stored.
+QString markCharacters(const QString& text)
+{
+    QString found;
+    for (QChar c : text) {
+        if (c == QLatin1Char(openMark) || c == QLatin1Char(closeMark))
+            found += c;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string quoteField(std::string_view cp932Value)
+{
+    std::string doubled = text::ReplaceAll(cp932Value, "\"", "\"\"");
+    // The reader ends a quoted value at quote+comma; a mark byte between them keeps the value whole
+    // and is deleted by the reader. A comma at the value's end would likewise join the closing quote.
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < doubled.size(); ++i) {
+        quoted += doubled[i];
+        if (doubled[i] == '"' && i + 1 < doubled.size() && doubled[i + 1] == ',')
+            quoted += openMark;
+    }
+    if (!doubled.empty() && doubled.back() == ',')
+        quoted += openMark;
+    quoted += '"';
+    return quoted;
+}
+
+QString unwritableCharacters(const ServerEntry& entry)
+{
+    QString missing;
+    const auto fields = fieldsOf(entry);
+    for (int i = 0; i < fieldCount; ++i) {
+        // Passwords are sealed as UTF-8, so only their line breaks and marks matter.
+        if (!isPasswordField(i))
+            detail::appendMissing(missing, detail::unstorableCharacters(*fields[i]));
+        detail::appendMissing(missing, markCharacters(*fields[i]));
+    }
+    return missing;
+}
+
+std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPasswords, SaveResult* error)
+{
+    SaveResult local;
+    SaveResult& result = error ? *error : local;
+    result.unwritable = unwritableCharacters(entry);
+    if (!result.unwritable.isEmpty()) {
+        result.error = unwritableMessage(listName(), result.unwritable);
+        return std::nullopt;
+    }
+    const auto fields = fieldsOf(entry);
+    std::string line;
+    for (int i = 0; i < fieldCount; ++i) {
+        std::string bytes;
+        if (isPasswordField(i)) {
+            if (protectPasswords && !fields[i]->isEmpty()) {
+                const secret::ProtectResult sealed = secret::protect(*fields[i]);
+                if (!sealed.ok()) {
+                    result.error = sealed.error;
+                    return std::nullopt;
+                }
+                bytes = sealed.text.toStdString(); // printable ASCII
+            }
+        } else {
+            bytes = codepage::toCp932(*fields[i]).bytes;
+        }
+        if (i > 0)
+            line += ',';
+        line += quoteField(bytes);
+    }
+    return line;
+}
+
+ServerEntry parseServerLine(std::string_view line, int lineNo, LoadReport* report)
+{
+    LoadReport local;
+    LoadReport& into = report ? *report : local;
+    detail::checkLine(line, lineNo, &into);
+
+    ServerEntry entry;
+    const auto fields = fieldsOf(entry);
+    for (int i = 0; i < fieldCount; ++i) {
+        const QString value = codepage::fromCp932(text::CsvField(line, i + 1));
+        if (!isPasswordField(i)) {
+            *fields[i] = value;
+            continue;
+        }
+        const secret::UnprotectResult opened = secret::unprotect(value);
+        if (opened.status == secret::UnprotectResult::Status::Failed) {
+            into.problems.append(QStringLiteral("%1行目: %2を復号できません (別のユーザーか別のコンピューターで保存されたものです). 登録し直してください.")
+                                     .arg(lineNo)
+                                     .arg(i == 2 ? QStringLiteral("認証用パスワード") : QStringLiteral("FTPパスワード")));
+        }
+        *fields[i] = opened.text;
+    }
+    return entry;
+}
+
+ServerListLoad loadServerList(const QString& workDir)
+{
+    ServerListLoad result;
+    result.report.file = detail::shownPath(kServerListPath);
+    const detail::Lines file = detail::readLines(detail::pathIn(workDir, kServerListPath));
+    result.exists = file.exists;
+    if (!file.error.isEmpty()) {
+        result.report.problems.append(file.error);
+        return result;
+    }
+    int lineNo = 0;
+    for (const std::string& line : file.lines)
+        result.entries.push_back(parseServerLine(line, ++lineNo, &result.report));
+
+    // A damaged list must not replace a good backup: the user can still restore from it.
+    if (!file.lines.empty() && result.report.ok()) {
+        const SaveResult backup = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), detail::joinLines(file.lines));
+        if (!backup.ok())
+            result.report.problems.append(backup.error);
+    }
+    return result;
+}
+
+SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>& entries)
+{
+    SaveResult result;
+    // Every line is built before anything is written, so a value that cannot be stored leaves
+    // both files as they were.
+    std::vector<std::string> lines;
+    for (const ServerEntry& entry : entries) {
+        SaveResult lineResult;
+        std::optional<std::string> line = serverLine(entry, true, &lineResult);
+        if (!line) {
+            if (lineResult.unwritable.isEmpty())
+                return lineResult; // a password could not be protected
+            detail::appendMissing(result.unwritable, lineResult.unwritable);
+            continue;
+        }
+        lines.push_back(std::move(*line));
+    }
+    if (!result.unwritable.isEmpty()) {
+        result.error = unwritableMessage(listName(), result.unwritable);
+        return result;
+    }
+
+    const std::string bytes = detail::joinLines(lines);
+    result = detail::writeWhole(detail::pathIn(workDir, kServerListPath), bytes);
+    if (result.ok() && !lines.empty())
+        result = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), bytes);
+    return result;
+}
+
+bool restoreServerBackup(const QString& workDir, SaveResult* error)
+{
+    QFile backup(detail::pathIn(workDir, kServerBackupPath));
+    if (!backup.exists())
+        return false;
+    SaveResult result;
+    if (!backup.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("「%1」を開けません (%2).").arg(detail::shownPath(kServerBackupPath), backup.errorString());
+    } else {
+        const QByteArray bytes = backup.readAll();
+        result = detail::writeWhole(detail::pathIn(workDir, kServerListPath),
+                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    if (error)
+        *error = result;
+    return result.ok();
+}
+
+int selectorPositionAfterRebuild(int previous, int count)
+{
+    if (count <= 0)
+        return -1;
+    if (previous > count - 1 || previous < 0)
+        return 0;
+    return previous;
+}
+
+} // namespace files

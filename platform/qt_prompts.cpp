@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "platform/qt_prompts.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace prompts {
+
+namespace {
+
+// QFileDialog is set up by hand so the default suffix and overwrite question are honoured on
+// every platform.
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, options.title, options.folder, options.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
+    if (mode == QFileDialog::AcceptSave && !options.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QtPrompts::QtPrompts(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+void QtPrompts::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle), text, QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool QtPrompts::ask(const Question& question)
+{
+    QMessageBox box(QMessageBox::Information, question.caption, question.text, QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QString::fromUtf16(kYesButton), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QString::fromUtf16(kNoButton), QMessageBox::NoRole);
+    box.setDefaultButton(question.defaultNo ? no : yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+{
+    bool accepted = false;
+    QString answer = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultValue, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> QtPrompts::openFile(const FileDialog& dialog)
+{
+    return runFileDialog(m_parent, dialog, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPrompts::saveFile(const FileDialog& dialog)
+{
+    return runFileDialog(m_parent, dialog, QFileDialog::AcceptSave);
+}
+
+std::optional<QColor> QtPrompts::chooseColor(const QColor& initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, m_parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace prompts
