@@ -1,0 +1,39 @@
+<?php
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// Login form and password check.
+require __DIR__ . '/config.php';
+
+lt_session_resume();
+if (lt_logged_in()) {
+    lt_redirect('shorten.php');
+}
+
+$message = '';
+$posted = lt_post('password');
+if (lt_server('REQUEST_METHOD') === 'POST' && $posted !== null) {
+    // Compared as the escaped text on both sides, so any printable password matches itself.
+    $given = lt_escape($posted);
+    if ($given !== '') {
+        if (lt_password_usable() && hash_equals(lt_escape($pstrPassword), $given)) {
+            // A session brought along gets a new id; a new one has a fresh id already.
+            if (session_status() === PHP_SESSION_ACTIVE) {
+                session_regenerate_id(true);
+            } else {
+                lt_session_begin('nocache');
+            }
+            $_SESSION = array('password' => lt_login_marker());
+            lt_redirect('shorten.php');
+        }
+        $message = lt_message('password mismatch');
+    }
+}
+
+lt_page($message
+    . "<p>login</p>\n"
+    . "<form method=\"post\" action=\"login.php\">\n"
+    . "password:\n"
+    . "<input type=\"password\" name=\"password\" size=\"15\" />\n"
+    . "<input type=\"submit\" value=\"login\" />\n"
+    . "</form>\n");

@@ -1,0 +1,106 @@
+<?php
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// Shortening form and new entries of the data list.
+require __DIR__ . '/config.php';
+
+lt_require_login();
+
+// 6 to 8 characters of a-z and 0-9, the generator seeded from the clock's microseconds.
+function lt_random_string()
+{
+    $chars = 'abcdefghijklmnopqrstuvwxyz0123456789';
+    $parts = explode(' ', microtime());
+    mt_srand((int)((float)$parts[0] * 1000000));
+    $length = mt_rand(6, 8);
+    $text = '';
+    for ($i = 0; $i < $length; $i++) {
+        $text .= $chars[mt_rand(0, 35)];
+    }
+    return $text;
+}
+
+// Stores a new entry and answers its short string, or an error message.
+// The duplicate check, the drawing and the append happen under one lock, so two
+// shortenings at the same moment never store the same string.
+function lt_shorten($url, $chosen, $memo, $category)
+{
+    $lock = lt_lock_data();
+    if ($lock === false) {
+        return array(null, 'write error');
+    }
+    $used = lt_short_strings();
+    if ($chosen !== '') {
+        if (isset($used[$chosen])) {
+            lt_unlock_data($lock);
+            return array(null, 'used string');
+        }
+        $short = $chosen;
+    } else {
+        do {
+            $short = lt_random_string();
+        } while (isset($used[$short]));
+    }
+    $line = $url . "\t" . $short . "\t" . lt_field($memo) . "\t" . lt_now()
+        . "\t0\t" . lt_field($category) . "\n";
+    $ok = lt_append_line(lt_data_path(), $line);
+    lt_unlock_data($lock);
+    if (!$ok) {
+        return array(null, 'write error');
+    }
+    $log = lt_log_path($short, true);
+    if ($log !== false) {
+        $fp = @fopen($log, 'ab'); // an existing log stays as it is
+        if ($fp !== false) {
+            fclose($fp);
+        }
+    }
+    return array($short, null);
+}
+
+function lt_short_url($short)
+{
+    global $pbRewrite;
+    $host = lt_server('HTTP_HOST');
+    if ($host === '') {
+        $host = lt_server('SERVER_NAME');
+    }
+    $tail = $pbRewrite ? $short : 'index.php?surl=' . $short;
+    return 'http://' . $host . str_replace('shorten.php', $tail, lt_server('SCRIPT_NAME'));
+}
+
+$messages = '';
+$result = '';
+$orgurl = lt_post('orgurl');
+if ($orgurl !== null && $orgurl !== '') {
+    $tiny = lt_post('tinystring');
+    $tiny = $tiny === null ? '' : $tiny;
+    if (!preg_match('/^(https?|ftp)(:\/\/[-_.!~*\'()a-zA-Z0-9;\/?:\@&=+\$,%#]+)$/', $orgurl)) {
+        $messages .= lt_message('bad url');
+    } elseif ($tiny !== '' && !lt_is_short_string($tiny)) {
+        $messages .= lt_message('bad string');
+    } else {
+        $memo = lt_post('memo');
+        $category = lt_post('cate');
+        list($short, $error) = lt_shorten(trim($orgurl), $tiny,
+            $memo === null ? '' : $memo, $category === null ? '' : $category);
+        if ($short === null) {
+            $messages .= lt_message($error);
+        } else {
+            $result = '<p>' . lt_escape(lt_short_url($short)) . "</p>\n";
+        }
+    }
+}
+
+lt_page($messages
+    . "<p>shorten</p>\n"
+    . "<form method=\"post\" action=\"shorten.php\">\n"
+    . "<label for=\"orgurl\">url:</label> <input type=\"text\" name=\"orgurl\" id=\"orgurl\" size=\"60\" /><br />\n"
+    . "<label for=\"tinystring\">tinystring:</label> <input type=\"text\" name=\"tinystring\" id=\"tinystring\" size=\"20\" /><br />\n"
+    . "<label for=\"cate\">category:</label> <input type=\"text\" name=\"cate\" id=\"cate\" size=\"20\" /><br />\n"
+    . "<label for=\"memo\">memo:</label> <input type=\"text\" name=\"memo\" id=\"memo\" size=\"60\" /><br />\n"
+    . "<input type=\"submit\" value=\"shorten\" />\n"
+    . "</form>\n"
+    . $result
+    . "<p><a href=\"logout.php\">logout</a></p>\n");
