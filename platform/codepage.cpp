@@ -36,8 +36,7 @@ public:
     // Converts the whole input. At a sequence that cannot be converted, onBad(rest, output) is
     // called with the unconverted rest, may append a stand-in to output and returns how many input
     // bytes to skip (at least 1).
-    template<typename OnBad>
-    std::string run(std::string_view input, OnBad onBad)
+    template<typename OnBad> std::string run(std::string_view input, OnBad onBad)
     {
         std::string output;
         char buffer[1024];
@@ -60,7 +59,8 @@ public:
             if (errno != EILSEQ && errno != EINVAL)
                 throw std::runtime_error("iconv failed");
             // EILSEQ: an invalid or unmappable sequence; EINVAL: the input ends inside a sequence.
-            const std::size_t skip = std::min(inLeft, std::max<std::size_t>(1, onBad(std::string_view(in, inLeft), output)));
+            const std::size_t skip
+                = std::min(inLeft, std::max<std::size_t>(1, onBad(std::string_view(in, inLeft), output)));
             in += skip;
             inLeft -= skip;
             iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
@@ -96,7 +96,7 @@ std::string decodeLenient(const char* from, std::string_view bytes)
     Converter converter("UTF-8", from);
     return converter.run(bytes, [](std::string_view, std::string& output) {
         output.append(replacementUtf8);
-        return std::size_t{1};
+        return std::size_t { 1 };
     });
 }
 
@@ -108,7 +108,7 @@ std::string utf8ToCp932Lossless(std::string_view utf8, QString* unmappable)
     // "~": another character, and a path separator at that. They count as unmappable. The other
     // one-way mappings (U+301C to the wave dash 0x81 0x60, U+2212 to 0x81 0x7C, ...) keep the
     // character and only pick its full-width form, as Windows does.
-    static constexpr std::string_view refused[] = {"\xC2\xA5", "\xE2\x80\xBE"};
+    static constexpr std::string_view refused[] = { "\xC2\xA5", "\xE2\x80\xBE" };
 
     QString missing;
     auto report = [&](std::string_view sequence) {
@@ -149,8 +149,8 @@ Cp932Result toCp932(const QString& text)
 {
     Cp932Result result;
     const QByteArray utf8 = text.toUtf8();
-    result.bytes = utf8ToCp932Lossless(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                                       &result.unmappable);
+    result.bytes = utf8ToCp932Lossless(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), &result.unmappable);
     return result;
 }
 

@@ -46,7 +46,7 @@ std::string JisToSjisPair(unsigned char row, unsigned char column)
         second = column <= 0x5F ? column + 0x1Fu : column + 0x20u;
     else
         second = column + 0x7Eu;
-    return {static_cast<char>(first & 0xFF), static_cast<char>(second & 0xFF)};
+    return { static_cast<char>(first & 0xFF), static_cast<char>(second & 0xFF) };
 }
 
 std::string EucToSjis(std::string_view text)
@@ -104,14 +104,14 @@ std::string DbcsCopy(std::string_view text, std::size_t first, std::size_t count
 }
 
 std::string ExtractAfter(std::string_view text, std::string_view marker, std::string_view stop1,
-                         std::string_view stop2, std::string_view stop3)
+    std::string_view stop2, std::string_view stop3)
 {
     const std::size_t start = endOfFirst(text, marker);
     if (start == std::string_view::npos)
         return {};
     std::size_t end = start;
     while (end < text.size() && !isStop(text[end], stop1) && !isStop(text[end], stop2)
-           && !isStop(text[end], stop3))
+        && !isStop(text[end], stop3))
         ++end;
     return std::string(text.substr(start, end - start));
 }
@@ -129,16 +129,16 @@ std::string ExtractBetween(std::string_view text, std::string_view start, std::s
 std::string HtmlDecode(std::string_view text)
 {
     // The order is part of the behaviour: "&amp;lt;" stays "&lt;", "&amp;quot;" becomes a quote.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> entities{{
-        {"&lt;", "<"},
-        {"&gt;", ">"},
-        {"&amp;", "&"},
-        {"&apos;", "'"},
-        {"&quot;", "\""},
-        {"&Aring;", "A*"},
-        {"&aring;", "a*"},
-        {"&nbsp;", ""},
-    }};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> entities { {
+        { "&lt;", "<" },
+        { "&gt;", ">" },
+        { "&amp;", "&" },
+        { "&apos;", "'" },
+        { "&quot;", "\"" },
+        { "&Aring;", "A*" },
+        { "&aring;", "a*" },
+        { "&nbsp;", "" },
+    } };
     std::string result(text);
     for (const auto& [find, replacement] : entities)
         result = ReplaceAll(result, find, replacement);
@@ -159,7 +159,7 @@ std::string AttrValue(std::string_view html, std::string_view key)
         = html.substr(tagStart, (close == std::string_view::npos ? html.size() : close) - tagStart);
 
     std::string value;
-    for (std::string_view name : {std::string_view("VALUE="), std::string_view("value=")}) {
+    for (std::string_view name : { std::string_view("VALUE="), std::string_view("value=") }) {
         if (tag.find(name) == std::string_view::npos)
             continue;
         const std::string quoted = std::string(name) + '"';
@@ -187,21 +187,21 @@ std::string SafeFileName(std::string_view text)
         std::string_view character;
         std::string_view replacement;
     };
-    static constexpr std::array<Row, 13> rows{{
-        {" ", "_"},
-        {"\x81\x40", "_"},
-        {"\\", "\x81\x8F"},
-        {"/", "\x81\x5E"},
-        {":", "\x81\x46"},
-        {",", "\x81\x41"},
-        {";", "\x81\x47"},
-        {"*", "\x81\x96"},
-        {"?", "\x81\x48"},
-        {"\"", "\x81\x68"},
-        {"<", "\x81\x83"},
-        {">", "\x81\x84"},
-        {"|", "\x81\x62"},
-    }};
+    static constexpr std::array<Row, 13> rows { {
+        { " ", "_" },
+        { "\x81\x40", "_" },
+        { "\\", "\x81\x8F" },
+        { "/", "\x81\x5E" },
+        { ":", "\x81\x46" },
+        { ",", "\x81\x41" },
+        { ";", "\x81\x47" },
+        { "*", "\x81\x96" },
+        { "?", "\x81\x48" },
+        { "\"", "\x81\x68" },
+        { "<", "\x81\x83" },
+        { ">", "\x81\x84" },
+        { "|", "\x81\x62" },
+    } };
     // One walk over whole characters. Every replacement is itself one whole character, so doing
     // all rows at once gives the same result as one pass per row. A lead byte pairs only with a
     // byte that can be a second byte, so damaged text cannot hide a "/" or ":" behind a stray
@@ -210,7 +210,8 @@ std::string SafeFileName(std::string_view text)
     result.reserve(text.size() * 2);
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool pair = IsLeadByte(byteAt(text, i)) && i + 1 < text.size() && isValidTrail(byteAt(text, i + 1));
+        const bool pair
+            = IsLeadByte(byteAt(text, i)) && i + 1 < text.size() && isValidTrail(byteAt(text, i + 1));
         const std::string_view character = text.substr(i, pair ? 2 : 1);
         std::string_view out = character;
         for (const Row& row : rows) {

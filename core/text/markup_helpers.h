@@ -20,13 +20,14 @@ std::size_t DbcsPos(std::string_view needle, std::string_view text);
 std::string DbcsCopy(std::string_view text, std::size_t first, std::size_t count);
 
 std::string ExtractAfter(std::string_view text, std::string_view marker, std::string_view stop1,
-                         std::string_view stop2 = {}, std::string_view stop3 = {});
+    std::string_view stop2 = {}, std::string_view stop3 = {});
 std::string ExtractBetween(std::string_view text, std::string_view start, std::string_view end);
 std::string HtmlDecode(std::string_view text);
 // The value attribute of the tag in which key occurs, entity-decoded.
 std::string AttrValue(std::string_view html, std::string_view key);
 std::string TextareaContent(std::string_view html, std::string_view key);
 
+// Replaces the characters a file name cannot hold by full-width ones; second bytes stay.
 std::string SafeFileName(std::string_view text);
 
 } // namespace text

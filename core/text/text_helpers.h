@@ -17,8 +17,7 @@ class IllegalIndex final : public std::out_of_range
 public:
     IllegalIndex()
         : std::out_of_range("Illegal Index")
-    {
-    }
+    { }
 };
 
 bool IsLeadByte(unsigned char byte);

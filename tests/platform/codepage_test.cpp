@@ -4,7 +4,6 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace codepage;
@@ -46,16 +45,15 @@ TEST_P(Cp932RoundTripTest, ConvertsBothWays)
     EXPECT_EQ(cp932ToUtf8(encoded.bytes), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, Cp932RoundTripTest,
-    testing::Values(RoundTrip{"empty", "", ""}, RoundTrip{"ascii_and_backslash", "a\\b~c", "a\\b~c"},
-                    RoundTrip{"japanese", "日本語の表", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\x5C"},
-                    RoundTrip{"half_width_katakana", "ｱｲｳﾞ", "\xB1\xB2\xB3\xDE"},
-                    RoundTrip{"nec_circled_digit", "①⑳", "\x87\x40\x87\x53"},
-                    RoundTrip{"nec_and_ibm_extensions", "ⅰ髙∑", "\xFA\x40\xFB\xFC\x87\x94"},
-                    RoundTrip{"fullwidth_tilde_is_the_wave_dash", "～", "\x81\x60"},
-                    RoundTrip{"fullwidth_yen_and_space", "￥　", "\x81\x8F\x81\x40"},
-                    RoundTrip{"line_ends", "a\r\nb", "a\r\nb"}),
+INSTANTIATE_TEST_SUITE_P(Characters, Cp932RoundTripTest,
+    testing::Values(RoundTrip { "empty", "", "" }, RoundTrip { "ascii_and_backslash", "a\\b~c", "a\\b~c" },
+        RoundTrip { "japanese", "日本語の表", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\x5C" },
+        RoundTrip { "half_width_katakana", "ｱｲｳﾞ", "\xB1\xB2\xB3\xDE" },
+        RoundTrip { "nec_circled_digit", "①⑳", "\x87\x40\x87\x53" },
+        RoundTrip { "nec_and_ibm_extensions", "ⅰ髙∑", "\xFA\x40\xFB\xFC\x87\x94" },
+        RoundTrip { "fullwidth_tilde_is_the_wave_dash", "～", "\x81\x60" },
+        RoundTrip { "fullwidth_yen_and_space", "￥　", "\x81\x8F\x81\x40" },
+        RoundTrip { "line_ends", "a\r\nb", "a\r\nb" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp932, CompatibilityFormsTakeTheirFullWidthCharacter)
@@ -68,7 +66,8 @@ TEST(Cp932, CompatibilityFormsTakeTheirFullWidthCharacter)
         std::string cp932;
         const char* readBack;
     };
-    for (const Case& c : {Case{"〜", "\x81\x60", "～"}, Case{"−", "\x81\x7C", "－"}, Case{"¢", "\x81\x91", "￠"}}) {
+    for (const Case& c :
+        { Case { "〜", "\x81\x60", "～" }, Case { "−", "\x81\x7C", "－" }, Case { "¢", "\x81\x91", "￠" } }) {
         const Cp932Result encoded = toCp932(QString::fromUtf8(c.utf8));
         EXPECT_TRUE(encoded.ok()) << c.utf8;
         EXPECT_EQ(encoded.bytes, c.cp932);
@@ -86,13 +85,13 @@ TEST(Cp932, ReportsCharactersWithoutACp932Form)
         const char* unmappable;
     };
     for (const Case& c : {
-             Case{"emoji", "a😀b", "ab", "😀"},
-             Case{"outside_jis", "𠮷野家", "\x96\xEC\x89\xC6", "𠮷"},
-             Case{"each_once_in_order", "€x😀€y😀", "xy", "€😀"},
-             Case{"hangul", "한", "", "한"},
+             Case { "emoji", "a😀b", "ab", "😀" },
+             Case { "outside_jis", "𠮷野家", "\x96\xEC\x89\xC6", "𠮷" },
+             Case { "each_once_in_order", "€x😀€y😀", "xy", "€😀" },
+             Case { "hangul", "한", "", "한" },
              // These two would become "\" and "~": another character, so they are reported too.
-             Case{"yen_sign", "¥100", "100", "¥"},
-             Case{"overline", "a‾", "a", "‾"},
+             Case { "yen_sign", "¥100", "100", "¥" },
+             Case { "overline", "a‾", "a", "‾" },
          }) {
         SCOPED_TRACE(c.name);
         const Cp932Result encoded = toCp932(QString::fromUtf8(c.utf8));
@@ -109,7 +108,10 @@ TEST(Cp932, ReportsCharactersWithoutACp932Form)
 TEST(Cp932, InvalidUtf8IsReportedNotDropped)
 {
     QString unmappable;
-    EXPECT_EQ(utf8ToCp932Lossless("a\xFF" "b\xE3\x81", &unmappable), "ab");
+    EXPECT_EQ(utf8ToCp932Lossless("a\xFF"
+                                  "b\xE3\x81",
+                  &unmappable),
+        "ab");
     EXPECT_EQ(unmappable, QString(QChar(0xFFFD)));
     EXPECT_EQ(utf8ToCp932Lossless("abc", nullptr), "abc");
 }
@@ -124,10 +126,11 @@ TEST(Cp932, DamagedBytesDecodeWithReplacementCharacters)
     };
     const QString bad(QChar(0xFFFD));
     for (const Case& c : {
-             Case{"lead_byte_at_end", "a\x83", "a" + bad},
-             Case{"unassigned_pair", "\x85\x40z", bad + "@z"},
-             Case{"lead_without_trail", "\x83\x20x", bad + " x"},
-             Case{"valid_around_damage", "\x93\xFA\xFF\x96\x7B", QString::fromUtf8("日") + bad + QString::fromUtf8("本")},
+             Case { "lead_byte_at_end", "a\x83", "a" + bad },
+             Case { "unassigned_pair", "\x85\x40z", bad + "@z" },
+             Case { "lead_without_trail", "\x83\x20x", bad + " x" },
+             Case { "valid_around_damage", "\x93\xFA\xFF\x96\x7B",
+                 QString::fromUtf8("日") + bad + QString::fromUtf8("本") },
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fromCp932(c.cp932), c.lenient);

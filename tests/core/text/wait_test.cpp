@@ -13,13 +13,14 @@ TEST(WaitMs, KeepsProcessingEventsWhileItWaits)
 {
     int argc = 1;
     char name[] = "wait_test";
-    char* argv[] = {name, nullptr};
+    char* argv[] = { name, nullptr };
     QCoreApplication app(argc, argv);
 
     bool timerFired = false;
     bool postedRan = false;
     QTimer::singleShot(5, [&] { timerFired = true; });
-    QMetaObject::invokeMethod(&app, [&] { postedRan = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [&] { postedRan = true; }, Qt::QueuedConnection);
 
     QElapsedTimer clock;
     clock.start();

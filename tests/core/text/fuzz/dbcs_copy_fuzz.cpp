@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input input(data, size);
     const std::size_t first = input.number();
-    const std::size_t count = input.number() == 255 ? std::numeric_limits<std::size_t>::max() : input.number();
+    const std::size_t count
+        = input.number() == 255 ? std::numeric_limits<std::size_t>::max() : input.number();
     const std::string text = input.rest();
     const std::string copy = text::DbcsCopy(text, first, count);
     fuzz::check(copy.size() <= text.size() && text.find(copy) != std::string::npos);

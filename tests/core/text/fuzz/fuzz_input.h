@@ -17,8 +17,7 @@ class Input
 public:
     Input(const std::uint8_t* data, std::size_t size)
         : m_rest(reinterpret_cast<const char*>(data), size)
-    {
-    }
+    { }
 
     // One byte as a number, 0 when the input is used up.
     std::size_t number()
