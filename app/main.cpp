@@ -1,16 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include <QApplication>
-#include <QMainWindow>
+#include "analysis/tfrm_kaiseki.h"
+#include "core/main_window/tfrm_main.h"
+#include "core/startup/rendering_mode.h"
+#include "core/startup/working_folder.h"
+#include "datalist/tfrm_sub2.h"
+#include "navigator/tfrm_ebooks.h"
+#include "platform/qt_prompts.h"
+#include "platform/single_instance.h"
+#include "registry/tfrm_sub1.h"
+#include "shortening/tfrm_douji.h"
+#include "shortening/tfrm_pic.h"
 
+#include <QApplication>
+#include <QDir>
+
+// The program takes no arguments; argc and argv only reach Qt.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The names of the settings store, also used for the per-user data folder.
+    QApplication::setOrganizationName(QStringLiteral("vomra"));
+    QApplication::setApplicationName(QStringLiteral("ltrvo"));
+
+    // A second start brings the running window forward and ends without a window or a message.
+    SingleInstance instance(QStringLiteral("EX_lintravoPro"));
+    if (!instance.acquire())
+        return 0;
+
+    startup::setBrowserRenderingMode();
+
     QApplication::setApplicationDisplayName(QStringLiteral("Lintravo Pro"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lintravo Pro"));
-    window.resize(800, 700);
-    window.show();
+
+    const QString workingFolder = startup::chooseWorkingFolder(QApplication::applicationDirPath());
+    if (workingFolder.isEmpty()) {
+        prompts::QtPrompts(nullptr).message(
+            QStringLiteral("データを保存するフォルダーを作成できません。\n%1")
+                .arg(QDir::toNativeSeparators(QApplication::applicationDirPath())));
+        return 1;
+    }
+    // File dialogs start here, as every relative path of the program does.
+    QDir::setCurrent(workingFolder);
+
+    // The seven windows in their order; FormCreate of the main window runs before any dialog
+    // exists. The dialogs belong to the main window and are destroyed after its FormDestroy.
+    TfrmMain frmMain(MainWindowContext{workingFolder});
+    new TfrmSub1(&frmMain);
+    new TfrmSub2(&frmMain);
+    new TfrmPIC(&frmMain);
+    new TfrmKaiseki(&frmMain);
+    new TfrmEbooks(&frmMain);
+    new TfrmDouji(&frmMain);
+
+    QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain, &TfrmMain::bringToFront);
+
+    // Floating-point exceptions are masked by default on this platform; nothing to switch.
+    frmMain.show();
     return app.exec();
 }

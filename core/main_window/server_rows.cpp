@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "core/main_window/server_rows.h"
+
+#include <QTreeWidgetItem>
+
+#include <array>
+
+namespace server_rows {
+
+namespace {
+
+// A fixed mask, so the column does not tell the password's length either.
+const QString kMask = QStringLiteral("********");
+
+std::array<const QString*, kColumnCount> fieldsOf(const ServerEntry& entry)
+{
+    return {&entry.name, &entry.scriptUrl, &entry.authPassword, &entry.ftpHost,
+            &entry.ftpUser, &entry.ftpPassword, &entry.ftpPath};
+}
+
+} // namespace
+
+void fillRow(QTreeWidgetItem& row, const ServerEntry& entry)
+{
+    const auto fields = fieldsOf(entry);
+    for (int column = 0; column < kColumnCount; ++column) {
+        const QString& value = *fields[static_cast<std::size_t>(column)];
+        const bool password = column == kAuthPasswordColumn || column == kFtpPasswordColumn;
+        row.setData(column, Qt::UserRole, value);
+        row.setText(column, password && !value.isEmpty() ? kMask : value);
+    }
+}
+
+QTreeWidgetItem* makeRow(const ServerEntry& entry)
+{
+    auto* row = new QTreeWidgetItem;
+    fillRow(*row, entry);
+    return row;
+}
+
+ServerEntry entryOf(const QTreeWidgetItem& row)
+{
+    auto value = [&row](int column) { return row.data(column, Qt::UserRole).toString(); };
+    return ServerEntry{value(0), value(1), value(2), value(3), value(4), value(5), value(6)};
+}
+
+} // namespace server_rows

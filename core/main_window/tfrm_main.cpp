@@ -1,0 +1,457 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "core/main_window/tfrm_main.h"
+#include "ui_tfrm_main.h"
+
+#include "core/files/category_list.h"
+#include "core/files/server_list.h"
+#include "core/main_window/server_rows.h"
+#include "core/settings/settings_store.h"
+#include "platform/prompts.h"
+#include "platform/qt_prompts.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+QString text16(const char16_t* value)
+{
+    return QString::fromUtf16(value);
+}
+
+// Tab sizes of the two outer page controls (a longer caption widens its tab rather than being
+// cut), and grid lines for the report-view lists.
+const char* const kStyleSheet = R"(
+QTabWidget#PageControl1 > QTabBar::tab { height: 24px; min-width: 150px; }
+QTabWidget#PageControl2 > QTabBar::tab { height: 20px; min-width: 100px; }
+QTreeWidget#LvKanri::item, QTreeWidget#LvItiran::item {
+    border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight);
+}
+)";
+
+QIcon colourIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
+    const QColor stripes[] = {Qt::red, QColor(0, 160, 0), Qt::blue};
+    for (int i = 0; i < 3; ++i)
+        painter.fillRect(QRect(1 + 5 * i, 12, 5, 3), stripes[i]);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TfrmMain>())
+    , m_workingFolder(QDir(context.workingFolder).absolutePath())
+{
+    ui->setupUi(this);
+
+    if (context.prompts) {
+        m_prompts = context.prompts;
+    } else {
+        m_ownPrompts = std::make_unique<prompts::QtPrompts>(this);
+        m_prompts = m_ownPrompts.get();
+    }
+    if (context.settings) {
+        m_settings = context.settings;
+    } else {
+        m_ownSettings = std::make_unique<settings::SettingsStore>();
+        m_settings = m_ownSettings.get();
+    }
+
+    setUpControls();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy();
+}
+
+QString TfrmMain::workPath(const QString& relative) const
+{
+    return QDir(m_workingFolder).filePath(relative);
+}
+
+void TfrmMain::setUpControls()
+{
+    setStyleSheet(QString::fromLatin1(kStyleSheet));
+
+    TimerTimeout = new QTimer(this);
+    TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
+    TimerTimeout->setInterval(60000);
+    TimKansi = new QTimer(this);
+    TimKansi->setObjectName(QStringLiteral("TimKansi"));
+    TimKansi->setInterval(1000);
+    TimKansi->start();
+    // Fires once as soon as the message loop runs; switching itself off is the single shot.
+    timerSup = new QTimer(this);
+    timerSup->setObjectName(QStringLiteral("timerSup"));
+    timerSup->setInterval(1);
+    timerSup->setSingleShot(true);
+
+    // Yahoo! Auctions and Moba8 keep their pages (the service index counts them) but are not shown.
+    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet13), false);
+    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet14), false);
+
+    CBEditEx* const latinOnly[] = {ui->eTinyString, ui->eITid, ui->eICid, ui->eAMid, ui->eA8id,
+                                   ui->eYAid,       ui->eM8id, ui->eATid, ui->eMZid};
+    for (CBEditEx* edit : latinOnly)
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    CBEditEx* const passwords[] = {ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass,
+                                   ui->eYApass, ui->eM8pass, ui->eATpass, ui->eMZpass};
+    for (CBEditEx* edit : passwords)
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    // Coloured captions; a disabled button keeps the usual grey.
+    const auto colourCaption = [](QWidget* button, const QColor& colour) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+        button->setPalette(palette);
+    };
+    colourCaption(ui->bUL, Qt::blue);
+    colourCaption(ui->bSvDel, Qt::red);
+    // Stands for the navigator's page until the navigator puts its browser views in.
+    QPalette blank = ui->WebBrowser1->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    ui->WebBrowser1->setPalette(blank);
+    ui->bcolor->setIcon(colourIcon());
+    ui->bBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    ui->bGo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    ui->bRef->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ui->bStop->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+
+    QFont listFont;
+    listFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                          QStringLiteral("IPAPGothic")});
+    listFont.setPixelSize(13);
+    ui->LvKanri->setFont(listFont);
+    const int kanriWidths[] = {200, 200, 80, 130, 300, 200, 100};
+    for (int column = 0; column < 7; ++column)
+        ui->LvKanri->setColumnWidth(column, kanriWidths[column]);
+    ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    const int itiranWidths[] = {200, 280, 120, 150, 120, 120, 150};
+    for (int column = 0; column < server_rows::kColumnCount; ++column)
+        ui->LvItiran->setColumnWidth(column, itiranWidths[column]);
+
+    connect(ui->bEND, &QPushButton::clicked, this, &TfrmMain::bENDClick);
+    connect(ui->lblVer, &ClickLabel::doubleClicked, this, &TfrmMain::lblVerDblClick);
+    connect(ui->SpeedButton2, &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
+    connect(ui->SpeedButton3, &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
+    // activated comes from the user only; the rebuilds of combdouki do not count as a change.
+    connect(ui->cboSelectSV, &QComboBox::activated, this, &TfrmMain::cboSelectSVChange);
+}
+
+void TfrmMain::FormCreate()
+{
+    // The keyboard routing for the navigator's browser is installed by the navigator itself.
+    timerSup->stop();
+    silentCheck = false;
+    QDir folder(m_workingFolder);
+    folder.mkpath(QStringLiteral("etc"));
+    folder.mkpath(QStringLiteral("data"));
+    Dsp_Form();
+    Load_List();
+    Read_ini();
+    loadCategories();
+    stopRequest = false;
+    loginActive = false;
+    // The navigator attaches its browser handlers when it is wired to this window.
+    timerSup->start();
+}
+
+void TfrmMain::FormDestroy()
+{
+    Save_List();
+    Save_ini();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // The close is never cancelled.
+    event->accept();
+}
+
+void TfrmMain::Dsp_Form()
+{
+    ui->cboSelectSV->clear();
+    m_selectorIndex = -1;
+    ui->LvItiran->clear();
+    ui->LvKanri->clear();
+
+    ui->eOrgURL->clear();
+    ui->eTinyString->clear();
+    ui->eBiko->clear();
+    ui->eTinyURL->clear();
+    ui->eKensaku->clear();
+    ui->chkTargetBlank->setChecked(false);
+    ui->chkTargetBlank2->setChecked(false);
+    ui->rdoCmode1->setChecked(true);
+
+    ui->bDL->setEnabled(true);
+    ui->bEdit->setEnabled(true);
+    ui->bUL->setEnabled(false);
+    ui->bTeisi->setEnabled(false);
+
+    ui->eURL->setText(QStringLiteral("http://"));
+    for (const settings::ServiceKeys& service : settings::kServices) {
+        findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->clear();
+        findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->clear();
+    }
+
+    // A long tag breaks at the box edge, not only between words.
+    for (QPlainTextEdit* tag : {ui->memTag1, ui->memTag2}) {
+        tag->clear();
+        tag->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        tag->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+
+    ui->chkUseFTP->setChecked(true);
+    ui->chkUseFTP->setEnabled(false);
+
+    for (QTabWidget* pages : {ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl4})
+        pages->setCurrentIndex(0);
+
+    for (QWidget* progress : {static_cast<QWidget*>(ui->lblChkUrlCaption), static_cast<QWidget*>(ui->lblChkUrl),
+                              static_cast<QWidget*>(ui->lblNoLinkCntCaption), static_cast<QWidget*>(ui->lblNoLinkCnt)})
+        progress->hide();
+}
+
+void TfrmMain::Dsp_NotStytoku()
+{
+    ui->LvKanri->clear();
+    ui->bDL->setEnabled(true);
+    ui->bEdit->setEnabled(false);
+    ui->bDEL->setEnabled(false);
+    ui->bUL->setEnabled(false);
+}
+
+std::vector<ServerEntry> TfrmMain::serverEntries() const
+{
+    std::vector<ServerEntry> entries;
+    const int count = ui->LvItiran->topLevelItemCount();
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        entries.push_back(server_rows::entryOf(*ui->LvItiran->topLevelItem(i)));
+    return entries;
+}
+
+void TfrmMain::Load_List()
+{
+    ui->LvItiran->clear();
+    const files::ServerListLoad loaded = files::loadServerList(m_workingFolder);
+    if (loaded.exists) {
+        for (const ServerEntry& entry : loaded.entries)
+            ui->LvItiran->addTopLevelItem(server_rows::makeRow(entry));
+        combdouki();
+    }
+    if (!loaded.report.ok())
+        prompts().message(loaded.report.message());
+}
+
+void TfrmMain::Save_List()
+{
+    const files::SaveResult saved = files::saveServerList(m_workingFolder, serverEntries());
+    if (!saved.ok())
+        prompts().message(saved.error);
+}
+
+void TfrmMain::combdouki()
+{
+    QComboBox* selector = ui->cboSelectSV;
+    const int previous = selector->currentIndex();
+    const QSignalBlocker rebuilding(selector);
+    selector->clear();
+    const int count = ui->LvItiran->topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        selector->addItem(ui->LvItiran->topLevelItem(i)->data(0, Qt::UserRole).toString());
+    selector->setCurrentIndex(files::selectorPositionAfterRebuild(previous, count));
+    m_selectorIndex = selector->currentIndex();
+}
+
+void TfrmMain::cboSelectSVChange()
+{
+    const int index = ui->cboSelectSV->currentIndex();
+    if (index == m_selectorIndex)
+        return;
+    m_selectorIndex = index;
+    Dsp_NotStytoku();
+}
+
+void TfrmMain::Read_ini()
+{
+    const settings::ReadResult read = m_settings->read();
+    const settings::Values& values = read.values;
+    QStringList problems;
+
+    ui->chkTargetBlank->setChecked(values.targetBlank);
+
+    QComboBox* selector = ui->cboSelectSV;
+    const int count = selector->count();
+    if (count > 0) {
+        const QSignalBlocker restoring(selector);
+        selector->setCurrentIndex(settings::selectorPositionFromStored(values.svindex, count));
+        m_selectorIndex = selector->currentIndex();
+    }
+    const files::SaveResult position =
+        m_settings->writeSelectorPosition(settings::storedSelectorPosition(selector->currentIndex(), count));
+    if (!position.ok())
+        problems << position.error;
+
+    if (values.copyMode == 2)
+        ui->rdoCmode2->setChecked(true);
+    else
+        ui->rdoCmode1->setChecked(true);
+    ui->chkTargetBlank2->setChecked(values.targetBlank2);
+    // FTP mode is the only mode, whatever the store says.
+    ui->chkUseFTP->setChecked(true);
+
+    for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
+        const settings::ServiceKeys& service = settings::kServices[i];
+        findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->setText(values.logins[i].id);
+        findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->setText(values.logins[i].password);
+    }
+
+    if (const std::optional<settings::Placement> placement = settings::restoredPlacement(values.window))
+        setGeometry(placement->left, placement->top, placement->width, placement->height);
+    else
+        placeCentred();
+
+    if (!read.report.ok())
+        problems.prepend(read.report.message());
+    if (!problems.isEmpty())
+        prompts().message(problems.join(QLatin1Char('\n')));
+}
+
+void TfrmMain::placeCentred()
+{
+    resize(800, 700);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A screen smaller than the window keeps the title bar reachable.
+    const int left = std::max(available.left(), available.center().x() - width() / 2);
+    const int top = std::max(available.top(), available.center().y() - height() / 2);
+    move(left, top);
+}
+
+void TfrmMain::Save_ini()
+{
+    settings::Values values;
+    values.targetBlank = ui->chkTargetBlank->isChecked();
+    values.svindex = settings::storedSelectorPosition(ui->cboSelectSV->currentIndex(), ui->cboSelectSV->count());
+    values.targetBlank2 = ui->chkTargetBlank2->isChecked();
+    values.copyMode = ui->rdoCmode1->isChecked() ? 1 : 2;
+    values.useFtp = ui->chkUseFTP->isChecked();
+    for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
+        const settings::ServiceKeys& service = settings::kServices[i];
+        values.logins[i].id = findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->text();
+        values.logins[i].password = findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->text();
+    }
+    // A minimised or maximised window keeps the place it returns to.
+    const QRect placed = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)
+                             ? normalGeometry()
+                             : geometry();
+    values.window = settings::Placement{placed.top(), placed.left(), placed.height(), placed.width()};
+
+    const files::SaveResult saved = m_settings->write(values);
+    if (!saved.ok())
+        prompts().message(saved.error);
+}
+
+void TfrmMain::loadCategories()
+{
+    const files::CategoryLoad loaded = files::loadCategoriesAtStart(m_workingFolder);
+    ui->cboCate->clear();
+    ui->cboCate->addItems(loaded.names);
+    if (ui->cboCate->count() > 0)
+        ui->cboCate->setCurrentIndex(0);
+    if (!loaded.report.ok())
+        prompts().message(loaded.report.message());
+}
+
+void TfrmMain::SpeedButton1Click()
+{
+    const QString answer =
+        prompts().inputBox(text16(files::kCategoryInputCaption), QString(), QString()).value_or(QString());
+    if (!files::acceptsNewCategory(answer))
+        return;
+    QStringList names;
+    for (int i = 0; i < ui->cboCate->count(); ++i)
+        names << ui->cboCate->itemText(i);
+    names << answer;
+    // The list changes only once it is on disk, so the box and the file never disagree.
+    const files::SaveResult saved = files::saveCategories(m_workingFolder, names);
+    if (!saved.ok()) {
+        prompts().message(saved.error);
+        return;
+    }
+    ui->cboCate->addItem(answer);
+    ui->cboCate->setCurrentIndex(ui->cboCate->count() - 1);
+}
+
+void TfrmMain::SpeedButton3Click()
+{
+    const int index = ui->cboCate->currentIndex();
+    if (index < 0)
+        return;
+    QStringList names;
+    for (int i = 0; i < ui->cboCate->count(); ++i)
+        names << ui->cboCate->itemText(i);
+    if (!files::canDeleteCategory(names, index)) {
+        prompts().message(text16(files::kCategoryDeleteRefused));
+        return;
+    }
+    names.removeAt(index);
+    const files::SaveResult saved = files::saveCategories(m_workingFolder, names);
+    if (!saved.ok()) {
+        prompts().message(saved.error);
+        return;
+    }
+    ui->cboCate->removeItem(index);
+}
+
+void TfrmMain::lblVerDblClick()
+{
+    files::SaveResult failure;
+    if (files::restoreServerBackup(m_workingFolder, &failure))
+        Load_List();
+    else if (!failure.ok())
+        prompts().message(failure.error);
+}
+
+void TfrmMain::bENDClick()
+{
+    close();
+}
+
+void TfrmMain::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}

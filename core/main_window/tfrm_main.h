@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+#include "core/files/server_entry.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+namespace Ui {
+class TfrmMain;
+}
+namespace prompts {
+class Prompts;
+}
+namespace settings {
+class SettingsStore;
+}
+
+// What the main window is given instead of finding it for itself, so tests run it in a
+// temporary folder with recorded prompts.
+struct MainWindowContext
+{
+    // Every relative path of the program (".\etc", ".\data", ".\dl.txt") resolves against it.
+    QString workingFolder;
+    // Null: the window shows real dialogs (QtPrompts).
+    prompts::Prompts* prompts = nullptr;
+    // Null: the user's store, QSettings("vomra", "ltrvo").
+    settings::SettingsStore* settings = nullptr;
+};
+
+// The main window. Controls carry their names as objectName; later subsystems find them with
+// findChild and attach their handlers to them. FormCreate runs in the constructor, FormDestroy
+// in the destructor.
+class TfrmMain final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmMain)
+
+public:
+    explicit TfrmMain(const MainWindowContext& context, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Run state shared with the subsystems; all false after FormCreate.
+    bool stopRequest = false;
+    bool loginActive = false;
+    bool silentCheck = false;
+
+    const QString& workingFolder() const { return m_workingFolder; }
+    // A path below the working folder, e.g. workPath("data/datalist.tmp").
+    QString workPath(const QString& relative) const;
+    prompts::Prompts& prompts() const { return *m_prompts; }
+    settings::SettingsStore& settingsStore() const { return *m_settings; }
+
+    // The rows of LvItiran, in list order.
+    std::vector<ServerEntry> serverEntries() const;
+
+    // Brings the window forward: restores it when minimised, raises and activates it. A second
+    // start of the program asks for this.
+    void bringToFront();
+
+public slots:
+    void Dsp_Form();
+    void Dsp_NotStytoku();
+    void Load_List();
+    void Save_List();
+    void combdouki();
+    void Read_ini();
+    void Save_ini();
+
+    void bENDClick();
+    void lblVerDblClick();
+    void SpeedButton1Click(); // the button SpeedButton2 "カテゴリ追加"
+    void SpeedButton3Click(); // "カテゴリ削除"
+    void cboSelectSVChange();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void loadCategories();
+    void setUpControls();
+    void placeCentred();
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    QString m_workingFolder;
+    std::unique_ptr<prompts::Prompts> m_ownPrompts;
+    std::unique_ptr<settings::SettingsStore> m_ownSettings;
+    prompts::Prompts* m_prompts = nullptr;
+    settings::SettingsStore* m_settings = nullptr;
+
+    QTimer* TimerTimeout = nullptr;
+    QTimer* TimKansi = nullptr;
+    QTimer* timerSup = nullptr;
+
+    // The selector position the user last chose, to tell a change from picking the same server.
+    int m_selectorIndex = -1;
+};
