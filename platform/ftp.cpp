@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "platform/ftp.h"
+
+#include "platform/blocking_call.h"
+#include "platform/curl_handle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+namespace net {
+
+namespace {
+
+struct UploadSource
+{
+    std::string_view data;
+    size_t position = 0;
+};
+
+size_t readFromSource(char* buffer, size_t size, size_t count, void* source)
+{
+    auto* upload = static_cast<UploadSource*>(source);
+    const size_t length = std::min(size * count, upload->data.size() - upload->position);
+    std::memcpy(buffer, upload->data.data() + upload->position, length);
+    upload->position += length;
+    return length;
+}
+
+size_t appendToString(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+bool isBadName(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::vector<std::string> splitPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
+        parts.emplace_back(path.substr(start, end - start));
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// The host part of the URL; nullopt when the text cannot be one.
+std::optional<std::string> urlHost(const std::string& host)
+{
+    if (host.empty())
+        return std::nullopt;
+    for (const unsigned char c : host)
+        if (c <= 32 || c == 127 || std::strchr("/?#@\\", c))
+            return std::nullopt;
+    if (host.front() == '[')
+        return host;
+    if (host.find(':') != std::string::npos)
+        return "[" + host + "]";
+    return host;
+}
+
+FtpResult failed(FtpFailure failure, std::string why)
+{
+    FtpResult result;
+    result.failure = failure;
+    result.error = std::move(why);
+    return result;
+}
+
+} // namespace
+
+std::string resolveFtpPath(const std::string& dir, const std::string& path)
+{
+    const bool fromRoot = !path.empty() && path.front() == '/';
+    const bool absolute = fromRoot || (!dir.empty() && dir.front() == '/');
+    std::vector<std::string> parts;
+    if (!fromRoot)
+        for (std::string& part : splitPath(dir))
+            if (!part.empty())
+                parts.push_back(std::move(part));
+    for (std::string& part : splitPath(path)) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string joined = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += '/';
+        joined += parts[i];
+    }
+    return joined;
+}
+
+struct FtpClient::Step
+{
+    enum class Kind { Probe, MakeDir, Upload, Download, List };
+    Kind kind = Kind::Probe;
+    std::string url;
+    UploadSource upload;
+    std::string received;
+    CurlStringList commands;
+};
+
+FtpClient::FtpClient(FtpSettings settings)
+    : m_settings(settings)
+{
+}
+
+FtpClient::~FtpClient() = default;
+
+std::string FtpClient::folderUrl(const std::string& dir) const
+{
+    // A path from the root is written with a leading "//" (libcurl's form for "CWD /" first);
+    // a relative one starts from the login folder. Each folder name is escaped on its own.
+    std::string url = m_baseUrl + "/";
+    if (!dir.empty() && dir.front() == '/')
+        url += '/';
+    for (const std::string& part : splitPath(dir)) {
+        if (part.empty())
+            continue;
+        char* escaped = curl_easy_escape(m_easy->get(), part.data(), static_cast<int>(part.size()));
+        if (!escaped)
+            throw std::bad_alloc();
+        url += escaped;
+        url += '/';
+        curl_free(escaped);
+    }
+    return url;
+}
+
+std::string FtpClient::fileUrl(const std::string& name) const
+{
+    const std::string full = resolveFtpPath(m_dir, name);
+    const size_t slash = full.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? full : full.substr(slash + 1);
+    char* escaped = curl_easy_escape(m_easy->get(), file.data(), static_cast<int>(file.size()));
+    if (!escaped)
+        throw std::bad_alloc();
+    std::string url = folderUrl(folder) + escaped;
+    curl_free(escaped);
+    return url;
+}
+
+FtpResult FtpClient::run(Step& step)
+{
+    if (m_busy)
+        return failed(FtpFailure::Busy, "step already under way");
+    m_busy = true;
+    struct Unbusy
+    {
+        bool& flag;
+        ~Unbusy() { flag = false; }
+    } unbusy{m_busy};
+
+    CurlEasy& easy = *m_easy;
+    try {
+        // Every step starts from curl's defaults; the connection itself survives the reset.
+        easy.reset();
+        easy.set(CURLOPT_PROTOCOLS_STR, "ftp", "CURLOPT_PROTOCOLS_STR");
+        easy.set(CURLOPT_URL, step.url.c_str(), "CURLOPT_URL");
+        easy.set(CURLOPT_USERNAME, m_user.c_str(), "CURLOPT_USERNAME");
+        easy.set(CURLOPT_PASSWORD, m_password.c_str(), "CURLOPT_PASSWORD");
+        easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+        const long seconds = static_cast<long>(std::max<std::chrono::seconds::rep>(1, m_settings.readTimeout.count()));
+        easy.set(CURLOPT_CONNECTTIMEOUT, seconds, "CURLOPT_CONNECTTIMEOUT");
+        easy.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds, "CURLOPT_SERVER_RESPONSE_TIMEOUT");
+        easy.set(CURLOPT_LOW_SPEED_LIMIT, 1L, "CURLOPT_LOW_SPEED_LIMIT");
+        easy.set(CURLOPT_LOW_SPEED_TIME, seconds, "CURLOPT_LOW_SPEED_TIME");
+        // Passive mode is libcurl's default (EPSV, then PASV); the data connection goes to the
+        // control connection's address whatever the PASV reply says.
+        easy.set(CURLOPT_FTP_SKIP_PASV_IP, 1L, "CURLOPT_FTP_SKIP_PASV_IP");
+        easy.set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD), "CURLOPT_FTP_FILEMETHOD");
+        easy.set(CURLOPT_TRANSFERTEXT, m_type == FtpType::Ascii ? 1L : 0L, "CURLOPT_TRANSFERTEXT");
+
+        switch (step.kind) {
+        case Step::Kind::Probe:
+            easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+            break;
+        case Step::Kind::MakeDir:
+            // Sent after libcurl has entered the URL's folder, so a relative name lands there.
+            easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+            easy.set(CURLOPT_POSTQUOTE, step.commands.get(), "CURLOPT_POSTQUOTE");
+            break;
+        case Step::Kind::Upload:
+            easy.set(CURLOPT_UPLOAD, 1L, "CURLOPT_UPLOAD");
+            easy.set(CURLOPT_READFUNCTION, &readFromSource, "CURLOPT_READFUNCTION");
+            easy.set(CURLOPT_READDATA, static_cast<void*>(&step.upload), "CURLOPT_READDATA");
+            easy.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.upload.data.size()),
+                     "CURLOPT_INFILESIZE_LARGE");
+            break;
+        case Step::Kind::List:
+            easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
+            [[fallthrough]];
+        case Step::Kind::Download:
+            easy.set(CURLOPT_WRITEFUNCTION, &appendToString, "CURLOPT_WRITEFUNCTION");
+            easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&step.received), "CURLOPT_WRITEDATA");
+            break;
+        }
+    } catch (const CurlSetupError& error) {
+        return failed(FtpFailure::Connect, error.what());
+    }
+
+    const CURLcode code = runBlocking([&easy] { return easy.perform(); });
+
+    FtpResult result;
+    result.replyCode = easy.responseCode();
+    if (code == CURLE_OK)
+        return result;
+    result.error = easy.errorText(code);
+    switch (code) {
+    case CURLE_LOGIN_DENIED:
+        result.failure = FtpFailure::Login;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        result.failure = FtpFailure::Timeout;
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_GOT_NOTHING:
+        result.failure = FtpFailure::Connect;
+        break;
+    case CURLE_REMOTE_ACCESS_DENIED: // a CWD on the way was refused
+        result.failure = FtpFailure::Directory;
+        break;
+    case CURLE_QUOTE_ERROR:
+        result.failure = FtpFailure::Command;
+        break;
+    default:
+        result.failure = FtpFailure::Transfer;
+        break;
+    }
+    return result;
+}
+
+FtpResult FtpClient::connect(const std::string& host, int port, const std::string& user, const std::string& password)
+{
+    if (m_busy)
+        return failed(FtpFailure::Busy, "step already under way");
+    disconnect();
+    const std::optional<std::string> hostPart = urlHost(host);
+    if (!hostPart || port < 1 || port > 65535)
+        return failed(FtpFailure::Connect, "not a host and port: " + host);
+    if (isBadName(user) || isBadName(password))
+        return failed(FtpFailure::BadName, "line break in user or password");
+
+    m_easy = std::make_unique<CurlEasy>();
+    m_baseUrl = "ftp://" + *hostPart + ":" + std::to_string(port);
+    m_user = user;
+    m_password = password;
+    m_dir.clear();
+
+    Step step;
+    step.kind = Step::Kind::Probe;
+    step.url = m_baseUrl + "/";
+    FtpResult result = run(step);
+    if (result.failure == FtpFailure::Directory || result.failure == FtpFailure::Transfer
+        || result.failure == FtpFailure::Command)
+        result.failure = FtpFailure::Connect;
+    m_connected = result.ok();
+    if (!m_connected)
+        m_easy.reset();
+    return result;
+}
+
+FtpResult FtpClient::changeDir(const std::string& path)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (isBadName(path))
+        return failed(FtpFailure::BadName, "line break in the path");
+    const std::string target = resolveFtpPath(m_dir, path);
+    Step step;
+    step.kind = Step::Kind::Probe;
+    step.url = folderUrl(target);
+    FtpResult result = run(step);
+    if (result.ok())
+        m_dir = target;
+    return result;
+}
+
+FtpResult FtpClient::makeDir(const std::string& name)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (name.empty() || isBadName(name))
+        return failed(FtpFailure::BadName, "not a folder name");
+    Step step;
+    step.kind = Step::Kind::MakeDir;
+    step.url = folderUrl(m_dir);
+    step.commands.append("MKD " + name);
+    return run(step);
+}
+
+FtpResult FtpClient::put(const std::string& name, std::string_view bytes)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (name.empty() || name.back() == '/' || isBadName(name))
+        return failed(FtpFailure::BadName, "not a file name");
+    Step step;
+    step.kind = Step::Kind::Upload;
+    step.url = fileUrl(name);
+    // In ASCII mode libcurl writes every LF as CR LF on the wire, even one that already follows
+    // a CR. Handing it LF line ends makes the wire carry exactly the CR LF text given.
+    std::string lineFeeds;
+    if (m_type == FtpType::Ascii) {
+        lineFeeds.reserve(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+                lineFeeds += bytes[i];
+        bytes = lineFeeds;
+    }
+    step.upload.data = bytes;
+    return run(step);
+}
+
+FtpResult FtpClient::putFile(const std::string& name, const std::filesystem::path& localFile)
+{
+    std::ifstream in(localFile, std::ios::binary);
+    if (!in.is_open())
+        return failed(FtpFailure::LocalFile, "cannot open " + localFile.string());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return failed(FtpFailure::LocalFile, "cannot read " + localFile.string());
+    return put(name, bytes);
+}
+
+FtpValue<std::string> FtpClient::get(const std::string& name)
+{
+    FtpValue<std::string> answer;
+    if (!m_connected) {
+        answer.result = failed(FtpFailure::NotConnected, "not connected");
+        return answer;
+    }
+    if (name.empty() || name.back() == '/' || isBadName(name)) {
+        answer.result = failed(FtpFailure::BadName, "not a file name");
+        return answer;
+    }
+    Step step;
+    step.kind = Step::Kind::Download;
+    step.url = fileUrl(name);
+    answer.result = run(step);
+    if (answer.ok())
+        answer.value = std::move(step.received);
+    return answer;
+}
+
+FtpResult FtpClient::getFile(const std::string& name, const std::filesystem::path& localFile)
+{
+    FtpValue<std::string> download = get(name);
+    if (!download.ok())
+        return download.result;
+    // Written beside the target and renamed over it, so a failure leaves the old file whole.
+    std::filesystem::path partial = localFile;
+    partial += ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(download.value.data(), static_cast<std::streamsize>(download.value.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return failed(FtpFailure::LocalFile, "cannot write " + localFile.string());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, localFile, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        return failed(FtpFailure::LocalFile, "cannot write " + localFile.string());
+    }
+    return {};
+}
+
+FtpValue<std::vector<std::string>> FtpClient::list()
+{
+    FtpValue<std::vector<std::string>> answer;
+    if (!m_connected) {
+        answer.result = failed(FtpFailure::NotConnected, "not connected");
+        return answer;
+    }
+    Step step;
+    step.kind = Step::Kind::List;
+    step.url = folderUrl(m_dir);
+    answer.result = run(step);
+    if (!answer.ok())
+        return answer;
+    size_t start = 0;
+    const std::string& text = step.received;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            answer.value.push_back(std::move(line));
+        start = end + 1;
+    }
+    return answer;
+}
+
+void FtpClient::disconnect()
+{
+    if (m_busy)
+        return;
+    // Cleaning up the handle sends QUIT on the open control connection.
+    m_easy.reset();
+    m_connected = false;
+    m_dir.clear();
+}
+
+} // namespace net

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// An FTP session over one libcurl easy handle: the control connection stays open between the
+// steps, each step is its own request and reports its own failure, so that a caller can name
+// the step that went wrong. Passive mode. Every step blocks its caller; on the user-interface
+// thread the window keeps painting meanwhile (platform/blocking_call.h). Names, paths, user
+// and password are bytes, sent as given.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net {
+
+class CurlEasy;
+
+struct FtpSettings
+{
+    // No data (or no reply) for this long ends a step as timed out; also the connect limit.
+    std::chrono::seconds readTimeout{15};
+};
+
+enum class FtpFailure {
+    None,
+    NotConnected, // a step before connect() succeeded, or after disconnect()
+    Connect,      // host unknown or unreachable, not an FTP server
+    Login,        // user or password refused
+    Directory,    // a folder of the path does not exist or cannot be entered
+    Command,      // the server refused a command (MKD of an existing folder)
+    Transfer,     // upload or download refused or broken off
+    Timeout,      // no data for the read time-out
+    LocalFile,    // the local file cannot be read or written
+    BadName,      // a name with a line break or a zero byte, or an empty file name
+    Busy,         // called again while a step of the same client was under way
+};
+
+struct FtpResult
+{
+    FtpFailure failure = FtpFailure::None;
+    // The server's last reply code, 0 when none arrived.
+    long replyCode = 0;
+    // libcurl's words; for diagnostics only.
+    std::string error;
+
+    bool ok() const { return failure == FtpFailure::None; }
+};
+
+template<typename Value>
+struct FtpValue
+{
+    FtpResult result;
+    Value value{};
+
+    bool ok() const { return result.ok(); }
+};
+
+enum class FtpType { Ascii, Binary };
+
+class FtpClient final
+{
+public:
+    explicit FtpClient(FtpSettings settings = {});
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // Opens the control connection and logs in; the current folder is the login folder. A
+    // host may be a name, an IPv4 address or an IPv6 address with or without brackets.
+    FtpResult connect(const std::string& host, int port, const std::string& user, const std::string& password);
+    // Enters the folder (absolute when it begins with "/", else below the current one) and
+    // makes it current only when the server lets the client in.
+    FtpResult changeDir(const std::string& path);
+    // MKD in the current folder.
+    FtpResult makeDir(const std::string& name);
+    // ASCII puts CR LF text on the wire in text mode, for the server to store with its own line
+    // ends, and gets text with LF line ends; binary moves every byte unchanged.
+    void setType(FtpType type) { m_type = type; }
+    FtpType type() const { return m_type; }
+
+    // Stores the bytes under the name in the current folder, replacing a file of that name.
+    FtpResult put(const std::string& name, std::string_view bytes);
+    FtpResult putFile(const std::string& name, const std::filesystem::path& localFile);
+    FtpValue<std::string> get(const std::string& name);
+    // Writes the whole download, or nothing, to the local file.
+    FtpResult getFile(const std::string& name, const std::filesystem::path& localFile);
+    // Names in the current folder (NLST), in the server's order.
+    FtpValue<std::vector<std::string>> list();
+
+    // Sends QUIT and closes the connection; safe to call twice.
+    void disconnect();
+    bool connected() const { return m_connected; }
+    // The current folder: absolute ("/public_html/x") or relative to the login folder ("" = it).
+    const std::string& currentDir() const { return m_dir; }
+
+private:
+    struct Step;
+    FtpResult run(Step& step);
+    std::string folderUrl(const std::string& dir) const;
+    std::string fileUrl(const std::string& name) const;
+
+    FtpSettings m_settings;
+    std::unique_ptr<CurlEasy> m_easy;
+    std::string m_baseUrl;
+    std::string m_user;
+    std::string m_password;
+    std::string m_dir;
+    FtpType m_type = FtpType::Binary;
+    bool m_connected = false;
+    bool m_busy = false;
+};
+
+// Joins path to dir the way the client walks folders: "/" starts again at the root, "." is
+// dropped, ".." goes up one level (kept when dir is relative and nothing is left to go up).
+std::string resolveFtpPath(const std::string& dir, const std::string& path);
+
+} // namespace net
