@@ -251,13 +251,14 @@ Site::~Site()
     fs::remove_all(m_dir, ignored);
 }
 
-void Site::install(const std::string &password)
+void Site::install(const std::string &password, bool translateLineEnds)
 {
     for (const QString &name : server_templates::installOrder()) {
         QByteArray bytes = server_templates::installableFile(name, QString::fromUtf8(password.c_str()));
         if (bytes.isEmpty())
             throw std::runtime_error("no template " + name.toStdString());
-        bytes.replace("\r\n", "\n");
+        if (translateLineEnds)
+            bytes.replace("\r\n", "\n");
         write(name.toStdString(), bytes.toStdString());
     }
 }

@@ -295,6 +295,24 @@ INSTANTIATE_TEST_SUITE_P(Scripts, AnyPassword,
                          testing::Values("1234", "pa\"ss", "\\\\back\\slash", "$pstrPassword", "{$x}${y}", "it's",
                                          "a&b<c>d &amp;", "with spaces", "+%20+", "パスワード日本語"));
 
+// A host that stores the files with CR LF still runs them: no closing tag leaves a CR in
+// the output, and the rewrite rules read the same.
+TEST_F(Scripts, ScriptsInstalledWithCrLfWork)
+{
+    site().install(kPassword, false);
+    ASSERT_NE(site().read("index.php").find("\r\n"), std::string::npos);
+    HttpClient visitor;
+    EXPECT_EQ(visitor.get(U() + "?mode=check").body, "<p>running</p>");
+    auto client = loggedIn();
+    const Response r = shorten(*client, "http://example.com/crlf", "crlf");
+    EXPECT_EQ(shortUrlOf(r), U() + "crlf");
+    const Response redirect = visitor.get(U() + "crlf");
+    EXPECT_EQ(redirect.status, 302);
+    EXPECT_EQ(redirect.header("Location").value_or(""), "http://example.com/crlf");
+    EXPECT_EQ(visitor.get(U() + "datalist.php").status, 403);
+    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+}
+
 // ---------------------------------------------------------------- shortening
 
 TEST_F(Scripts, ShorteningPageWithoutResult)
