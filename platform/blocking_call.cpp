@@ -29,7 +29,8 @@ void runBlockingVoid(const std::function<void()>& work)
             failure = std::current_exception();
         }
         // Queued, so the quit happens on the loop's own thread even if exec() has not begun.
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     // Returns early only when the application is quitting; the join then waits in place.
     loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -17,8 +17,7 @@ namespace net {
 // Exceptions of the work reach the caller.
 void runBlockingVoid(const std::function<void()>& work);
 
-template<typename Work>
-auto runBlocking(Work&& work) -> std::invoke_result_t<Work&>
+template<typename Work> auto runBlocking(Work&& work) -> std::invoke_result_t<Work&>
 {
     using Result = std::invoke_result_t<Work&>;
     if constexpr (std::is_void_v<Result>) {

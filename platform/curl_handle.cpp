@@ -40,8 +40,7 @@ CurlEasy::~CurlEasy()
 CurlEasy::CurlEasy(CurlEasy&& other) noexcept
     : m_handle(std::exchange(other.m_handle, nullptr))
     , m_errors(std::move(other.m_errors))
-{
-}
+{ }
 
 CurlEasy& CurlEasy::operator=(CurlEasy&& other) noexcept
 {
@@ -68,7 +67,7 @@ void CurlEasy::reset()
 
 CURLcode CurlEasy::perform()
 {
-    (*m_errors)[0] = '\0';
+    clearError();
     return curl_easy_perform(m_handle);
 }
 
@@ -93,6 +92,65 @@ void CurlEasy::check(CURLcode code, const char* name) const
         throw CurlSetupError(std::string(name) + ": " + curl_easy_strerror(code), code);
 }
 
+CurlMulti::CurlMulti()
+{
+    ensureCurlGlobalInit();
+    m_multi = curl_multi_init();
+    if (!m_multi)
+        throw CurlSetupError("curl_multi_init failed", CURLE_FAILED_INIT);
+}
+
+CurlMulti::~CurlMulti()
+{
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+}
+
+CurlMulti::CurlMulti(CurlMulti&& other) noexcept
+    : m_multi(std::exchange(other.m_multi, nullptr))
+{ }
+
+CurlMulti& CurlMulti::operator=(CurlMulti&& other) noexcept
+{
+    if (this != &other) {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        m_multi = std::exchange(other.m_multi, nullptr);
+    }
+    return *this;
+}
+
+CURLcode CurlMulti::perform(CurlEasy& easy, int maxWaitMs)
+{
+    easy.clearError();
+    if (curl_multi_add_handle(m_multi, easy.get()) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running) {
+        const CURLMcode step = curl_multi_perform(m_multi, &running);
+        if (step != CURLM_OK) {
+            result = step == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running)
+            break;
+        long timeout = -1;
+        curl_multi_timeout(m_multi, &timeout);
+        const int wait = timeout < 0 || timeout > maxWaitMs ? maxWaitMs : static_cast<int>(timeout);
+        if (curl_multi_poll(m_multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get())
+            result = message->data.result;
+    curl_multi_remove_handle(m_multi, easy.get());
+    return result;
+}
+
 CurlStringList::~CurlStringList()
 {
     curl_slist_free_all(m_list);
@@ -100,8 +158,7 @@ CurlStringList::~CurlStringList()
 
 CurlStringList::CurlStringList(CurlStringList&& other) noexcept
     : m_list(std::exchange(other.m_list, nullptr))
-{
-}
+{ }
 
 CurlStringList& CurlStringList::operator=(CurlStringList&& other) noexcept
 {
@@ -134,8 +191,7 @@ CurlMime::~CurlMime()
 
 CurlMime::CurlMime(CurlMime&& other) noexcept
     : m_mime(std::exchange(other.m_mime, nullptr))
-{
-}
+{ }
 
 CurlMime& CurlMime::operator=(CurlMime&& other) noexcept
 {
@@ -147,7 +203,7 @@ CurlMime& CurlMime::operator=(CurlMime&& other) noexcept
 }
 
 void CurlMime::addPart(const std::string& name, std::string_view data, const std::string* fileName,
-                       const std::string* contentType)
+    const std::string* contentType)
 {
     curl_mimepart* part = curl_mime_addpart(m_mime);
     if (!part)

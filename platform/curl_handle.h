@@ -5,9 +5,8 @@
 // Move-only owners of the libcurl handles used by the HTTP and FTP clients. Only this file and
 // its users inside platform/ include curl.h; the clients' headers stay free of it.
 
-#include <curl/curl.h>
-
 #include <array>
+#include <curl/curl.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,8 +24,7 @@ public:
     CurlSetupError(const std::string& what, CURLcode code)
         : std::runtime_error(what)
         , m_code(code)
-    {
-    }
+    { }
     CURLcode code() const { return m_code; }
 
 private:
@@ -48,8 +46,7 @@ public:
     CURL* get() const { return m_handle; }
 
     // Every option goes through here: a refused option throws CurlSetupError naming it.
-    template<typename T>
-    void set(CURLoption option, T value, const char* name)
+    template<typename T> void set(CURLoption option, T value, const char* name)
     {
         check(curl_easy_setopt(m_handle, option, value), name);
     }
@@ -59,6 +56,8 @@ public:
     void reset();
 
     CURLcode perform();
+    // The buffer is cleared before a transfer that does not go through perform().
+    void clearError() { (*m_errors)[0] = '\0'; }
 
     // The text of the last failure: the error buffer when curl filled it, else curl's own
     // description of the code.
@@ -72,6 +71,28 @@ private:
 
     CURL* m_handle = nullptr;
     std::unique_ptr<std::array<char, CURL_ERROR_SIZE>> m_errors;
+};
+
+// A multi handle driving one easy handle at a time, with a short wait between rounds. Its
+// connection cache outlives each transfer, so the control connection of an FTP session stays
+// open from one step to the next.
+class CurlMulti final
+{
+public:
+    CurlMulti();
+    ~CurlMulti();
+    CurlMulti(CurlMulti&& other) noexcept;
+    CurlMulti& operator=(CurlMulti&& other) noexcept;
+    CurlMulti(const CurlMulti&) = delete;
+    CurlMulti& operator=(const CurlMulti&) = delete;
+
+    // Runs the transfer of easy to its end. libcurl 7.88's own wait sleeps a whole second
+    // after an FTP passive reply before it opens the data connection; rounds of at most
+    // maxWaitMs avoid that stall.
+    CURLcode perform(CurlEasy& easy, int maxWaitMs = 20);
+
+private:
+    CURLM* m_multi = nullptr;
 };
 
 // A curl_slist of header lines or FTP commands.
@@ -106,7 +127,7 @@ public:
 
     // A plain field, or a file part when fileName is given; the bytes are copied.
     void addPart(const std::string& name, std::string_view data, const std::string* fileName,
-                 const std::string* contentType);
+        const std::string* contentType);
     curl_mime* get() const { return m_mime; }
 
 private:

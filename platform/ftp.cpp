@@ -115,7 +115,14 @@ std::string resolveFtpPath(const std::string& dir, const std::string& path)
 
 struct FtpClient::Step
 {
-    enum class Kind { Probe, MakeDir, Upload, Download, List };
+    enum class Kind
+    {
+        Probe,
+        MakeDir,
+        Upload,
+        Download,
+        List
+    };
     Kind kind = Kind::Probe;
     std::string url;
     UploadSource upload;
@@ -125,8 +132,7 @@ struct FtpClient::Step
 
 FtpClient::FtpClient(FtpSettings settings)
     : m_settings(settings)
-{
-}
+{ }
 
 FtpClient::~FtpClient() = default;
 
@@ -173,7 +179,7 @@ FtpResult FtpClient::run(Step& step)
     {
         bool& flag;
         ~Unbusy() { flag = false; }
-    } unbusy{m_busy};
+    } unbusy { m_busy };
 
     CurlEasy& easy = *m_easy;
     try {
@@ -184,7 +190,8 @@ FtpResult FtpClient::run(Step& step)
         easy.set(CURLOPT_USERNAME, m_user.c_str(), "CURLOPT_USERNAME");
         easy.set(CURLOPT_PASSWORD, m_password.c_str(), "CURLOPT_PASSWORD");
         easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
-        const long seconds = static_cast<long>(std::max<std::chrono::seconds::rep>(1, m_settings.readTimeout.count()));
+        const long seconds
+            = static_cast<long>(std::max<std::chrono::seconds::rep>(1, m_settings.readTimeout.count()));
         easy.set(CURLOPT_CONNECTTIMEOUT, seconds, "CURLOPT_CONNECTTIMEOUT");
         easy.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds, "CURLOPT_SERVER_RESPONSE_TIMEOUT");
         easy.set(CURLOPT_LOW_SPEED_LIMIT, 1L, "CURLOPT_LOW_SPEED_LIMIT");
@@ -209,7 +216,7 @@ FtpResult FtpClient::run(Step& step)
             easy.set(CURLOPT_READFUNCTION, &readFromSource, "CURLOPT_READFUNCTION");
             easy.set(CURLOPT_READDATA, static_cast<void*>(&step.upload), "CURLOPT_READDATA");
             easy.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.upload.data.size()),
-                     "CURLOPT_INFILESIZE_LARGE");
+                "CURLOPT_INFILESIZE_LARGE");
             break;
         case Step::Kind::List:
             easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
@@ -223,7 +230,8 @@ FtpResult FtpClient::run(Step& step)
         return failed(FtpFailure::Connect, error.what());
     }
 
-    const CURLcode code = runBlocking([&easy] { return easy.perform(); });
+    CurlMulti& multi = *m_multi;
+    const CURLcode code = runBlocking([&easy, &multi] { return multi.perform(easy); });
 
     FtpResult result;
     result.replyCode = easy.responseCode();
@@ -258,7 +266,8 @@ FtpResult FtpClient::run(Step& step)
     return result;
 }
 
-FtpResult FtpClient::connect(const std::string& host, int port, const std::string& user, const std::string& password)
+FtpResult FtpClient::connect(
+    const std::string& host, int port, const std::string& user, const std::string& password)
 {
     if (m_busy)
         return failed(FtpFailure::Busy, "step already under way");
@@ -270,6 +279,7 @@ FtpResult FtpClient::connect(const std::string& host, int port, const std::strin
         return failed(FtpFailure::BadName, "line break in user or password");
 
     m_easy = std::make_unique<CurlEasy>();
+    m_multi = std::make_unique<CurlMulti>();
     m_baseUrl = "ftp://" + *hostPart + ":" + std::to_string(port);
     m_user = user;
     m_password = password;
@@ -283,8 +293,10 @@ FtpResult FtpClient::connect(const std::string& host, int port, const std::strin
         || result.failure == FtpFailure::Command)
         result.failure = FtpFailure::Connect;
     m_connected = result.ok();
-    if (!m_connected)
+    if (!m_connected) {
+        m_multi.reset();
         m_easy.reset();
+    }
     return result;
 }
 
@@ -431,7 +443,8 @@ void FtpClient::disconnect()
 {
     if (m_busy)
         return;
-    // Cleaning up the handle sends QUIT on the open control connection.
+    // Closing the multi handle's connections sends QUIT on the control connection.
+    m_multi.reset();
     m_easy.reset();
     m_connected = false;
     m_dir.clear();

@@ -18,25 +18,27 @@
 namespace net {
 
 class CurlEasy;
+class CurlMulti;
 
 struct FtpSettings
 {
     // No data (or no reply) for this long ends a step as timed out; also the connect limit.
-    std::chrono::seconds readTimeout{15};
+    std::chrono::seconds readTimeout { 15 };
 };
 
-enum class FtpFailure {
+enum class FtpFailure
+{
     None,
     NotConnected, // a step before connect() succeeded, or after disconnect()
-    Connect,      // host unknown or unreachable, not an FTP server
-    Login,        // user or password refused
-    Directory,    // a folder of the path does not exist or cannot be entered
-    Command,      // the server refused a command (MKD of an existing folder)
-    Transfer,     // upload or download refused or broken off
-    Timeout,      // no data for the read time-out
-    LocalFile,    // the local file cannot be read or written
-    BadName,      // a name with a line break or a zero byte, or an empty file name
-    Busy,         // called again while a step of the same client was under way
+    Connect, // host unknown or unreachable, not an FTP server
+    Login, // user or password refused
+    Directory, // a folder of the path does not exist or cannot be entered
+    Command, // the server refused a command (MKD of an existing folder)
+    Transfer, // upload or download refused or broken off
+    Timeout, // no data for the read time-out
+    LocalFile, // the local file cannot be read or written
+    BadName, // a name with a line break or a zero byte, or an empty file name
+    Busy, // called again while a step of the same client was under way
 };
 
 struct FtpResult
@@ -50,16 +52,19 @@ struct FtpResult
     bool ok() const { return failure == FtpFailure::None; }
 };
 
-template<typename Value>
-struct FtpValue
+template<typename Value> struct FtpValue
 {
     FtpResult result;
-    Value value{};
+    Value value {};
 
     bool ok() const { return result.ok(); }
 };
 
-enum class FtpType { Ascii, Binary };
+enum class FtpType
+{
+    Ascii,
+    Binary
+};
 
 class FtpClient final
 {
@@ -71,7 +76,8 @@ public:
 
     // Opens the control connection and logs in; the current folder is the login folder. A
     // host may be a name, an IPv4 address or an IPv6 address with or without brackets.
-    FtpResult connect(const std::string& host, int port, const std::string& user, const std::string& password);
+    FtpResult connect(
+        const std::string& host, int port, const std::string& user, const std::string& password);
     // Enters the folder (absolute when it begins with "/", else below the current one) and
     // makes it current only when the server lets the client in.
     FtpResult changeDir(const std::string& path);
@@ -104,7 +110,9 @@ private:
     std::string fileUrl(const std::string& name) const;
 
     FtpSettings m_settings;
+    // The multi handle holds the connection; it goes first when the session ends.
     std::unique_ptr<CurlEasy> m_easy;
+    std::unique_ptr<CurlMulti> m_multi;
     std::string m_baseUrl;
     std::string m_user;
     std::string m_password;

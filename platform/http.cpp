@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 // coming.
 struct IdleWatch
 {
-    Clock::duration limit{};
+    Clock::duration limit {};
     Clock::time_point lastActivity = Clock::now();
     curl_off_t received = 0;
     curl_off_t sent = 0;
@@ -66,7 +66,8 @@ size_t noteHeader(char*, size_t size, size_t count, void* watch)
 
 bool hasLineBreak(std::string_view value)
 {
-    return value.find_first_of("\r\n") != std::string_view::npos || value.find('\0') != std::string_view::npos;
+    return value.find_first_of("\r\n") != std::string_view::npos
+        || value.find('\0') != std::string_view::npos;
 }
 
 HttpFailure failureOf(CURLcode code)
@@ -97,7 +98,12 @@ HttpResult refused(std::string why)
 
 struct HttpClient::Request
 {
-    enum class Method { Get, Post, Multipart };
+    enum class Method
+    {
+        Get,
+        Post,
+        Multipart
+    };
     Method method = Method::Get;
     std::string url;
     std::string_view body;
@@ -114,8 +120,7 @@ struct HttpClient::Request
 HttpClient::HttpClient(HttpSettings settings)
     : m_settings(std::move(settings))
     , m_easy(std::make_unique<CurlEasy>())
-{
-}
+{ }
 
 HttpClient::~HttpClient() = default;
 
@@ -126,7 +131,9 @@ void HttpClient::setReferer(std::string referer)
 
 void HttpClient::setHeader(const std::string& name, std::string value)
 {
-    auto same = [&name](const auto& header) { return header.first == name; };
+    auto same = [&name](const auto& header) {
+        return header.first == name;
+    };
     m_headers.erase(std::remove_if(m_headers.begin(), m_headers.end(), same), m_headers.end());
     if (!value.empty())
         m_headers.emplace_back(name, std::move(value));
@@ -219,7 +226,7 @@ void HttpClient::configure(Request& request)
     case Request::Method::Post:
         easy.set(CURLOPT_POST, 1L, "CURLOPT_POST");
         easy.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()),
-                 "CURLOPT_POSTFIELDSIZE_LARGE");
+            "CURLOPT_POSTFIELDSIZE_LARGE");
         easy.set(CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data(), "CURLOPT_POSTFIELDS");
         request.headers.append("Content-Type: " + request.contentType);
         break;
@@ -227,7 +234,7 @@ void HttpClient::configure(Request& request)
         request.mime.emplace(easy);
         for (const MultipartPart& part : *request.parts)
             request.mime->addPart(part.name, part.data, part.fileName ? &*part.fileName : nullptr,
-                                  part.contentType ? &*part.contentType : nullptr);
+                part.contentType ? &*part.contentType : nullptr);
         easy.set(CURLOPT_MIMEPOST, request.mime->get(), "CURLOPT_MIMEPOST");
         break;
     }
@@ -259,7 +266,7 @@ HttpResult HttpClient::perform(Request& request)
     {
         bool& flag;
         ~Unbusy() { flag = false; }
-    } unbusy{m_busy};
+    } unbusy { m_busy };
 
     HttpResult result;
     try {

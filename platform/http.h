@@ -23,23 +23,24 @@ struct HttpSettings
 {
     // No data for this long, in either direction, ends a request as timed out. Also the limit
     // for establishing the connection.
-    std::chrono::seconds readTimeout{15};
+    std::chrono::seconds readTimeout { 15 };
     // Redirects followed in a row before the request fails.
     long maxRedirects = 15;
     // Only plain http URLs, and redirects to plain http; otherwise http and https.
     bool plainHttpOnly = false;
-    std::string userAgent{kProgramUserAgent};
-    std::string accept{kProgramAccept};
+    std::string userAgent { kProgramUserAgent };
+    std::string accept { kProgramAccept };
 };
 
-enum class HttpFailure {
+enum class HttpFailure
+{
     None,
-    Transport,     // no connection, connection lost, malformed answer, bad URL
-    Timeout,       // no data for the read time-out
+    Transport, // no connection, connection lost, malformed answer, bad URL
+    Timeout, // no data for the read time-out
     RedirectLimit, // more redirects than allowed
-    Protocol,      // a URL or a redirect target of a scheme this client does not speak
-    Status,        // an answer arrived, but its final status is outside 200..299
-    Busy,          // called again while a request of the same client was under way
+    Protocol, // a URL or a redirect target of a scheme this client does not speak
+    Status, // an answer arrived, but its final status is outside 200..299
+    Busy, // called again while a request of the same client was under way
 };
 
 struct HttpResult

@@ -6,10 +6,7 @@
 
 #include "platform/blocking_call.h"
 #include "platform/http.h"
-
 #include "tests/platform/http_test_peer.h"
-
-#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -83,7 +81,8 @@ void BlockingCallTest::windowRepaintsAndTimersFireDuringTheCall()
 
 void BlockingCallTest::silentServerHoldsTheWindowForTheTimeoutOnly()
 {
-    testpeer::HttpPeer peer([](const testpeer::PeerRequest&, testpeer::PeerConnection& c) { c.pause(20000); });
+    testpeer::HttpPeer peer(
+        [](const testpeer::PeerRequest&, testpeer::PeerConnection& c) { c.pause(20000); });
     net::HttpSettings settings;
     settings.readTimeout = std::chrono::seconds(1);
     net::HttpClient client(settings);

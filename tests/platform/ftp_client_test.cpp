@@ -5,18 +5,15 @@
 // shared hosts do.
 
 #include "platform/ftp.h"
-
 #include "tests/platform/http_test_peer.h"
 #include "tests/sandbox/sandbox_env.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using net::FtpClient;
@@ -78,7 +75,7 @@ protected:
     std::string site;
     fs::path local;
     std::string ftpDir;
-    FtpClient client{quick()};
+    FtpClient client { quick() };
 };
 
 // Each step fails on its own, with its own kind, and leaves the session usable where it can.
@@ -92,7 +89,7 @@ TEST_F(FtpClientTest, WrongPasswordFailsTheConnectAsALogin)
 
 TEST_F(FtpClientTest, UnreachableOrMalformedHostFailsTheConnect)
 {
-    for (const std::string host : {"127.0.0.1", "bad host", "a/b", ""}) {
+    for (const std::string host : { "127.0.0.1", "bad host", "a/b", "" }) {
         const int port = host == "127.0.0.1" ? testpeer::unusedPort() : env.ftpPort;
         const auto result = client.connect(host, port, env.ftpUser, env.ftpPassword);
         EXPECT_EQ(result.failure, FtpFailure::Connect) << "host '" << host << "': " << result.error;
@@ -218,13 +215,14 @@ TEST_F(FtpClientTest, LocalFilesGoUpAndComeDownWhole)
 TEST_F(FtpClientTest, ListNamesTheFilesOfTheCurrentFolder)
 {
     connectAndEnter();
-    for (const char* name : {"index.php", "config.php", ".htaccess", "with space.txt"})
+    for (const char* name : { "index.php", "config.php", ".htaccess", "with space.txt" })
         writeFile(local / name, "x");
     fs::create_directories(local / "log");
     auto listed = client.list();
     ASSERT_TRUE(listed.ok()) << listed.result.error;
     std::sort(listed.value.begin(), listed.value.end());
-    const std::vector<std::string> expected{".htaccess", "config.php", "index.php", "log", "with space.txt"};
+    const std::vector<std::string> expected { ".htaccess", "config.php", "index.php", "log",
+        "with space.txt" };
     EXPECT_EQ(listed.value, expected);
 }
 

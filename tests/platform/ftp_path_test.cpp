@@ -15,16 +15,16 @@ TEST(FtpPath, ResolvesLikeAFolderWalk)
         const char* expected;
     };
     const Case cases[] = {
-        {"", "public_html/site/", "public_html/site"},
-        {"", "/public_html/site/", "/public_html/site"},
-        {"/public_html", "site", "/public_html/site"},
-        {"/public_html/site", "/", "/"},
-        {"/public_html/site", "..", "/public_html"},
-        {"/", "..", "/"},
-        {"", "..", ".."},
-        {"a", "../..", ".."},
-        {"/a//b/", "./c/./d", "/a/b/c/d"},
-        {"/a", "", "/a"},
+        { "", "public_html/site/", "public_html/site" },
+        { "", "/public_html/site/", "/public_html/site" },
+        { "/public_html", "site", "/public_html/site" },
+        { "/public_html/site", "/", "/" },
+        { "/public_html/site", "..", "/public_html" },
+        { "/", "..", "/" },
+        { "", "..", ".." },
+        { "a", "../..", ".." },
+        { "/a//b/", "./c/./d", "/a/b/c/d" },
+        { "/a", "", "/a" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(net::resolveFtpPath(c.dir, c.path), c.expected) << c.dir << " + " << c.path;

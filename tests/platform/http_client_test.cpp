@@ -2,12 +2,10 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
 #include "platform/http.h"
-
 #include "tests/platform/http_test_peer.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 
 using net::HttpClient;
@@ -94,9 +92,10 @@ TEST(HttpClientRequest, MultipartCarriesTheFilePartAndTheFields)
     client.setAccept("image/gif, */*");
     client.setHeader("Accept-Language", "ja");
     const std::string fileBytes = std::string("line1\tx\n\x00\xff", 10);
-    std::vector<net::MultipartPart> parts{
-        {"upload_file", fileBytes, std::string("data\\datalist.tmp"), std::string("application/octet-stream")},
-        {"mode", "up", std::nullopt, std::nullopt},
+    std::vector<net::MultipartPart> parts {
+        { "upload_file", fileBytes, std::string("data\\datalist.tmp"),
+            std::string("application/octet-stream") },
+        { "mode", "up", std::nullopt, std::nullopt },
     };
     const auto result = client.postMultipart(peer.url("/site/sync.php"), parts);
     ASSERT_TRUE(result.ok()) << result.error;
@@ -113,7 +112,8 @@ TEST(HttpClientRequest, MultipartCarriesTheFilePartAndTheFields)
         + "\r\nContent-Disposition: form-data; name=\"upload_file\"; filename=\"data\\datalist.tmp\"\r\n"
           "Content-Type: application/octet-stream\r\n\r\n"
         + fileBytes + "\r\n";
-    const std::string fieldPart = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"mode\"\r\n\r\nup\r\n";
+    const std::string fieldPart
+        = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"mode\"\r\n\r\nup\r\n";
     EXPECT_EQ(request.body, filePart + fieldPart + "--" + boundary + "--\r\n");
 }
 
@@ -122,7 +122,7 @@ TEST(HttpClientCookies, StoredPerInstanceAndSentBack)
 {
     HttpPeer peer([](const PeerRequest& request, PeerConnection& connection) {
         if (request.path() == "/set")
-            connection.send(testpeer::answer(200, "set", {"Set-Cookie: PHPSESSID=abc123; path=/"}));
+            connection.send(testpeer::answer(200, "set", { "Set-Cookie: PHPSESSID=abc123; path=/" }));
         else
             connection.send(testpeer::answer(200, "cookie=" + request.header("Cookie")));
     });
@@ -145,7 +145,7 @@ TEST(HttpClientStatus, NonSuccessStatusIsAFailureOfItsOwnKind)
         connection.send(testpeer::answer(status, "<h1>" + std::to_string(status) + "</h1>"));
     });
     HttpClient client(quickSettings());
-    for (const int status : {404, 500, 303}) {
+    for (const int status : { 404, 500, 303 }) {
         client.setFollowRedirects(false);
         const auto result = client.get(peer.url("/" + std::to_string(status)));
         EXPECT_EQ(result.failure, HttpFailure::Status) << status;
@@ -159,14 +159,15 @@ TEST(HttpClientStatus, NonSuccessStatusIsAFailureOfItsOwnKind)
 class HttpClientRedirects : public ::testing::Test
 {
 protected:
-    HttpPeer peer{[](const PeerRequest& request, PeerConnection& connection) {
+    HttpPeer peer { [](const PeerRequest& request, PeerConnection& connection) {
         const int left = std::stoi(request.path().substr(5));
         if (left == 0)
             connection.send(testpeer::answer(200, "arrived"));
         else
-            connection.send(testpeer::answer(302, "moving", {"Location: /hop/" + std::to_string(left - 1)}));
-    }};
-    HttpClient client{quickSettings()};
+            connection.send(
+                testpeer::answer(302, "moving", { "Location: /hop/" + std::to_string(left - 1) }));
+    } };
+    HttpClient client { quickSettings() };
 };
 
 TEST_F(HttpClientRedirects, FifteenInARowAreFollowedAndTheLastBodyReturned)
@@ -208,6 +209,11 @@ struct SchemeCase
     bool viaRedirect;
 };
 
+void PrintTo(const SchemeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class HttpClientSchemes : public ::testing::TestWithParam<SchemeCase>
 {
 };
@@ -216,7 +222,7 @@ TEST_P(HttpClientSchemes, OtherSchemesAreRefused)
 {
     const SchemeCase& c = GetParam();
     HttpPeer peer([&c](const PeerRequest&, PeerConnection& connection) {
-        connection.send(testpeer::answer(302, "", {std::string("Location: ") + c.target}));
+        connection.send(testpeer::answer(302, "", { std::string("Location: ") + c.target }));
     });
     HttpSettings settings = quickSettings();
     settings.plainHttpOnly = c.plainHttpOnly;
@@ -226,14 +232,13 @@ TEST_P(HttpClientSchemes, OtherSchemesAreRefused)
     EXPECT_EQ(result.failure, HttpFailure::Protocol) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HttpClientSchemes,
-    ::testing::Values(SchemeCase{"HttpsUrlOnAPlainHttpClient", true, "https://127.0.0.1:9/", false},
-                      SchemeCase{"RedirectToHttpsOnAPlainHttpClient", true, "https://127.0.0.1:9/", true},
-                      SchemeCase{"FtpUrl", false, "ftp://127.0.0.1:9/", false},
-                      SchemeCase{"FileUrl", false, "file:///etc/passwd", false},
-                      SchemeCase{"RedirectToFtp", false, "ftp://127.0.0.1:9/x", true},
-                      SchemeCase{"RedirectToFile", false, "file:///etc/passwd", true}),
+INSTANTIATE_TEST_SUITE_P(Cases, HttpClientSchemes,
+    ::testing::Values(SchemeCase { "HttpsUrlOnAPlainHttpClient", true, "https://127.0.0.1:9/", false },
+        SchemeCase { "RedirectToHttpsOnAPlainHttpClient", true, "https://127.0.0.1:9/", true },
+        SchemeCase { "FtpUrl", false, "ftp://127.0.0.1:9/", false },
+        SchemeCase { "FileUrl", false, "file:///etc/passwd", false },
+        SchemeCase { "RedirectToFtp", false, "ftp://127.0.0.1:9/x", true },
+        SchemeCase { "RedirectToFile", false, "file:///etc/passwd", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Read time-out: silence ends a request, slow but steady data does not.

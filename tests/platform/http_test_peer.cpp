@@ -3,17 +3,16 @@
 
 #include "tests/platform/http_test_peer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace testpeer {
 
@@ -22,8 +21,8 @@ namespace {
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string trimmed(std::string_view text)
@@ -38,14 +37,22 @@ std::string trimmed(std::string_view text)
 const char* reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -61,7 +68,8 @@ std::string PeerRequest::header(std::string_view name) const
 
 bool PeerRequest::hasHeader(std::string_view name) const
 {
-    return std::any_of(headers.begin(), headers.end(), [name](const auto& h) { return sameName(h.first, name); });
+    return std::any_of(
+        headers.begin(), headers.end(), [name](const auto& h) { return sameName(h.first, name); });
 }
 
 std::string PeerRequest::path() const
@@ -82,8 +90,8 @@ void PeerConnection::send(std::string_view bytes)
 void PeerConnection::pause(int milliseconds)
 {
     std::unique_lock lock(m_peer.m_mutex);
-    m_peer.m_stopped.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                              [this] { return m_peer.m_stopping.load(); });
+    m_peer.m_stopped.wait_for(
+        lock, std::chrono::milliseconds(milliseconds), [this] { return m_peer.m_stopping.load(); });
 }
 
 HttpPeer::HttpPeer(PeerHandler handler)
@@ -94,7 +102,7 @@ HttpPeer::HttpPeer(PeerHandler handler)
         throw std::runtime_error("socket");
     const int yes = 1;
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
@@ -136,7 +144,7 @@ std::vector<PeerRequest> HttpPeer::requests() const
 void HttpPeer::acceptLoop()
 {
     while (!m_stopping) {
-        pollfd waiting{m_listen, POLLIN, 0};
+        pollfd waiting { m_listen, POLLIN, 0 };
         if (::poll(&waiting, 1, 50) <= 0)
             continue;
         const int fd = ::accept(m_listen, nullptr, nullptr);
@@ -175,10 +183,12 @@ void HttpPeer::serve(int fd)
         while (lineEnd != std::string::npos) {
             const size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+            const std::string line
+                = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
             const size_t colon = line.find(':');
             if (colon != std::string::npos)
-                request.headers.emplace_back(line.substr(0, colon), trimmed(std::string_view(line).substr(colon + 1)));
+                request.headers.emplace_back(
+                    line.substr(0, colon), trimmed(std::string_view(line).substr(colon + 1)));
         }
         request.body = buffer.substr(headerEnd + 4);
         const std::string length = request.header("Content-Length");
@@ -217,7 +227,7 @@ std::string answer(int status, std::string_view body, const std::vector<std::str
 int unusedPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);

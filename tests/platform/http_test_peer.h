@@ -40,8 +40,7 @@ public:
     PeerConnection(HttpPeer& peer, int fd)
         : m_peer(peer)
         , m_fd(fd)
-    {
-    }
+    { }
     void send(std::string_view bytes);
     // Waits, returning early when the peer shuts down.
     void pause(int milliseconds);
@@ -75,7 +74,7 @@ private:
     PeerHandler m_handler;
     int m_listen = -1;
     int m_port = 0;
-    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_stopping { false };
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     std::vector<PeerRequest> m_requests;

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "server/client/script_client.h"
+
+#include "core/text/text_helpers.h"
+
+namespace {
+
+bool contains(const std::string& body, std::string_view marker)
+{
+    return body.find(marker) != std::string::npos;
+}
+
+} // namespace
+
+net::HttpSettings ScriptClient::scriptSettings()
+{
+    net::HttpSettings settings;
+    settings.readTimeout = std::chrono::seconds(15);
+    settings.maxRedirects = 15;
+    // The scripts are reached over plain HTTP only; an "https" script URL must fail the check.
+    settings.plainHttpOnly = true;
+    return settings;
+}
+
+ScriptClient::ScriptClient(net::HttpSettings settings)
+    : m_settings(std::move(settings))
+    , m_http(std::make_unique<net::HttpClient>(m_settings))
+{ }
+
+ScriptClient::~ScriptClient() = default;
+
+void ScriptClient::reset_client()
+{
+    m_http = std::make_unique<net::HttpClient>(m_settings);
+}
+
+std::string ScriptClient::requestBase(const QString& scriptUrl)
+{
+    // Bytes 0 to 32 are ASCII in UTF-8, so the byte trim is the character trim.
+    return text::PlainTrim(scriptUrl.toUtf8().toStdString());
+}
+
+bool ScriptClient::check_proc(const QString& scriptUrl)
+{
+    const net::HttpResult answer = m_http->get(requestBase(scriptUrl) + "?mode=check");
+    if (!answer.ok()) {
+        reset_client();
+        return false;
+    }
+    return contains(answer.body, ">running<");
+}
+
+bool ScriptClient::script_login(const QString& scriptUrl, const QString& scriptPassword)
+{
+    const std::string base = requestBase(scriptUrl);
+
+    // 1. End any earlier login; the answer does not matter.
+    if (!m_http->get(base + "logout.php").ok()) {
+        reset_client();
+        return false;
+    }
+
+    // 2. The login form must be there.
+    const net::HttpResult form = m_http->get(base + "login.php");
+    if (!form.ok()) {
+        reset_client();
+        return false;
+    }
+    if (!contains(form.body, "action=\"login.php\""))
+        return false;
+
+    // 3. The password post, redirects off: the scripts answer a good password with a 302 to
+    // the shortening page, which step 4 fetches itself. The password travels as UTF-8, the
+    // form the installer wrote into the configuration.
+    const std::string password = text::PlainTrim(scriptPassword.toUtf8().toStdString());
+    const std::string body = "password=" + text::UrlEncode(password);
+    m_http->setReferer(base + "login.php");
+    m_http->setFollowRedirects(false);
+    const net::HttpResult posted
+        = m_http->post(base + "login.php", body, "application/x-www-form-urlencoded");
+    m_http->setReferer("");
+    m_http->setFollowRedirects(true);
+    const bool accepted = posted.ok() || (posted.failure == net::HttpFailure::Status && posted.status == 302);
+    if (!accepted) {
+        reset_client();
+        return false;
+    }
+
+    // 4. Logged in exactly when the shortening form shows.
+    const net::HttpResult page = m_http->get(base + "shorten.php");
+    if (!page.ok()) {
+        reset_client();
+        return false;
+    }
+    return contains(page.body, "action=\"shorten.php\"");
+}
+
+net::HttpResult ScriptClient::get(const std::string& url)
+{
+    return m_http->get(url);
+}
+
+net::HttpResult ScriptClient::post(
+    const std::string& url, std::string_view body, const std::string& contentType)
+{
+    return m_http->post(url, body, contentType);
+}
+
+net::HttpResult ScriptClient::postMultipart(
+    const std::string& url, const std::vector<net::MultipartPart>& parts)
+{
+    return m_http->postMultipart(url, parts);
+}
