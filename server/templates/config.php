@@ -11,7 +11,7 @@ $pstrPassword = "0000";
 
 $pstrDataFile = 'datalist.php';
 $pbRewrite = true;
-$pstrLogDir = './log';
+$pstrLogDir = './log'; // ".htaccess" keeps the web out of it under this name
 
 define('LT_DIR', __DIR__);
 define('LT_LINE_PIECE', 8192); // fgets length: lines are read in pieces of at most 8191 bytes
