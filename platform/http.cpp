@@ -142,6 +142,9 @@ void HttpClient::setHeader(const std::string& name, std::string value)
 std::vector<std::string> HttpClient::cookies() const
 {
     std::vector<std::string> lines;
+    // The worker thread owns the handle while a request runs.
+    if (m_busy)
+        return lines;
     curl_slist* list = nullptr;
     if (curl_easy_getinfo(m_easy->get(), CURLINFO_COOKIELIST, &list) != CURLE_OK)
         return lines;

@@ -102,6 +102,9 @@ public:
 
     const HttpSettings& settings() const { return m_settings; }
 
+    // A request of this client is under way (its caller waits in a local event loop).
+    bool busy() const { return m_busy; }
+
 private:
     struct Request;
     HttpResult perform(Request& request);

@@ -33,6 +33,11 @@ ScriptClient::~ScriptClient() = default;
 
 void ScriptClient::reset_client()
 {
+    // Only a timer handler running inside the wait of one of this client's own requests can
+    // get here while it is busy; the conversation must outlive that request, and the request's
+    // caller resets afterwards if it fails.
+    if (m_http->busy())
+        return;
     m_http = std::make_unique<net::HttpClient>(m_settings);
 }
 

@@ -30,7 +30,8 @@ public:
     ScriptClient(const ScriptClient&) = delete;
     ScriptClient& operator=(const ScriptClient&) = delete;
 
-    // A fresh conversation: no cookies, no Referer, no extra headers, redirects on.
+    // A fresh conversation: no cookies, no Referer, no extra headers, redirects on. Does
+    // nothing while a request of the current conversation is under way.
     void reset_client();
 
     // Do the scripts answer at this script URL? Uses the current conversation as it is.
