@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -197,6 +198,10 @@ TEST_F(ScriptsUnderLoad, RedirectsDuringReplacementSeeTheOldOrTheNewList)
     }
     std::vector<std::string> uploadFailures;
     for (int round = 0; round < 30; ++round) {
+        // Each replacement waits for a few visits, so the two really interleave.
+        const int seen = requests.load();
+        for (int wait = 0; wait < 2000 && requests.load() < seen + 4; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const std::string &list = round % 2 == 0 ? newList : oldList;
         const Response r = uploader.postMultipart(U() + "sync.php", {{"upload_file", "datalist.tmp", list}});
         if (r.body != "<p>success</p>")
@@ -210,7 +215,7 @@ TEST_F(ScriptsUnderLoad, RedirectsDuringReplacementSeeTheOldOrTheNewList)
     EXPECT_EQ(last.body, "<p>success</p>");
     EXPECT_TRUE(uploadFailures.empty()) << uploadFailures.front();
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << requests.load() << " wrong, first: " << wrong.front();
-    EXPECT_GT(requests.load(), 100) << "the visitors ran alongside the uploads";
+    EXPECT_GE(requests.load(), 120) << "the visitors ran alongside the uploads";
     EXPECT_EQ(m_site->read("datalist.php"), newList);
     EXPECT_FALSE(m_site->exists("datalist.tmp"));
 }
