@@ -9,7 +9,7 @@ namespace server_templates {
 
 namespace {
 
-QString trimmedControl(const QString &text)
+QString trimmedControl(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -20,7 +20,7 @@ QString trimmedControl(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-QByteArray withCrLf(const QByteArray &text)
+QByteArray withCrLf(const QByteArray& text)
 {
     QByteArray out;
     out.reserve(text.size() + text.count('\n') + 2);
@@ -43,12 +43,12 @@ QByteArray withCrLf(const QByteArray &text)
 
 QStringList installOrder()
 {
-    return {QStringLiteral(".htaccess"), QStringLiteral("index.php"), QStringLiteral("config.php"),
-            QStringLiteral("logout.php"), QStringLiteral("login.php"), QStringLiteral("shorten.php"),
-            QStringLiteral("sync.php"), QStringLiteral("logget.php"), QStringLiteral("logdel.php")};
+    return { QStringLiteral(".htaccess"), QStringLiteral("index.php"), QStringLiteral("config.php"),
+        QStringLiteral("logout.php"), QStringLiteral("login.php"), QStringLiteral("shorten.php"),
+        QStringLiteral("sync.php"), QStringLiteral("logget.php"), QStringLiteral("logdel.php") };
 }
 
-QByteArray templateText(const QString &name)
+QByteArray templateText(const QString& name)
 {
     if (!installOrder().contains(name))
         return {};
@@ -58,15 +58,15 @@ QByteArray templateText(const QString &name)
     return file.readAll();
 }
 
-QByteArray passwordAssignment(const QString &trimmedPassword)
+QByteArray passwordAssignment(const QString& trimmedPassword)
 {
     // Base64 holds nothing PHP could read as code, and survives the FTP line-end
     // translation and any code page on the way.
     return "$pstrPassword = base64_decode('" + trimmedPassword.toUtf8().toBase64()
-           + "'); $pbPasswordSet = true;";
+        + "'); $pbPasswordSet = true;";
 }
 
-QByteArray installableFile(const QString &name, const QString &password)
+QByteArray installableFile(const QString& name, const QString& password)
 {
     QByteArray text = templateText(name);
     if (text.isEmpty())

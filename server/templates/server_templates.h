@@ -14,7 +14,7 @@ namespace server_templates {
 QStringList installOrder();
 
 // The template as it is built in (UTF-8, LF line ends); empty for an unknown name.
-QByteArray templateText(const QString &name);
+QByteArray templateText(const QString& name);
 
 // The bytes the installer writes into its temporary folder for this file: UTF-8 with
 // CR LF after every line, the last one included. In "config.php" every placeholder
@@ -22,9 +22,9 @@ QByteArray templateText(const QString &name);
 // by one holding `password` with leading and trailing characters of code 32 or less
 // removed, in a form PHP neither interpolates nor executes, whatever the characters.
 // Empty for an unknown name.
-QByteArray installableFile(const QString &name, const QString &password);
+QByteArray installableFile(const QString& name, const QString& password);
 
 // The replacement of the placeholder assignment for an already trimmed password.
-QByteArray passwordAssignment(const QString &trimmedPassword);
+QByteArray passwordAssignment(const QString& trimmedPassword);
 
 } // namespace server_templates

@@ -11,17 +11,18 @@
 #include <optional>
 #include <string>
 
-struct SandboxEnv {
+struct SandboxEnv
+{
     int webPort = 0;
     int ftpPort = 0;
     std::string ftpUser;
     std::string ftpPassword;
-    std::string ftpRoot;  // local path of the FTP user's root
-    std::string webRoot;  // local path of ftpRoot + "/public_html", served at baseUrl
-    std::string baseUrl;  // "http://127.0.0.1:<webPort>/"
+    std::string ftpRoot; // local path of the FTP user's root
+    std::string webRoot; // local path of ftpRoot + "/public_html", served at baseUrl
+    std::string baseUrl; // "http://127.0.0.1:<webPort>/"
     std::string errorLog; // Apache's error log, where PHP warnings and notices go
     std::string sessionDir; // PHP's session files
-    std::string runUser;  // the account both servers run as
+    std::string runUser; // the account both servers run as
     std::map<std::string, std::string> values; // every KEY=VALUE line as read
 };
 
@@ -29,7 +30,7 @@ struct SandboxEnv {
 // missing or incomplete (a test then skips or fails with its own message).
 inline std::optional<SandboxEnv> loadSandboxEnv()
 {
-    const char *dir = std::getenv("LINTRAVO_SANDBOX");
+    const char* dir = std::getenv("LINTRAVO_SANDBOX");
     if (dir == nullptr || *dir == '\0')
         return std::nullopt;
     std::ifstream in(std::string(dir) + "/sandbox.env");
@@ -46,13 +47,13 @@ inline std::optional<SandboxEnv> loadSandboxEnv()
             continue;
         env.values[line.substr(0, eq)] = line.substr(eq + 1);
     }
-    auto get = [&env](const char *key) {
+    auto get = [&env](const char* key) {
         const auto it = env.values.find(key);
         return it == env.values.end() ? std::string() : it->second;
     };
-    auto port = [&get](const char *key) {
+    auto port = [&get](const char* key) {
         const std::string text = get(key);
-        char *end = nullptr;
+        char* end = nullptr;
         const long value = std::strtol(text.c_str(), &end, 10);
         return (text.empty() || *end != '\0' || value <= 0 || value > 65535) ? 0 : static_cast<int>(value);
     };

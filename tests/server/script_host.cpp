@@ -4,10 +4,9 @@
 
 #include "server/templates/server_templates.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+#include <curl/curl.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -26,15 +25,15 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t collectBody(char *data, size_t size, size_t count, void *user)
+size_t collectBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<std::string *>(user)->append(data, size * count);
+    static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
-size_t collectHeader(char *data, size_t size, size_t count, void *user)
+size_t collectHeader(char* data, size_t size, size_t count, void* user)
 {
-    auto *response = static_cast<Response *>(user);
+    auto* response = static_cast<Response*>(user);
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -58,7 +57,7 @@ std::string lower(std::string text)
     return text;
 }
 
-std::string slurp(const fs::path &path)
+std::string slurp(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -68,10 +67,10 @@ std::string slurp(const fs::path &path)
 
 } // namespace
 
-std::optional<std::string> Response::header(const std::string &name) const
+std::optional<std::string> Response::header(const std::string& name) const
 {
     const std::string wanted = lower(name);
-    for (const auto &[key, value] : headers)
+    for (const auto& [key, value] : headers)
         if (lower(key) == wanted)
             return value;
     return std::nullopt;
@@ -80,7 +79,7 @@ std::optional<std::string> Response::header(const std::string &name) const
 std::vector<std::string> Response::headerNames() const
 {
     std::vector<std::string> names;
-    for (const auto &header : headers)
+    for (const auto& header : headers)
         names.push_back(header.first);
     return names;
 }
@@ -99,12 +98,12 @@ HttpClient::~HttpClient()
     curl_easy_cleanup(m_curl);
 }
 
-std::string HttpClient::cookie(const std::string &name) const
+std::string HttpClient::cookie(const std::string& name) const
 {
-    struct curl_slist *cookies = nullptr;
+    struct curl_slist* cookies = nullptr;
     std::string value;
     if (curl_easy_getinfo(m_curl, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
-        for (auto *item = cookies; item != nullptr; item = item->next) {
+        for (auto* item = cookies; item != nullptr; item = item->next) {
             // Netscape format: domain, flag, path, secure, expiry, name, value.
             std::vector<std::string> fields;
             std::string field;
@@ -119,17 +118,17 @@ std::string HttpClient::cookie(const std::string &name) const
     return value;
 }
 
-void HttpClient::setCookie(const std::string &name, const std::string &value)
+void HttpClient::setCookie(const std::string& name, const std::string& value)
 {
     const std::string line = "127.0.0.1\tFALSE\t/\tFALSE\t0\t" + name + "\t" + value;
     curl_easy_setopt(m_curl, CURLOPT_COOKIELIST, line.c_str());
 }
 
-Response HttpClient::perform(const std::string &url, const std::string *body, const std::string &contentType,
-                             const std::vector<FilePart> *files)
+Response HttpClient::perform(const std::string& url, const std::string* body, const std::string& contentType,
+    const std::vector<FilePart>* files)
 {
     Response response;
-    CURL *curl = m_curl;
+    CURL* curl = m_curl;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
@@ -143,12 +142,12 @@ Response HttpClient::perform(const std::string &url, const std::string *body, co
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    struct curl_slist *headerList = nullptr;
-    curl_mime *mime = nullptr;
+    struct curl_slist* headerList = nullptr;
+    curl_mime* mime = nullptr;
     if (files != nullptr) {
         mime = curl_mime_init(curl);
-        for (const auto &file : *files) {
-            curl_mimepart *part = curl_mime_addpart(mime);
+        for (const auto& file : *files) {
+            curl_mimepart* part = curl_mime_addpart(mime);
             curl_mime_name(part, file.fieldName.c_str());
             curl_mime_filename(part, file.fileName.c_str());
             curl_mime_type(part, "application/octet-stream");
@@ -184,15 +183,16 @@ Response HttpClient::perform(const std::string &url, const std::string *body, co
     return response;
 }
 
-Response HttpClient::get(const std::string &url)
+Response HttpClient::get(const std::string& url)
 {
     return perform(url, nullptr, {}, nullptr);
 }
 
-Response HttpClient::post(const std::string &url, const std::vector<std::pair<std::string, std::string>> &fields)
+Response HttpClient::post(
+    const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields)
 {
     std::string body;
-    for (const auto &[name, value] : fields) {
+    for (const auto& [name, value] : fields) {
         if (!body.empty())
             body += '&';
         body += formEncode(name) + '=' + formEncode(value);
@@ -200,17 +200,17 @@ Response HttpClient::post(const std::string &url, const std::vector<std::pair<st
     return perform(url, &body, "application/x-www-form-urlencoded", nullptr);
 }
 
-Response HttpClient::postRaw(const std::string &url, const std::string &body, const std::string &contentType)
+Response HttpClient::postRaw(const std::string& url, const std::string& body, const std::string& contentType)
 {
     return perform(url, &body, contentType, nullptr);
 }
 
-Response HttpClient::postMultipart(const std::string &url, const std::vector<FilePart> &files)
+Response HttpClient::postMultipart(const std::string& url, const std::vector<FilePart>& files)
 {
     return perform(url, nullptr, {}, &files);
 }
 
-std::string formEncode(const std::string &text)
+std::string formEncode(const std::string& text)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -228,7 +228,7 @@ std::string formEncode(const std::string &text)
     return out;
 }
 
-Site::Site(const SandboxEnv &env, const std::string &name)
+Site::Site(const SandboxEnv& env, const std::string& name)
     : m_env(env)
 {
     std::string clean;
@@ -251,9 +251,9 @@ Site::~Site()
     fs::remove_all(m_dir, ignored);
 }
 
-void Site::install(const std::string &password, bool translateLineEnds)
+void Site::install(const std::string& password, bool translateLineEnds)
 {
-    for (const QString &name : server_templates::installOrder()) {
+    for (const QString& name : server_templates::installOrder()) {
         QByteArray bytes = server_templates::installableFile(name, QString::fromUtf8(password.c_str()));
         if (bytes.isEmpty())
             throw std::runtime_error("no template " + name.toStdString());
@@ -263,17 +263,17 @@ void Site::install(const std::string &password, bool translateLineEnds)
     }
 }
 
-bool Site::exists(const std::string &relative) const
+bool Site::exists(const std::string& relative) const
 {
     return fs::exists(m_dir / relative);
 }
 
-std::string Site::read(const std::string &relative) const
+std::string Site::read(const std::string& relative) const
 {
     return slurp(m_dir / relative);
 }
 
-void Site::write(const std::string &relative, const std::string &content) const
+void Site::write(const std::string& relative, const std::string& content) const
 {
     const fs::path path = m_dir / relative;
     fs::create_directories(path.parent_path());
@@ -284,7 +284,7 @@ void Site::write(const std::string &relative, const std::string &content) const
 std::vector<std::string> Site::listing() const
 {
     std::vector<std::string> names;
-    for (const auto &entry : fs::recursive_directory_iterator(m_dir))
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
         names.push_back(fs::relative(entry.path(), m_dir).generic_string());
     std::sort(names.begin(), names.end());
     return names;
@@ -306,21 +306,21 @@ std::vector<std::string> Site::phpProblems() const
     return problems;
 }
 
-bool login(HttpClient &client, const std::string &siteUrl, const std::string &password)
+bool login(HttpClient& client, const std::string& siteUrl, const std::string& password)
 {
     if (client.get(siteUrl + "logout.php").status != 200)
         return false;
     const Response form = client.get(siteUrl + "login.php");
     if (form.body.find("action=\"login.php\"") == std::string::npos)
         return false;
-    const Response posted = client.post(siteUrl + "login.php", {{"password", password}});
+    const Response posted = client.post(siteUrl + "login.php", { { "password", password } });
     if (posted.status != 302 && (posted.status < 200 || posted.status > 299))
         return false;
     const Response page = client.get(siteUrl + "shorten.php");
     return page.status == 200 && page.body.find("action=\"shorten.php\"") != std::string::npos;
 }
 
-std::vector<std::string> splitLines(const std::string &text)
+std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -334,7 +334,7 @@ std::vector<std::string> splitLines(const std::string &text)
     return lines;
 }
 
-std::vector<std::string> splitFields(const std::string &line)
+std::vector<std::string> splitFields(const std::string& line)
 {
     std::vector<std::string> fields;
     std::size_t start = 0;

@@ -17,18 +17,20 @@
 
 namespace script_test {
 
-struct Response {
+struct Response
+{
     long status = 0; // 0: the request failed
     std::vector<std::pair<std::string, std::string>> headers; // in the order received
     std::string body;
     std::string error;
 
     // The first header of that name (case-insensitive), or nothing.
-    std::optional<std::string> header(const std::string &name) const;
+    std::optional<std::string> header(const std::string& name) const;
     std::vector<std::string> headerNames() const;
 };
 
-struct FilePart {
+struct FilePart
+{
     std::string fieldName;
     std::string fileName;
     std::string content;
@@ -39,33 +41,33 @@ class HttpClient final
 public:
     HttpClient();
     ~HttpClient();
-    HttpClient(const HttpClient &) = delete;
-    HttpClient &operator=(const HttpClient &) = delete;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
     void setUserAgent(std::string agent) { m_userAgent = std::move(agent); }
     void setReferer(std::string referer) { m_referer = std::move(referer); }
 
-    Response get(const std::string &url);
+    Response get(const std::string& url);
     // Fields are form-encoded in the given order.
-    Response post(const std::string &url, const std::vector<std::pair<std::string, std::string>> &fields);
-    Response postRaw(const std::string &url, const std::string &body, const std::string &contentType);
-    Response postMultipart(const std::string &url, const std::vector<FilePart> &files);
+    Response post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
+    Response postRaw(const std::string& url, const std::string& body, const std::string& contentType);
+    Response postMultipart(const std::string& url, const std::vector<FilePart>& files);
 
     // A cookie's value as the client holds it, or empty.
-    std::string cookie(const std::string &name) const;
+    std::string cookie(const std::string& name) const;
     // Plants a cookie for 127.0.0.1, as a visitor may bring one along.
-    void setCookie(const std::string &name, const std::string &value);
+    void setCookie(const std::string& name, const std::string& value);
 
 private:
-    Response perform(const std::string &url, const std::string *body, const std::string &contentType,
-                     const std::vector<FilePart> *files);
+    Response perform(const std::string& url, const std::string* body, const std::string& contentType,
+        const std::vector<FilePart>* files);
 
-    void *m_curl = nullptr;
+    void* m_curl = nullptr;
     std::string m_userAgent = "Mozilla/5.0 (X11; Linux x86_64) lintravo-tests";
     std::string m_referer;
 };
 
-std::string formEncode(const std::string &text);
+std::string formEncode(const std::string& text);
 
 // One script folder under the test host's web root, with a name of its own so that tests
 // run side by side. Removed again when the test ends.
@@ -73,23 +75,23 @@ class Site final
 {
 public:
     // `name` becomes part of the folder name; the process id is appended.
-    explicit Site(const SandboxEnv &env, const std::string &name);
+    explicit Site(const SandboxEnv& env, const std::string& name);
     ~Site();
-    Site(const Site &) = delete;
-    Site &operator=(const Site &) = delete;
+    Site(const Site&) = delete;
+    Site& operator=(const Site&) = delete;
 
     // Writes every template as the installer makes it for `password`, with the line ends an
     // FTP host's ASCII transfer leaves (CR LF becomes LF), or with CR LF kept as a host that
     // does not translate leaves them.
-    void install(const std::string &password, bool translateLineEnds = true);
+    void install(const std::string& password, bool translateLineEnds = true);
 
-    const std::filesystem::path &dir() const { return m_dir; }
+    const std::filesystem::path& dir() const { return m_dir; }
     std::string url() const { return m_url; } // ends with "/"
     std::string name() const { return m_name; }
 
-    bool exists(const std::string &relative) const;
-    std::string read(const std::string &relative) const;
-    void write(const std::string &relative, const std::string &content) const;
+    bool exists(const std::string& relative) const;
+    std::string read(const std::string& relative) const;
+    void write(const std::string& relative, const std::string& content) const;
     // Names of every file and folder below the site, relative, sorted.
     std::vector<std::string> listing() const;
 
@@ -97,7 +99,7 @@ public:
     std::vector<std::string> phpProblems() const;
 
 private:
-    const SandboxEnv &m_env;
+    const SandboxEnv& m_env;
     std::string m_name;
     std::filesystem::path m_dir;
     std::string m_url;
@@ -106,10 +108,10 @@ private:
 
 // Logs `client` in through the scripts' own conversation: logout, login form, password post.
 // True when the shortening page then shows its form.
-bool login(HttpClient &client, const std::string &siteUrl, const std::string &password);
+bool login(HttpClient& client, const std::string& siteUrl, const std::string& password);
 
 // Lines of a text, each without its LF.
-std::vector<std::string> splitLines(const std::string &text);
-std::vector<std::string> splitFields(const std::string &line);
+std::vector<std::string> splitLines(const std::string& text);
+std::vector<std::string> splitFields(const std::string& line);
 
 } // namespace script_test

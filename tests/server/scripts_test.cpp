@@ -4,14 +4,12 @@
 // The server scripts on a real Apache with mod_php and mod_rewrite: every request and
 // answer, the failures, the data formats and the protections.
 
-#include "tests/server/script_host.h"
-
 #include "server/templates/server_templates.h"
-
-#include <gtest/gtest.h>
+#include "tests/server/script_host.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <regex>
@@ -25,10 +23,10 @@ namespace {
 const std::string kPassword = "s3cret pass";
 const std::regex kTimestamp(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
 
-std::string join(const std::vector<std::string> &items)
+std::string join(const std::vector<std::string>& items)
 {
     std::string out;
-    for (const auto &item : items)
+    for (const auto& item : items)
         out += item + "\n";
     return out;
 }
@@ -40,7 +38,7 @@ protected:
     {
         m_env = loadSandboxEnv();
         ASSERT_TRUE(m_env.has_value()) << "the local test host is not running (LINTRAVO_SANDBOX)";
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         m_site = std::make_unique<Site>(*m_env, std::string(info->test_suite_name()) + "-" + info->name());
         m_site->install(kPassword);
     }
@@ -54,8 +52,8 @@ protected:
     }
 
     std::string U() const { return m_site->url(); }
-    Site &site() { return *m_site; }
-    const SandboxEnv &env() const { return *m_env; }
+    Site& site() { return *m_site; }
+    const SandboxEnv& env() const { return *m_env; }
 
     // A client logged in with the configured password.
     std::unique_ptr<HttpClient> loggedIn()
@@ -65,14 +63,15 @@ protected:
         return client;
     }
 
-    Response shorten(HttpClient &client, const std::string &url, const std::string &tiny = {},
-                     const std::string &category = {}, const std::string &memo = {})
+    Response shorten(HttpClient& client, const std::string& url, const std::string& tiny = {},
+        const std::string& category = {}, const std::string& memo = {})
     {
-        return client.post(U() + "shorten.php", {{"orgurl", url}, {"tinystring", tiny}, {"cate", category}, {"memo", memo}});
+        return client.post(U() + "shorten.php",
+            { { "orgurl", url }, { "tinystring", tiny }, { "cate", category }, { "memo", memo } });
     }
 
     // The short URL as the client cuts it from the page: from "<p>http" to the next "<".
-    static std::string shortUrlOf(const Response &page)
+    static std::string shortUrlOf(const Response& page)
     {
         const auto start = page.body.find("<p>http");
         if (start == std::string::npos)
@@ -81,7 +80,10 @@ protected:
         return page.body.substr(start + 3, end - start - 3);
     }
 
-    std::string dataList() { return site().exists("datalist.php") ? site().read("datalist.php") : std::string(); }
+    std::string dataList()
+    {
+        return site().exists("datalist.php") ? site().read("datalist.php") : std::string();
+    }
 
     std::optional<SandboxEnv> m_env;
     std::unique_ptr<Site> m_site;
@@ -94,8 +96,8 @@ TEST_F(Scripts, OperationCheckAnswersRunningAloneEvenWithAShortString)
     auto client = loggedIn();
     ASSERT_FALSE(shortUrlOf(shorten(*client, "http://example.com/", "abc")).empty());
     HttpClient visitor;
-    for (const std::string query : {"?mode=check", "index.php?mode=check", "index.php?mode=check&surl=abc",
-                                    "?surl=abc&mode=check"}) {
+    for (const std::string query :
+        { "?mode=check", "index.php?mode=check", "index.php?mode=check&surl=abc", "?surl=abc&mode=check" }) {
         const Response r = visitor.get(U() + query);
         EXPECT_EQ(r.status, 200) << query;
         EXPECT_EQ(r.body, "<p>running</p>") << query;
@@ -106,7 +108,7 @@ TEST_F(Scripts, OperationCheckAnswersRunningAloneEvenWithAShortString)
 TEST_F(Scripts, EntryPageForVisitorsAndRedirectWhenLoggedIn)
 {
     HttpClient visitor;
-    for (const std::string path : {"", "index.php"}) {
+    for (const std::string path : { "", "index.php" }) {
         const Response r = visitor.get(U() + path);
         EXPECT_EQ(r.status, 200) << path;
         EXPECT_NE(r.body.find("<p>Lintravo</p>"), std::string::npos) << r.body;
@@ -117,7 +119,7 @@ TEST_F(Scripts, EntryPageForVisitorsAndRedirectWhenLoggedIn)
         EXPECT_TRUE(visitor.cookie("PHPSESSID").empty()) << "a visitor gets no session";
     }
     auto client = loggedIn();
-    for (const std::string path : {"", "index.php", "login.php"}) {
+    for (const std::string path : { "", "index.php", "login.php" }) {
         const Response r = client->get(U() + path);
         EXPECT_EQ(r.status, 302) << path;
         EXPECT_EQ(r.header("Location").value_or(""), "shorten.php") << path;
@@ -129,8 +131,8 @@ TEST_F(Scripts, LoginPageHoldsTheFormTheClientLooksFor)
     HttpClient visitor;
     const Response r = visitor.get(U() + "login.php");
     EXPECT_EQ(r.status, 200);
-    for (const char *part : {"<p>login</p>", "password:", "method=\"post\"", "action=\"login.php\"",
-                             "type=\"password\" name=\"password\" size=\"15\"", "type=\"submit\" value=\"login\""})
+    for (const char* part : { "<p>login</p>", "password:", "method=\"post\"", "action=\"login.php\"",
+             "type=\"password\" name=\"password\" size=\"15\"", "type=\"submit\" value=\"login\"" })
         EXPECT_NE(r.body.find(part), std::string::npos) << part << "\n" << r.body;
     EXPECT_EQ(r.body.find("color: #ff0000;"), std::string::npos) << "no message on the plain form";
 }
@@ -139,25 +141,26 @@ TEST_F(Scripts, LoginPageHoldsTheFormTheClientLooksFor)
 
 TEST_F(Scripts, PasswordPostAnswers)
 {
-    struct Case {
-        const char *situation;
+    struct Case
+    {
+        const char* situation;
         std::vector<std::pair<std::string, std::string>> fields;
         long status;
         bool mismatch;
     };
     const std::vector<Case> cases = {
-        {"empty password", {{"password", ""}}, 200, false},
-        {"no password field", {{"other", "x"}}, 200, false},
-        {"wrong password", {{"password", "wrong"}}, 200, true},
-        {"password with a trailing blank", {{"password", kPassword + " "}}, 200, true},
-        {"right password", {{"password", kPassword}}, 302, false},
+        { "empty password", { { "password", "" } }, 200, false },
+        { "no password field", { { "other", "x" } }, 200, false },
+        { "wrong password", { { "password", "wrong" } }, 200, true },
+        { "password with a trailing blank", { { "password", kPassword + " " } }, 200, true },
+        { "right password", { { "password", kPassword } }, 302, false },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         HttpClient client;
         const Response r = client.post(U() + "login.php", c.fields);
         EXPECT_EQ(r.status, c.status) << c.situation;
-        const bool saysMismatch =
-            r.body.find("<span style=\"color: #ff0000;\">password mismatch</span>") != std::string::npos;
+        const bool saysMismatch
+            = r.body.find("<span style=\"color: #ff0000;\">password mismatch</span>") != std::string::npos;
         EXPECT_EQ(saysMismatch, c.mismatch) << c.situation << "\n" << r.body;
         if (c.status == 302) {
             EXPECT_EQ(r.header("Location").value_or(""), "shorten.php");
@@ -172,7 +175,7 @@ TEST_F(Scripts, PasswordPostAnswers)
 TEST_F(Scripts, LoggedInPasswordPostRedirectsWhateverWasPosted)
 {
     auto client = loggedIn();
-    const Response r = client->post(U() + "login.php", {{"password", "wrong"}});
+    const Response r = client->post(U() + "login.php", { { "password", "wrong" } });
     EXPECT_EQ(r.status, 302);
     EXPECT_EQ(r.header("Location").value_or(""), "shorten.php");
     EXPECT_EQ(client->get(U() + "shorten.php").status, 200) << "still logged in";
@@ -183,7 +186,7 @@ TEST_F(Scripts, SessionIdIsRenewedAtLoginAndTheCookieIsHttpOnlyLax)
     // An id the server never gave out is not taken over.
     HttpClient client;
     client.setCookie("PHPSESSID", "planted0by0someone0else0123");
-    const Response r = client.post(U() + "login.php", {{"password", kPassword}});
+    const Response r = client.post(U() + "login.php", { { "password", kPassword } });
     ASSERT_EQ(r.status, 302);
     const std::string first = client.cookie("PHPSESSID");
     EXPECT_FALSE(first.empty());
@@ -195,7 +198,7 @@ TEST_F(Scripts, SessionIdIsRenewedAtLoginAndTheCookieIsHttpOnlyLax)
     // A live session that is no longer logged in (the password changed) moves to a new id
     // at the next login, and the old id is worth nothing.
     site().install("changed");
-    ASSERT_EQ(client.post(U() + "login.php", {{"password", "changed"}}).status, 302);
+    ASSERT_EQ(client.post(U() + "login.php", { { "password", "changed" } }).status, 302);
     const std::string second = client.cookie("PHPSESSID");
     EXPECT_NE(second, first);
     EXPECT_EQ(client.get(U() + "shorten.php").status, 200);
@@ -259,14 +262,14 @@ TEST_F(Scripts, ProtectedScriptsRedirectToLoginAndDoNothing)
     HttpClient visitor;
     std::vector<Response> answers = {
         visitor.get(U() + "shorten.php"),
-        visitor.post(U() + "shorten.php", {{"orgurl", "http://example.com/x"}, {"tinystring", "new1"}}),
+        visitor.post(U() + "shorten.php", { { "orgurl", "http://example.com/x" }, { "tinystring", "new1" } }),
         visitor.get(U() + "sync.php?mode=dl"),
         visitor.get(U() + "sync.php?mode=bk"),
-        visitor.postMultipart(U() + "sync.php", {{"upload_file", "datalist.tmp", "replaced\n"}}),
+        visitor.postMultipart(U() + "sync.php", { { "upload_file", "datalist.tmp", "replaced\n" } }),
         visitor.get(U() + "logget.php?string=abc"),
         visitor.get(U() + "logdel.php?string=abc"),
     };
-    for (const Response &r : answers) {
+    for (const Response& r : answers) {
         EXPECT_EQ(r.status, 302);
         EXPECT_EQ(r.header("Location").value_or(""), "login.php");
         EXPECT_EQ(r.body, "");
@@ -277,7 +280,7 @@ TEST_F(Scripts, ProtectedScriptsRedirectToLoginAndDoNothing)
 }
 
 // Passwords with every kind of character: installed, posted form-encoded, accepted.
-class AnyPassword : public Scripts, public testing::WithParamInterface<const char *>
+class AnyPassword : public Scripts, public testing::WithParamInterface<const char*>
 {
 };
 
@@ -292,8 +295,8 @@ TEST_P(AnyPassword, InstalledPostedAndAccepted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, AnyPassword,
-                         testing::Values("1234", "pa\"ss", "\\\\back\\slash", "$pstrPassword", "{$x}${y}", "it's",
-                                         "a&b<c>d &amp;", "with spaces", "+%20+", "パスワード日本語"));
+    testing::Values("1234", "pa\"ss", "\\\\back\\slash", "$pstrPassword", "{$x}${y}", "it's", "a&b<c>d &amp;",
+        "with spaces", "+%20+", "パスワード日本語"));
 
 // A host that stores the files with CR LF still runs them: no closing tag leaves a CR in
 // the output, and the rewrite rules read the same.
@@ -318,12 +321,11 @@ TEST_F(Scripts, ScriptsInstalledWithCrLfWork)
 TEST_F(Scripts, ShorteningPageWithoutResult)
 {
     auto client = loggedIn();
-    for (const Response &r : {client->get(U() + "shorten.php"), shorten(*client, "")}) {
+    for (const Response& r : { client->get(U() + "shorten.php"), shorten(*client, "") }) {
         EXPECT_EQ(r.status, 200);
-        for (const char *part :
-             {"<p>shorten</p>", "action=\"shorten.php\"", "url:", "name=\"orgurl\"", "tinystring:",
-              "name=\"tinystring\"", "category:", "name=\"cate\"", "memo:", "name=\"memo\"",
-              "type=\"submit\" value=\"shorten\"", "<a href=\"logout.php\">logout</a>"})
+        for (const char* part : { "<p>shorten</p>", "action=\"shorten.php\"", "url:", "name=\"orgurl\"",
+                 "tinystring:", "name=\"tinystring\"", "category:", "name=\"cate\"", "memo:", "name=\"memo\"",
+                 "type=\"submit\" value=\"shorten\"", "<a href=\"logout.php\">logout</a>" })
             EXPECT_NE(r.body.find(part), std::string::npos) << part;
         EXPECT_EQ(r.body.find("<p>http"), std::string::npos);
         EXPECT_EQ(r.body.find("color: #ff0000;"), std::string::npos);
@@ -354,29 +356,30 @@ TEST_F(Scripts, FirstShorteningCreatesTheListAndAnEmptyLog)
 
 TEST_F(Scripts, TargetUrlCheck)
 {
-    struct Case {
+    struct Case
+    {
         std::string posted;
         bool accepted;
         std::string stored;
     };
     const std::vector<Case> cases = {
-        {"http://example.com/", true, "http://example.com/"},
-        {"https://a.example/p;q?r=s&t=u+v,w$%20#x", true, "https://a.example/p;q?r=s&t=u+v,w$%20#x"},
-        {"ftp://files.example/x_y-z.~!*'()", true, "ftp://files.example/x_y-z.~!*'()"},
-        {"http://example.com/trailing-newline\n", true, "http://example.com/trailing-newline"},
-        {"javascript:alert(1)", false, {}},
-        {"http://", false, {}},
-        {"http://a b", false, {}},
-        {"http://x/<script>", false, {}},
-        {"http://x/\"q\"", false, {}},
-        {" http://example.com/", false, {}},
-        {"mailto:someone@example.com", false, {}},
-        {"HTTP://EXAMPLE.COM/", false, {}},
-        {"http://example.com/\nhttp://evil/", false, {}},
+        { "http://example.com/", true, "http://example.com/" },
+        { "https://a.example/p;q?r=s&t=u+v,w$%20#x", true, "https://a.example/p;q?r=s&t=u+v,w$%20#x" },
+        { "ftp://files.example/x_y-z.~!*'()", true, "ftp://files.example/x_y-z.~!*'()" },
+        { "http://example.com/trailing-newline\n", true, "http://example.com/trailing-newline" },
+        { "javascript:alert(1)", false, {} },
+        { "http://", false, {} },
+        { "http://a b", false, {} },
+        { "http://x/<script>", false, {} },
+        { "http://x/\"q\"", false, {} },
+        { " http://example.com/", false, {} },
+        { "mailto:someone@example.com", false, {} },
+        { "HTTP://EXAMPLE.COM/", false, {} },
+        { "http://example.com/\nhttp://evil/", false, {} },
     };
     auto client = loggedIn();
     std::size_t lines = 0;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Response r = shorten(*client, c.posted);
         const bool bad = r.body.find("<span style=\"color: #ff0000;\">bad url</span>") != std::string::npos;
         EXPECT_EQ(bad, !c.accepted) << c.posted;
@@ -396,22 +399,19 @@ TEST_F(Scripts, ChosenShortStrings)
     auto client = loggedIn();
     ASSERT_FALSE(shortUrlOf(shorten(*client, "http://example.com/1", "taken")).empty());
     const std::string listBefore = dataList();
-    struct Case {
+    struct Case
+    {
         std::string chosen;
-        const char *message;
+        const char* message;
     };
-    for (const Case &c : std::vector<Case>{{"Taken", "bad string"},
-                                           {"ABC", "bad string"},
-                                           {"ab-c", "bad string"},
-                                           {"ab c", "bad string"},
-                                           {"abc\n", "bad string"},
-                                           {"../x", "bad string"},
-                                           {"ｂｃ", "bad string"},
-                                           {"taken", "used string"}}) {
+    for (const Case& c : std::vector<Case> { { "Taken", "bad string" }, { "ABC", "bad string" },
+             { "ab-c", "bad string" }, { "ab c", "bad string" }, { "abc\n", "bad string" },
+             { "../x", "bad string" }, { "ｂｃ", "bad string" }, { "taken", "used string" } }) {
         const Response r = shorten(*client, "http://example.com/2", c.chosen);
         EXPECT_NE(r.body.find(std::string("<span style=\"color: #ff0000;\">") + c.message + "</span>"),
-                  std::string::npos)
-            << c.chosen << "\n" << r.body;
+            std::string::npos)
+            << c.chosen << "\n"
+            << r.body;
         EXPECT_TRUE(shortUrlOf(r).empty()) << c.chosen;
         EXPECT_EQ(dataList(), listBefore) << c.chosen;
     }
@@ -419,7 +419,7 @@ TEST_F(Scripts, ChosenShortStrings)
     EXPECT_FALSE(site().exists("x"));
 
     // Strings that look like falsy values or messages are stored as they are.
-    for (const std::string chosen : {"0", "00", "badstring", "usedstring"}) {
+    for (const std::string chosen : { "0", "00", "badstring", "usedstring" }) {
         const Response r = shorten(*client, "http://example.com/" + chosen, chosen);
         EXPECT_EQ(shortUrlOf(r), U() + chosen) << r.body;
         EXPECT_EQ(splitFields(splitLines(dataList()).back())[1], chosen);
@@ -431,7 +431,8 @@ TEST_F(Scripts, RandomShortStringsAreSixToEightOfTheAlphabetAndNeverRepeat)
     // A list whose strings sit in the random range makes a collision a real possibility.
     std::string seeded;
     for (int i = 0; i < 200; ++i)
-        seeded += "http://example.com/seed\tseed" + std::to_string(100 + i) + "\t\t2020/01/01 00:00:00\t0\t\n";
+        seeded
+            += "http://example.com/seed\tseed" + std::to_string(100 + i) + "\t\t2020/01/01 00:00:00\t0\t\n";
     site().write("datalist.php", seeded);
     auto client = loggedIn();
     std::set<std::string> seen;
@@ -448,7 +449,7 @@ TEST_F(Scripts, RandomShortStringsAreSixToEightOfTheAlphabetAndNeverRepeat)
         EXPECT_TRUE(site().exists("log/" + s + "/log.php"));
     }
     std::set<std::string> all;
-    for (const auto &line : splitLines(dataList()))
+    for (const auto& line : splitLines(dataList()))
         EXPECT_TRUE(all.insert(splitFields(line)[1]).second) << "duplicate in the list: " << line;
     EXPECT_EQ(all.size(), 240u);
     EXPECT_GE(lengths.size(), 2u) << "40 draws of a uniform length hit more than one length";
@@ -456,20 +457,21 @@ TEST_F(Scripts, RandomShortStringsAreSixToEightOfTheAlphabetAndNeverRepeat)
 
 TEST_F(Scripts, MemoAndCategoryAreEscapedAndStayOneField)
 {
-    struct Case {
+    struct Case
+    {
         std::string posted;
         std::string stored;
     };
     const std::vector<Case> cases = {
-        {"<a href=\"x\">&'", "&lt;a href=&quot;x&quot;&gt;&amp;&#039;"},
-        {"<?php echo 1; ?>", "&lt;?php echo 1; ?&gt;"},
-        {"日本語のメモ", "日本語のメモ"},
-        {"tab\there", "tab here"},
-        {"two\nlines\r\n", "two lines  "},
-        {"", ""},
+        { "<a href=\"x\">&'", "&lt;a href=&quot;x&quot;&gt;&amp;&#039;" },
+        { "<?php echo 1; ?>", "&lt;?php echo 1; ?&gt;" },
+        { "日本語のメモ", "日本語のメモ" },
+        { "tab\there", "tab here" },
+        { "two\nlines\r\n", "two lines  " },
+        { "", "" },
     };
     auto client = loggedIn();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ASSERT_FALSE(shortUrlOf(shorten(*client, "http://example.com/", {}, c.posted, c.posted)).empty());
         const auto lines = splitLines(dataList());
         const auto fields = splitFields(lines.back());
@@ -495,30 +497,32 @@ TEST_F(Scripts, ShortUrlWithoutRewriteUsesIndexPhp)
 
 TEST_F(Scripts, RedirectsAppendOneLogLinePerVisit)
 {
-    site().write("datalist.php", "http://example.com/other\tabcd\t\t2020/01/01 00:00:00\t0\t\n"
-                                 " http://example.com/zero \t0\t\t2020/01/01 00:00:00\t0\t\n"
-                                 "http://example.com/spaced\t spaced \t\t2020/01/01 00:00:00\t0\t\r\n"
-                                 "http://example.com/abc\tabc\tm\t2020/01/01 00:00:00\t0\tc\n"
-                                 "http://example.com/second\tabc\t\t2020/01/01 00:00:00\t0\t\n");
-    struct Case {
+    site().write("datalist.php",
+        "http://example.com/other\tabcd\t\t2020/01/01 00:00:00\t0\t\n"
+        " http://example.com/zero \t0\t\t2020/01/01 00:00:00\t0\t\n"
+        "http://example.com/spaced\t spaced \t\t2020/01/01 00:00:00\t0\t\r\n"
+        "http://example.com/abc\tabc\tm\t2020/01/01 00:00:00\t0\tc\n"
+        "http://example.com/second\tabc\t\t2020/01/01 00:00:00\t0\t\n");
+    struct Case
+    {
         std::string path;
         std::string log;
         std::string target;
     };
     const std::vector<Case> cases = {
-        {"abc", "abc", "http://example.com/abc"},
-        {"index.php?surl=abc", "abc", "http://example.com/abc"},
-        {"abc/below/the/string.html", "abc", "http://example.com/abc"},
-        {"abc?x=1", "abc", "http://example.com/abc"},
-        {"0", "0", "http://example.com/zero"},
-        {"index.php?surl=%20spaced%20", "spaced", "http://example.com/spaced"},
-        {"index.php?surl=abc%0A", "abc", "http://example.com/abc"},
-        {"spaced", "spaced", "http://example.com/spaced"},
+        { "abc", "abc", "http://example.com/abc" },
+        { "index.php?surl=abc", "abc", "http://example.com/abc" },
+        { "abc/below/the/string.html", "abc", "http://example.com/abc" },
+        { "abc?x=1", "abc", "http://example.com/abc" },
+        { "0", "0", "http://example.com/zero" },
+        { "index.php?surl=%20spaced%20", "spaced", "http://example.com/spaced" },
+        { "index.php?surl=abc%0A", "abc", "http://example.com/abc" },
+        { "spaced", "spaced", "http://example.com/spaced" },
     };
     HttpClient visitor;
     visitor.setUserAgent("Agent <b>\"quoted\"</b> & 'single'");
     std::map<std::string, std::size_t> visits;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Response r = visitor.get(U() + c.path);
         EXPECT_EQ(r.status, 302) << c.path;
         EXPECT_EQ(r.header("Location").value_or(""), c.target) << c.path;
@@ -552,19 +556,20 @@ TEST_F(Scripts, RedirectNotFound)
 {
     HttpClient visitor;
     // No data list yet.
-    for (const std::string path : {"abc", "index.php?surl=abc"}) {
+    for (const std::string path : { "abc", "index.php?surl=abc" }) {
         const Response r = visitor.get(U() + path);
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.body, "<h1>Not Found</h1>") << path;
     }
-    site().write("datalist.php", "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n"
-                                 "http://example.com/dots\t../../escape\t\t2020/01/01 00:00:00\t0\t\n"
-                                 "http://example.com/upper\tUPPER\t\t2020/01/01 00:00:00\t0\t\n"
-                                 "http://example.com/\rX-Injected: 1\tcrlf\t\t2020/01/01 00:00:00\t0\t\n");
+    site().write("datalist.php",
+        "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n"
+        "http://example.com/dots\t../../escape\t\t2020/01/01 00:00:00\t0\t\n"
+        "http://example.com/upper\tUPPER\t\t2020/01/01 00:00:00\t0\t\n"
+        "http://example.com/\rX-Injected: 1\tcrlf\t\t2020/01/01 00:00:00\t0\t\n");
     const std::vector<std::string> before = site().listing();
     for (const std::string path :
-         {"nothere", "index.php?surl=nothere", "index.php?surl=ABC", "index.php?surl=..%2F..%2Fescape",
-          "index.php?surl[]=abc", "index.php?surl=UPPER", "index.php?surl=crlf"}) {
+        { "nothere", "index.php?surl=nothere", "index.php?surl=ABC", "index.php?surl=..%2F..%2Fescape",
+            "index.php?surl[]=abc", "index.php?surl=UPPER", "index.php?surl=crlf" }) {
         const Response r = visitor.get(U() + path);
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.body, "<h1>Not Found</h1>") << path;
@@ -577,8 +582,9 @@ TEST_F(Scripts, RedirectNotFound)
 
 TEST_F(Scripts, FilesAndFoldersOfTheScriptFolderAreNotRewritten)
 {
-    site().write("datalist.php", "http://example.com/\tconfig\t\t2020/01/01 00:00:00\t0\t\n"
-                                 "http://example.com/\tsub\t\t2020/01/01 00:00:00\t0\t\n");
+    site().write("datalist.php",
+        "http://example.com/\tconfig\t\t2020/01/01 00:00:00\t0\t\n"
+        "http://example.com/\tsub\t\t2020/01/01 00:00:00\t0\t\n");
     site().write("sub/page.html", "static page");
     HttpClient visitor;
     const Response config = visitor.get(U() + "config.php");
@@ -594,15 +600,16 @@ TEST_F(Scripts, FilesAndFoldersOfTheScriptFolderAreNotRewritten)
 
 TEST_F(Scripts, DataFilesAreNotServed)
 {
-    const std::string secret = "http://example.com/secret-target\tsecretstring\tprivate memo\t2020/01/01 00:00:00\t0\t\n";
+    const std::string secret
+        = "http://example.com/secret-target\tsecretstring\tprivate memo\t2020/01/01 00:00:00\t0\t\n";
     site().write("datalist.php", secret);
     site().write("datalist_bak.php", secret);
     site().write("datalist.tmp", secret);
     site().write("log/secretstring/log.php", "2020/01/01 00:00:00\t/x\t\tprivate agent\t10.0.0.1\n");
     HttpClient visitor;
-    for (const std::string path : {"datalist.php", "datalist_bak.php", "datalist.tmp", "datalist.php/extra",
-                                   "./datalist.php", "log/secretstring/log.php", "log/", "log/secretstring/", "log",
-                                   ".htaccess", "datalist.php?x=1"}) {
+    for (const std::string path : { "datalist.php", "datalist_bak.php", "datalist.tmp", "datalist.php/extra",
+             "./datalist.php", "log/secretstring/log.php", "log/", "log/secretstring/", "log", ".htaccess",
+             "datalist.php?x=1" }) {
         const Response r = visitor.get(U() + path);
         EXPECT_NE(r.status, 200) << path;
         EXPECT_EQ(r.body.find("secret"), std::string::npos) << path << "\n" << r.body;
@@ -622,14 +629,15 @@ TEST_F(Scripts, DownloadHeadersInOrderWithTheMsieRule)
     const std::string list = "http://example.com/\tabc\tm\t2020/01/01 00:00:00\t7\tc\nno newline at the end";
     site().write("datalist.php", list);
     site().write("log/abc/log.php", "2020/01/01 00:00:00\t/abc\t\tUA\t127.0.0.1\n");
-    struct Case {
+    struct Case
+    {
         std::string path;
         std::string fileName;
         std::string body;
     };
-    for (const Case &c : std::vector<Case>{{"sync.php?mode=dl", "datalist.php", list},
-                                           {"logget.php?string=abc", "log.php", site().read("log/abc/log.php")}}) {
-        for (const bool msie : {false, true}) {
+    for (const Case& c : std::vector<Case> { { "sync.php?mode=dl", "datalist.php", list },
+             { "logget.php?string=abc", "log.php", site().read("log/abc/log.php") } }) {
+        for (const bool msie : { false, true }) {
             auto client = loggedIn();
             if (msie)
                 client->setUserAgent("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
@@ -641,16 +649,16 @@ TEST_F(Scripts, DownloadHeadersInOrderWithTheMsieRule)
             // script's headers and writes it after them, so its place is not compared.
             EXPECT_EQ(r.header("Content-Type").value_or(""), "\"text/plain\"");
             std::vector<std::pair<std::string, std::string>> ours;
-            for (const auto &h : r.headers) {
-                for (const char *name : {"Content-Disposition", "Content-Transfer-Encoding", "Expires", "Cache-Control",
-                                         "Pragma", "Content-Length"})
+            for (const auto& h : r.headers) {
+                for (const char* name : { "Content-Disposition", "Content-Transfer-Encoding", "Expires",
+                         "Cache-Control", "Pragma", "Content-Length" })
                     if (h.first == name)
                         ours.push_back(h);
             }
             std::vector<std::pair<std::string, std::string>> expected = {
-                {"Content-Disposition", "attachment; filename=\"" + c.fileName + "\""},
-                {"Content-Transfer-Encoding", "binary"},
-                {"Expires", "0"},
+                { "Content-Disposition", "attachment; filename=\"" + c.fileName + "\"" },
+                { "Content-Transfer-Encoding", "binary" },
+                { "Expires", "0" },
             };
             if (msie) {
                 expected.emplace_back("Cache-Control", "must-revalidate, post-check=0, pre-check=0");
@@ -670,11 +678,10 @@ TEST_F(Scripts, DownloadsOfMissingFilesAreNotFound)
     site().write("log/evil/log.php", "x\n");
     auto client = loggedIn();
     const std::vector<std::string> before = site().listing();
-    for (const std::string path :
-         {"sync.php?mode=dl", "logget.php?string=nothere", "logget.php?string=", "logget.php",
-          "logget.php?string=abc/..", "logget.php?string=..", "logget.php?string=../log/abc",
-          "logget.php?string=abc%2F", "logget.php?string=abc%0A", "logget.php?string=ABC",
-          "logget.php?string[]=abc", "logget.php?string=%2e%2e%2flog%2fevil"}) {
+    for (const std::string path : { "sync.php?mode=dl", "logget.php?string=nothere",
+             "logget.php?string=", "logget.php", "logget.php?string=abc/..", "logget.php?string=..",
+             "logget.php?string=../log/abc", "logget.php?string=abc%2F", "logget.php?string=abc%0A",
+             "logget.php?string=ABC", "logget.php?string[]=abc", "logget.php?string=%2e%2e%2flog%2fevil" }) {
         const Response r = client->get(U() + path);
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.body, "<h1>Not Found</h1>") << path;
@@ -713,29 +720,34 @@ TEST_F(Scripts, UploadReplacesTheListExactly)
     site().write("datalist.php", "old\tlist\n");
     auto client = loggedIn();
     const std::string longLine(20000, 'x');
-    struct Case {
-        const char *situation;
+    struct Case
+    {
+        const char* situation;
         std::string fileName;
         std::string content;
     };
-    for (const Case &c : std::vector<Case>{
-             {"as the client sends it", "data\\datalist.tmp", "http://a/\tabc\tm\t2020/01/01 00:00:00\t3\tc\n"},
-             {"under another file name", "something-else.txt", "http://b/\tdef\t\t2020/01/01 00:00:00\t0\t\n"},
-             {"a line longer than a read", "datalist.tmp", "http://c/\tlong\t" + longLine + "\t2020\t0\t\nnext\n"},
-             {"no line feed at the end", "datalist.tmp", "one\ntwo"},
-             {"CR LF and UTF-8 kept", "datalist.tmp", "http://d/\tjp\t日本語\t2020\t0\t\r\n"},
-             {"the empty list", "datalist.tmp", ""},
+    for (const Case& c : std::vector<Case> {
+             { "as the client sends it", "data\\datalist.tmp",
+                 "http://a/\tabc\tm\t2020/01/01 00:00:00\t3\tc\n" },
+             { "under another file name", "something-else.txt",
+                 "http://b/\tdef\t\t2020/01/01 00:00:00\t0\t\n" },
+             { "a line longer than a read", "datalist.tmp",
+                 "http://c/\tlong\t" + longLine + "\t2020\t0\t\nnext\n" },
+             { "no line feed at the end", "datalist.tmp", "one\ntwo" },
+             { "CR LF and UTF-8 kept", "datalist.tmp", "http://d/\tjp\t日本語\t2020\t0\t\r\n" },
+             { "the empty list", "datalist.tmp", "" },
          }) {
-        const Response r = client->postMultipart(U() + "sync.php", {{"upload_file", c.fileName, c.content}});
+        const Response r
+            = client->postMultipart(U() + "sync.php", { { "upload_file", c.fileName, c.content } });
         EXPECT_EQ(r.status, 200) << c.situation;
         EXPECT_EQ(r.body, "<p>success</p>") << c.situation;
         EXPECT_EQ(dataList(), c.content) << c.situation;
         EXPECT_TRUE(site().exists("datalist.php")) << c.situation;
         EXPECT_FALSE(site().exists("datalist.tmp")) << c.situation;
         std::vector<std::string> files = site().listing();
-        EXPECT_EQ(files, (std::vector<std::string>{".htaccess", "config.php", "datalist.php", "index.php",
-                                                   "logdel.php", "logget.php", "login.php", "logout.php",
-                                                   "shorten.php", "sync.php"}))
+        EXPECT_EQ(files,
+            (std::vector<std::string> { ".htaccess", "config.php", "datalist.php", "index.php", "logdel.php",
+                "logget.php", "login.php", "logout.php", "shorten.php", "sync.php" }))
             << c.situation << ": no other file is made";
     }
 }
@@ -745,9 +757,9 @@ TEST_F(Scripts, UploadFailures)
     site().write("datalist.php", "kept\n");
     auto client = loggedIn();
     // No file part, or a file part under another field.
-    for (const Response &r : {client->postRaw(U() + "sync.php", "", "application/x-www-form-urlencoded"),
-                              client->postMultipart(U() + "sync.php", {{"other_file", "datalist.tmp", "x\n"}}),
-                              client->get(U() + "sync.php")}) {
+    for (const Response& r : { client->postRaw(U() + "sync.php", "", "application/x-www-form-urlencoded"),
+             client->postMultipart(U() + "sync.php", { { "other_file", "datalist.tmp", "x\n" } }),
+             client->get(U() + "sync.php") }) {
         EXPECT_EQ(r.status, 403);
         EXPECT_EQ(r.body, "<h1>Forbidden</h1>");
     }
@@ -755,7 +767,8 @@ TEST_F(Scripts, UploadFailures)
 
     // An old "datalist.tmp" that cannot be removed.
     site().write("datalist.tmp/blocker", "x");
-    const Response blocked = client->postMultipart(U() + "sync.php", {{"upload_file", "datalist.tmp", "new\n"}});
+    const Response blocked
+        = client->postMultipart(U() + "sync.php", { { "upload_file", "datalist.tmp", "new\n" } });
     EXPECT_EQ(blocked.status, 403);
     EXPECT_EQ(blocked.body, "");
     EXPECT_EQ(dataList(), "kept\n");
@@ -763,7 +776,8 @@ TEST_F(Scripts, UploadFailures)
 
     // A stale "datalist.tmp" from an interrupted upload is replaced.
     site().write("datalist.tmp", "stale\n");
-    const Response ok = client->postMultipart(U() + "sync.php", {{"upload_file", "datalist.tmp", "fresh\n"}});
+    const Response ok
+        = client->postMultipart(U() + "sync.php", { { "upload_file", "datalist.tmp", "fresh\n" } });
     EXPECT_EQ(ok.body, "<p>success</p>");
     EXPECT_EQ(dataList(), "fresh\n");
 }
@@ -789,7 +803,7 @@ TEST_F(Scripts, AccessResetEmptiesTheLogAndKeepsIt)
 
     site().write("log/other/log.php", "line\n");
     const std::vector<std::string> before = site().listing();
-    for (const std::string query : {"nothere", "", "..", "../log/other", "other/", "OTHER", "other%0A"}) {
+    for (const std::string query : { "nothere", "", "..", "../log/other", "other/", "OTHER", "other%0A" }) {
         EXPECT_EQ(client->get(U() + "logdel.php?string=" + query).body, ">ND<") << query;
     }
     EXPECT_EQ(site().listing(), before);

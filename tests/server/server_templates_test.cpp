@@ -2,13 +2,12 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "server/templates/server_templates.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -19,10 +18,10 @@ using server_templates::templateText;
 
 TEST(ServerTemplates, InstallOrderNamesEveryBuiltInFile)
 {
-    const QStringList expected = {".htaccess", "index.php", "config.php", "logout.php", "login.php",
-                                  "shorten.php", "sync.php", "logget.php", "logdel.php"};
+    const QStringList expected = { ".htaccess", "index.php", "config.php", "logout.php", "login.php",
+        "shorten.php", "sync.php", "logget.php", "logdel.php" };
     EXPECT_EQ(installOrder(), expected);
-    for (const QString &name : installOrder())
+    for (const QString& name : installOrder())
         EXPECT_FALSE(templateText(name).isEmpty()) << name.toStdString();
     EXPECT_TRUE(installableFile("datalist.php", "pw").isEmpty());
     EXPECT_TRUE(installableFile("../config.php", "pw").isEmpty());
@@ -32,7 +31,7 @@ TEST(ServerTemplates, InstallOrderNamesEveryBuiltInFile)
 // the password assignment.
 TEST(ServerTemplates, InstallableBytesEndEveryLineWithCrLf)
 {
-    for (const QString &name : installOrder()) {
+    for (const QString& name : installOrder()) {
         const QByteArray bytes = installableFile(name, "secret");
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(bytes.endsWith("\r\n"));
@@ -54,7 +53,7 @@ TEST(ServerTemplates, InstallableBytesEndEveryLineWithCrLf)
 
 // config.php as PHP reads it after installation: the value of the password and whether
 // it counts as set. Warnings go to the output too, so they fail the comparison.
-QString phpReadsPassword(const QByteArray &configBytes, bool *set)
+QString phpReadsPassword(const QByteArray& configBytes, bool* set)
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("config.php"));
@@ -63,9 +62,10 @@ QString phpReadsPassword(const QByteArray &configBytes, bool *set)
     file.write(configBytes);
     file.close();
     QProcess php;
-    php.start("/usr/bin/php", {"-n", "-d", "error_reporting=-1", "-d", "display_errors=stdout", "-r",
-                               "include $argv[1]; echo bin2hex($pstrPassword), '|', $pbPasswordSet ? 'set' : 'unset';",
-                               file.fileName()});
+    php.start("/usr/bin/php",
+        { "-n", "-d", "error_reporting=-1", "-d", "display_errors=stdout", "-r",
+            "include $argv[1]; echo bin2hex($pstrPassword), '|', $pbPasswordSet ? 'set' : 'unset';",
+            file.fileName() });
     if (!php.waitForFinished(20000))
         return "<php did not finish>";
     const QByteArray out = php.readAllStandardOutput();
@@ -76,13 +76,14 @@ QString phpReadsPassword(const QByteArray &configBytes, bool *set)
     return QString::fromUtf8(QByteArray::fromHex(out.left(bar)));
 }
 
-struct PasswordCase {
-    const char *situation;
-    const char *typed;
-    const char *configured;
+struct PasswordCase
+{
+    const char* situation;
+    const char* typed;
+    const char* configured;
 };
 
-void PrintTo(const PasswordCase &c, std::ostream *out)
+void PrintTo(const PasswordCase& c, std::ostream* out)
 {
     *out << c.situation;
 }
@@ -93,7 +94,7 @@ class ConfiguredPassword : public testing::TestWithParam<PasswordCase>
 
 TEST_P(ConfiguredPassword, PhpReadsExactlyTheTrimmedPassword)
 {
-    const PasswordCase &c = GetParam();
+    const PasswordCase& c = GetParam();
     bool set = false;
     const QByteArray config = installableFile("config.php", QString::fromUtf8(c.typed));
     EXPECT_EQ(phpReadsPassword(config, &set), QString::fromUtf8(c.configured));
@@ -101,21 +102,20 @@ TEST_P(ConfiguredPassword, PhpReadsExactlyTheTrimmedPassword)
     EXPECT_FALSE(config.contains("\"0000\"")) << "placeholder left in place";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ServerTemplates, ConfiguredPassword,
-    testing::Values(PasswordCase{"digits", "1234", "1234"}, PasswordCase{"plain", "secret", "secret"},
-                    PasswordCase{"double quote", "pa\"ss", "pa\"ss"},
-                    PasswordCase{"backslashes", "\\back\\slash\\", "\\back\\slash\\"},
-                    PasswordCase{"dollar variable", "$pstrPassword{$x}${y}", "$pstrPassword{$x}${y}"},
-                    PasswordCase{"single quote", "it's", "it's"},
-                    PasswordCase{"markup characters", "a&b<c>d;", "a&b<c>d;"},
-                    PasswordCase{"php code", "'); echo 'owned'; //?><?php", "'); echo 'owned'; //?><?php"},
-                    PasswordCase{"inner spaces", "two words  here", "two words  here"},
-                    PasswordCase{"surrounding blanks trimmed", " \t padded \r\n", "padded"},
-                    PasswordCase{"japanese", "パスワード日本語", "パスワード日本語"}),
-    [](const testing::TestParamInfo<PasswordCase> &info) {
+INSTANTIATE_TEST_SUITE_P(ServerTemplates, ConfiguredPassword,
+    testing::Values(PasswordCase { "digits", "1234", "1234" }, PasswordCase { "plain", "secret", "secret" },
+        PasswordCase { "double quote", "pa\"ss", "pa\"ss" },
+        PasswordCase { "backslashes", "\\back\\slash\\", "\\back\\slash\\" },
+        PasswordCase { "dollar variable", "$pstrPassword{$x}${y}", "$pstrPassword{$x}${y}" },
+        PasswordCase { "single quote", "it's", "it's" },
+        PasswordCase { "markup characters", "a&b<c>d;", "a&b<c>d;" },
+        PasswordCase { "php code", "'); echo 'owned'; //?><?php", "'); echo 'owned'; //?><?php" },
+        PasswordCase { "inner spaces", "two words  here", "two words  here" },
+        PasswordCase { "surrounding blanks trimmed", " \t padded \r\n", "padded" },
+        PasswordCase { "japanese", "パスワード日本語", "パスワード日本語" }),
+    [](const testing::TestParamInfo<PasswordCase>& info) {
         std::string name;
-        for (const char *p = info.param.situation; *p != '\0'; ++p)
+        for (const char* p = info.param.situation; *p != '\0'; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
