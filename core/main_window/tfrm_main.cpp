@@ -350,10 +350,9 @@ void TfrmMain::placeCentred()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available);
     // A screen smaller than the window keeps the title bar reachable.
-    const int left = std::max(available.left(), available.center().x() - width() / 2);
-    const int top = std::max(available.top(), available.center().y() - height() / 2);
-    move(left, top);
+    move(std::max(centred.left(), available.left()), std::max(centred.top(), available.top()));
 }
 
 void TfrmMain::Save_ini()

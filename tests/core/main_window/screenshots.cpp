@@ -5,6 +5,8 @@
 //   main_window_screenshots OUTPUT_FOLDER
 // Run it through tests/core/screenshot.sh, which starts a virtual X display for it.
 
+#include "core/files/category_list.h"
+#include "core/files/server_list.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
 
@@ -44,6 +46,13 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
     QTemporaryDir work;
+    // A registered server and a few categories, so the lists show how rows look.
+    QDir(work.path()).mkpath(QStringLiteral("data"));
+    files::saveServerList(work.path(), {ServerEntry{QStringLiteral("メインブログ"), QStringLiteral("http://blog.example/s/"),
+                                                    QStringLiteral("secret"), QStringLiteral("ftp.blog.example"),
+                                                    QStringLiteral("blogger"), QStringLiteral("secret"),
+                                                    QStringLiteral("/public_html/s/")}});
+    files::saveCategories(work.path(), {QStringLiteral("未選択"), QStringLiteral("ブログ"), QStringLiteral("メルマガ")});
     prompts::RecordingPrompts prompts;
     TfrmMain window(MainWindowContext{work.path(), &prompts, nullptr});
     window.move(0, 0);

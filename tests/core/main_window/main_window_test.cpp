@@ -1,0 +1,833 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The main window as a user meets it: real widgets (offscreen), a fresh working folder and
+// settings store per test, and the prompts recorded.
+
+#include "core/files/server_list.h"
+#include "core/main_window/server_rows.h"
+#include "core/main_window/tfrm_main.h"
+#include "platform/codepage.h"
+#include "platform/recording_prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kUnselected = QStringLiteral("未選択");
+
+// The sixteen login boxes of the navigator, ID and password of each service in store order.
+const char* const kLoginBoxes[] = {"eITid", "eITpass", "eICid", "eICpass", "eAMid", "eAMpass", "eA8id", "eA8pass",
+                                   "eYAid", "eYApass", "eM8id", "eM8pass", "eATid", "eATpass", "eMZid", "eMZpass"};
+
+template <typename T>
+T* control(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the main window has no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<missing>");
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray cp932(const QString& text)
+{
+    return QByteArray::fromStdString(codepage::toCp932(text).bytes);
+}
+
+// What a tab caption or a control's caption reads.
+QString captionOf(const QWidget& window, const char* name)
+{
+    QWidget* widget = control<QWidget>(window, name);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->title();
+    // A page: its tab's caption (a page sits in the tab widget's stack).
+    if (widget->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget()))
+            return tabs->tabText(tabs->indexOf(widget));
+    }
+    return QStringLiteral("<no caption>");
+}
+
+QStringList headerTexts(const QTreeWidget& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.columnCount(); ++i)
+        texts << list.headerItem()->text(i);
+    return texts;
+}
+
+std::vector<ServerEntry> threeServers()
+{
+    return {
+        {QStringLiteral("鯖A"), QStringLiteral("http://a.example/s/"), QStringLiteral("pa"), QStringLiteral("ftp.a"),
+         QStringLiteral("ua"), QStringLiteral("fa"), QStringLiteral("/public_html/s/")},
+        {QStringLiteral("鯖B"), QStringLiteral("http://b.example/s/"), QStringLiteral("pb"), QStringLiteral("ftp.b"),
+         QStringLiteral("ub"), QStringLiteral("fb"), QStringLiteral("/s/")},
+        {QStringLiteral("鯖C"), QStringLiteral("http://c.example/s/"), QStringLiteral("pc"), QStringLiteral("ftp.c"),
+         QStringLiteral("uc"), QStringLiteral("fc"), QStringLiteral("/s/")},
+    };
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void dspFormResetsEveryControl();
+    void dspNotStytokuResetsOnlyTheDataPage();
+    void namesAndCaptions_data();
+    void namesAndCaptions();
+    void listsAndPages();
+    void timersAndRunState();
+
+    void categoriesWithoutAFile();
+    void categoriesFromAnEmptyFileAreSeeded();
+    void categoriesFromAFile();
+    void categoryAddedTwice();
+    void categoryAddCancelledOrEmpty();
+    void categoryDeleteOfTheProtectedEntry();
+    void categoryDelete();
+
+    void serverListRoundTrip();
+    void restoreFromBackupAfterDeletingAllServers();
+    void restoreWithoutBackupDoesNothing();
+    void selectorFollowsThePositionThroughARebuild();
+    void userChangeOfServerResetsTheDataPage();
+
+    void settingsRoundTrip();
+    void placement_data();
+    void placement();
+    void svindex_data();
+    void svindex();
+    void ftpModeStaysTickedWhateverTheStoreSays();
+
+    void damagedServerListLoadsWhatItCan();
+    void damagedCategoryListLoadsWhatItCan();
+    void damagedSettingsLoadWhatTheyCan();
+
+    void quitButtonClosesTheWindow();
+    void bringToFrontRestoresAMinimisedWindow();
+
+private:
+    std::unique_ptr<TfrmMain> open();
+    QString work(const QString& relative) const { return QDir(m_work->path()).filePath(relative); }
+    void saveServers(const std::vector<ServerEntry>& servers);
+    void verifyStartState(const TfrmMain& window);
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<prompts::RecordingPrompts> m_prompts;
+};
+
+void MainWindowTest::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    QSettings store(QStringLiteral("vomra"), QStringLiteral("ltrvo"));
+    store.clear();
+    store.sync();
+    m_prompts = std::make_unique<prompts::RecordingPrompts>();
+}
+
+void MainWindowTest::cleanup()
+{
+    m_prompts.reset();
+    m_work.reset();
+}
+
+std::unique_ptr<TfrmMain> MainWindowTest::open()
+{
+    return std::make_unique<TfrmMain>(MainWindowContext{m_work->path(), m_prompts.get(), nullptr});
+}
+
+void MainWindowTest::saveServers(const std::vector<ServerEntry>& servers)
+{
+    QDir().mkpath(work(QStringLiteral("data")));
+    const files::SaveResult saved = files::saveServerList(m_work->path(), servers);
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
+}
+
+void MainWindowTest::verifyStartState(const TfrmMain& w)
+{
+    QCOMPARE(control<QComboBox>(w, "cboSelectSV")->count(), 0);
+    QCOMPARE(control<QTreeWidget>(w, "LvItiran")->topLevelItemCount(), 0);
+    QCOMPARE(control<QTreeWidget>(w, "LvKanri")->topLevelItemCount(), 0);
+    for (const char* name : {"eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku"})
+        QVERIFY2(control<QLineEdit>(w, name)->text().isEmpty(), name);
+    QVERIFY(!control<QCheckBox>(w, "chkTargetBlank")->isChecked());
+    QVERIFY(!control<QCheckBox>(w, "chkTargetBlank2")->isChecked());
+    QVERIFY(control<QRadioButton>(w, "rdoCmode1")->isChecked());
+    QVERIFY(!control<QRadioButton>(w, "rdoCmode2")->isChecked());
+
+    QVERIFY(control<QAbstractButton>(w, "bDL")->isEnabled());
+    QVERIFY(control<QAbstractButton>(w, "bEdit")->isEnabled());
+    QVERIFY(!control<QAbstractButton>(w, "bUL")->isEnabled());
+    QVERIFY(!control<QAbstractButton>(w, "bTeisi")->isEnabled());
+
+    QCOMPARE(control<QLineEdit>(w, "eURL")->text(), QStringLiteral("http://"));
+    for (const char* name : kLoginBoxes)
+        QVERIFY2(control<QLineEdit>(w, name)->text().isEmpty(), name);
+
+    for (const char* name : {"memTag1", "memTag2"}) {
+        const auto* tag = control<QPlainTextEdit>(w, name);
+        QVERIFY2(tag->toPlainText().isEmpty(), name);
+        QCOMPARE(tag->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(tag->wordWrapMode(), QTextOption::WrapAnywhere);
+    }
+
+    QVERIFY(control<QCheckBox>(w, "chkUseFTP")->isChecked());
+    QVERIFY(!control<QCheckBox>(w, "chkUseFTP")->isEnabled());
+
+    for (const char* name : {"PageControl1", "PageControl2", "PageControl3", "PageControl4"})
+        QVERIFY2(control<QTabWidget>(w, name)->currentIndex() == 0, name);
+
+    for (const char* name : {"lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt"})
+        QVERIFY2(control<QLabel>(w, name)->isHidden(), name);
+}
+
+void MainWindowTest::startState()
+{
+    const auto w = open();
+    verifyStartState(*w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Lintravo Pro"));
+    QCOMPARE(w->size(), QSize(800, 700));
+    // The designed single category, and nothing said to the user.
+    QCOMPARE(control<QComboBox>(*w, "cboCate")->currentText(), kUnselected);
+    QCOMPARE(m_prompts->records().size(), 0);
+}
+
+void MainWindowTest::dspFormResetsEveryControl()
+{
+    const auto w = open();
+    auto* lvKanri = control<QTreeWidget>(*w, "LvKanri");
+    lvKanri->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("http://x/abc")}));
+    control<QTreeWidget>(*w, "LvItiran")->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
+    control<QComboBox>(*w, "cboSelectSV")->addItem(QStringLiteral("鯖A"));
+    for (const char* name : {"eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku", "eURL"})
+        control<QLineEdit>(*w, name)->setText(QStringLiteral("x"));
+    for (const char* name : kLoginBoxes)
+        control<QLineEdit>(*w, name)->setText(QStringLiteral("secret"));
+    control<QCheckBox>(*w, "chkTargetBlank")->setChecked(true);
+    control<QCheckBox>(*w, "chkTargetBlank2")->setChecked(true);
+    control<QRadioButton>(*w, "rdoCmode2")->setChecked(true);
+    control<QAbstractButton>(*w, "bDL")->setEnabled(false);
+    control<QAbstractButton>(*w, "bEdit")->setEnabled(false);
+    control<QAbstractButton>(*w, "bUL")->setEnabled(true);
+    control<QAbstractButton>(*w, "bTeisi")->setEnabled(true);
+    control<QPlainTextEdit>(*w, "memTag1")->setPlainText(QStringLiteral("<a href=\"x\">x</a>"));
+    control<QPlainTextEdit>(*w, "memTag2")->setPlainText(QStringLiteral("<img>"));
+    control<QCheckBox>(*w, "chkUseFTP")->setEnabled(true);
+    control<QCheckBox>(*w, "chkUseFTP")->setChecked(false);
+    control<QTabWidget>(*w, "PageControl1")->setCurrentIndex(2);
+    control<QTabWidget>(*w, "PageControl2")->setCurrentIndex(1);
+    control<QTabWidget>(*w, "PageControl3")->setCurrentIndex(2);
+    control<QTabWidget>(*w, "PageControl4")->setCurrentIndex(6);
+    for (const char* name : {"lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt"})
+        control<QLabel>(*w, name)->show();
+
+    w->Dsp_Form();
+    verifyStartState(*w);
+}
+
+void MainWindowTest::dspNotStytokuResetsOnlyTheDataPage()
+{
+    const auto w = open();
+    control<QTreeWidget>(*w, "LvKanri")->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("http://x/abc")}));
+    control<QAbstractButton>(*w, "bDL")->setEnabled(false);
+    for (const char* name : {"bEdit", "bDEL", "bUL", "bSave"})
+        control<QAbstractButton>(*w, name)->setEnabled(true);
+    control<QLineEdit>(*w, "eOrgURL")->setText(QStringLiteral("http://long.example/"));
+    control<QLineEdit>(*w, "eKensaku")->setText(QStringLiteral("abc"));
+
+    w->Dsp_NotStytoku();
+
+    QCOMPARE(control<QTreeWidget>(*w, "LvKanri")->topLevelItemCount(), 0);
+    QVERIFY(control<QAbstractButton>(*w, "bDL")->isEnabled());
+    QVERIFY(!control<QAbstractButton>(*w, "bEdit")->isEnabled());
+    QVERIFY(!control<QAbstractButton>(*w, "bDEL")->isEnabled());
+    QVERIFY(!control<QAbstractButton>(*w, "bUL")->isEnabled());
+    // Everything else keeps its state.
+    QVERIFY(control<QAbstractButton>(*w, "bSave")->isEnabled());
+    QCOMPARE(control<QLineEdit>(*w, "eOrgURL")->text(), QStringLiteral("http://long.example/"));
+    QCOMPARE(control<QLineEdit>(*w, "eKensaku")->text(), QStringLiteral("abc"));
+}
+
+void MainWindowTest::namesAndCaptions_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("caption");
+    const std::pair<const char*, const char*> rows[] = {
+        // Strips and top pages
+        {"lblVer", "Ver 1.50"}, {"bEND", "終了(&X)"},
+        {"TabSheet1", "短縮/管理"}, {"TabSheet2", "サーバー登録"}, {"TabSheet5", "ASPナビゲーター"},
+        {"bCSV", "CSV連続短縮"}, {"SpeedButton11", "短縮URL同時生成"},
+        // Shortening
+        {"TabSheet3", "短縮処理"}, {"SpeedButton2", "カテゴリ追加"}, {"SpeedButton3", "カテゴリ削除"},
+        {"bShortn", "短縮"}, {"chkTargetBlank", "タグ内リンクは別ウインドウで開く（target=\"_blank\"）"},
+        {"TabSheet6", "短縮URL"}, {"bCopy", "コピー"}, {"TabSheet7", "アンカー付タグ"}, {"bCopyTag1", "コピー"},
+        {"bStrong", "strong"}, {"bb", "b"}, {"bu", "u"}, {"bs", "s"}, {"bdai", "大"}, {"bcolor", ""},
+        {"TabSheet8", "画像付きタグ"}, {"bCopyTag2", "コピー"}, {"SpeedButton10", "画像挿入"},
+        // Data management
+        {"TabSheet4", "短縮データ管理"}, {"bDL", "取得▼"}, {"bEdit", "編集"}, {"bDEL", "削除"}, {"bUL", "▲更新"},
+        {"bUE", "▲"}, {"bSITA", "▼"}, {"bLOGDEL", "アクセス初期化"}, {"bSave", "CSV保存"},
+        {"bKaiseki", "時系列アクセス数"}, {"bLinkCheck", "リンク切れチェック"}, {"bTeisi", "停止"},
+        {"lblChkUrlCaption", "確認中URL："}, {"lblNoLinkCntCaption", "リンク切れ件数："},
+        {"GroupBox1", "コピー"}, {"rdoCmode1", "短縮URLのみ"}, {"rdoCmode2", "アンカー付タグ"},
+        {"chkTargetBlank2", "（target=\"_blank\"）"}, {"SpeedButton6", "コピー"},
+        {"chkUseFTP", "「取得」「更新」をFTPモードで行う（推奨）"},
+        {"bKensaku", "先頭から検索"}, {"bNkensaku", "次を検索"}, {"bPkensaku", "前を検索"},
+        // Server page
+        {"lblItiran", "サーバー一覧"}, {"bToroku", "サーバー登録"}, {"bSvEdit", "編　　集"},
+        {"bCheck", "サーバー動作チェック"}, {"bSvDel", "一覧から削除"}, {"bOut", "CSV保存"}, {"bUP", "▲"},
+        {"bDOWN", "▼"},
+        // Navigator
+        {"bLogin", "オートログイン"}, {"bGetUrl", "このアフィリエイトリンクを短縮"},
+        {"bBack", ""}, {"bGo", ""}, {"bRef", ""}, {"bStop", ""},
+        {"TabSheet9", "インフォトップ"}, {"TabSheet10", "インフォカート"}, {"TabSheet11", "アマゾン"},
+        {"TabSheet12", "A8"}, {"TabSheet13", "ヤフオク"}, {"TabSheet14", "モバ８"}, {"TabSheet15", "アクトレ"},
+        {"TabSheet16", "メルぞう"},
+    };
+    for (const auto& [name, caption] : rows)
+        QTest::newRow(name) << QByteArray(name) << QString::fromUtf8(caption);
+}
+
+void MainWindowTest::namesAndCaptions()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, caption);
+    const auto w = open();
+    QCOMPARE(captionOf(*w, name.constData()), caption);
+}
+
+void MainWindowTest::listsAndPages()
+{
+    const auto w = open();
+    const auto* kanri = control<QTreeWidget>(*w, "LvKanri");
+    QCOMPARE(headerTexts(*kanri), (QStringList{QStringLiteral("短縮URL"), QStringLiteral("転送先URL"),
+                                               QStringLiteral("アクセス数"), QStringLiteral("カテゴリ"),
+                                               QStringLiteral("備考"), QStringLiteral("タイムスタンプ"),
+                                               QStringLiteral("リンク切れ")}));
+    const auto* itiran = control<QTreeWidget>(*w, "LvItiran");
+    QCOMPARE(headerTexts(*itiran),
+             (QStringList{QStringLiteral("サーバー名"), QStringLiteral("PHP設置URL"), QStringLiteral("認証用パスワード"),
+                          QStringLiteral("FTPホスト"), QStringLiteral("FTPユーザー"), QStringLiteral("FTPパスワード"),
+                          QStringLiteral("FTP転送PATH")}));
+    const int widths[] = {200, 280, 120, 150, 120, 120, 150};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(itiran->columnWidth(i), widths[i]);
+    for (const QTreeWidget* list : {kanri, itiran}) {
+        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // Yahoo! Auctions and Moba8 keep their place in the index but are not shown.
+    const auto* services = control<QTabWidget>(*w, "PageControl4");
+    QCOMPARE(services->count(), 8);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(services->isTabVisible(i), i != 4 && i != 5);
+    QCOMPARE(services->indexOf(control<QWidget>(*w, "TabSheet15")), 6);
+    // Password boxes never show what is typed.
+    for (int i = 1; i < 16; i += 2)
+        QCOMPARE(control<QLineEdit>(*w, kLoginBoxes[i])->echoMode(), QLineEdit::Password);
+
+    // The navigator's browser views are placeholders here, the third inside a hidden panel.
+    control<QWidget>(*w, "WebBrowser1");
+    control<QWidget>(*w, "WebBrowser2");
+    QVERIFY(control<QWidget>(*w, "Panel9")->isHidden());
+    QCOMPARE(control<QWidget>(*w, "WebBrowser3")->parentWidget(), control<QWidget>(*w, "Panel9"));
+}
+
+void MainWindowTest::timersAndRunState()
+{
+    const auto w = open();
+    const auto* timeout = control<QTimer>(*w, "TimerTimeout");
+    QCOMPARE(timeout->interval(), 60000);
+    QVERIFY(!timeout->isActive());
+    const auto* monitor = control<QTimer>(*w, "TimKansi");
+    QCOMPARE(monitor->interval(), 1000);
+    QVERIFY(monitor->isActive());
+    auto* startUp = control<QTimer>(*w, "timerSup");
+    QVERIFY(startUp->isActive());
+    QVERIFY(startUp->isSingleShot());
+    QTRY_VERIFY(!startUp->isActive());
+
+    QVERIFY(!w->stopRequest);
+    QVERIFY(!w->loginActive);
+    QVERIFY(!w->silentCheck);
+    QCOMPARE(w->workingFolder(), QDir(m_work->path()).absolutePath());
+    QVERIFY(QFileInfo(work(QStringLiteral("etc"))).isDir());
+    QVERIFY(QFileInfo(work(QStringLiteral("data"))).isDir());
+}
+
+void MainWindowTest::categoriesWithoutAFile()
+{
+    const auto w = open();
+    const auto* categories = control<QComboBox>(*w, "cboCate");
+    QCOMPARE(categories->count(), 1);
+    QCOMPARE(categories->currentText(), kUnselected);
+    QVERIFY(!QFile::exists(work(QStringLiteral("data/category.lst"))));
+}
+
+void MainWindowTest::categoriesFromAnEmptyFileAreSeeded()
+{
+    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")), QByteArray()));
+    const auto w = open();
+    QCOMPARE(control<QComboBox>(*w, "cboCate")->currentText(), kUnselected);
+    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(kUnselected) + "\r\n");
+}
+
+void MainWindowTest::categoriesFromAFile()
+{
+    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")),
+                      cp932(QStringLiteral("ブログ\r\n未選択\r\nメルマガ\r\n"))));
+    const auto w = open();
+    const auto* categories = control<QComboBox>(*w, "cboCate");
+    QCOMPARE(categories->count(), 3);
+    QCOMPARE(categories->itemText(0), QStringLiteral("ブログ"));
+    QCOMPARE(categories->itemText(2), QStringLiteral("メルマガ"));
+    QCOMPARE(categories->currentIndex(), 0);
+}
+
+void MainWindowTest::categoryAddedTwice()
+{
+    const auto w = open();
+    m_prompts->answerInput(QStringLiteral("ブログ"));
+    m_prompts->answerInput(QStringLiteral("ブログ"));
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
+
+    const auto* categories = control<QComboBox>(*w, "cboCate");
+    QCOMPARE(categories->count(), 3);
+    QCOMPARE(categories->itemText(1), QStringLiteral("ブログ"));
+    QCOMPARE(categories->itemText(2), QStringLiteral("ブログ"));
+    QCOMPARE(categories->currentIndex(), 2);
+    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))),
+             cp932(QStringLiteral("未選択\r\nブログ\r\nブログ\r\n")));
+    // The input box: caption "カテゴリ名", no prompt.
+    QCOMPARE(m_prompts->records().size(), 2);
+    QCOMPARE(m_prompts->records().at(0).kind, prompts::RecordingPrompts::Kind::Input);
+    QCOMPARE(m_prompts->records().at(0).caption, QStringLiteral("カテゴリ名"));
+    QCOMPARE(m_prompts->records().at(0).text, QString());
+}
+
+void MainWindowTest::categoryAddCancelledOrEmpty()
+{
+    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")), cp932(QStringLiteral("未選択\r\n"))));
+    const auto w = open();
+    m_prompts->answerInput(std::nullopt);
+    m_prompts->answerInput(QString());
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
+    QCOMPARE(control<QComboBox>(*w, "cboCate")->count(), 1);
+    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\n")));
+    QVERIFY(m_prompts->messages().isEmpty());
+}
+
+void MainWindowTest::categoryDeleteOfTheProtectedEntry()
+{
+    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")), cp932(QStringLiteral("未選択\r\nブログ\r\n"))));
+    const auto w = open();
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("削除できないカテゴリです.")});
+    QCOMPARE(control<QComboBox>(*w, "cboCate")->count(), 2);
+    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nブログ\r\n")));
+}
+
+void MainWindowTest::categoryDelete()
+{
+    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")),
+                      cp932(QStringLiteral("未選択\r\nブログ\r\nメルマガ\r\n"))));
+    const auto w = open();
+    auto* categories = control<QComboBox>(*w, "cboCate");
+    categories->setCurrentIndex(1);
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(categories->count(), 2);
+    QCOMPARE(categories->itemText(1), QStringLiteral("メルマガ"));
+    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nメルマガ\r\n")));
+    QVERIFY(m_prompts->messages().isEmpty());
+}
+
+void MainWindowTest::serverListRoundTrip()
+{
+    const std::vector<ServerEntry> servers = {
+        {QStringLiteral("ブログ, 本館"), QStringLiteral("http://blog.example/s/"), QStringLiteral("auth-Secret1"),
+         QStringLiteral("ftp.blog.example"), QStringLiteral("o\"neil"), QStringLiteral("ftp-Secret2"),
+         QStringLiteral("/public_html/s/")},
+        // A double quote right before a comma would end the value for the file's reader.
+        {QStringLiteral("別館"), QStringLiteral("http://b.example/"), QString(), QStringLiteral("ftp.b"),
+         QStringLiteral("a\",b"), QString(), QString()},
+    };
+    {
+        const auto w = open();
+        auto* list = control<QTreeWidget>(*w, "LvItiran");
+        for (const ServerEntry& entry : servers)
+            list->addTopLevelItem(server_rows::makeRow(entry));
+        w->combdouki();
+        // The password columns show a mask, never the password.
+        QVERIFY(list->topLevelItem(0)->text(2) != servers[0].authPassword);
+        QVERIFY(list->topLevelItem(0)->text(5) != servers[0].ftpPassword);
+        QVERIFY(!list->topLevelItem(0)->text(2).isEmpty());
+    }
+
+    const QByteArray file = readFile(work(QStringLiteral("data/server.lst")));
+    QVERIFY(file.startsWith("\"" + cp932(QStringLiteral("ブログ, 本館")) + "\",\"http://blog.example/s/\","));
+    QVERIFY(file.contains(",\"o\"\"neil\","));
+    QVERIFY(file.endsWith("\r\n"));
+    QCOMPARE(file.count("\r\n"), 2);
+    for (const char* password : {"auth-Secret1", "ftp-Secret2"})
+        QVERIFY2(!file.contains(password), password);
+    QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), file);
+
+    const auto w = open();
+    QCOMPARE(w->serverEntries(), servers);
+    const auto* selector = control<QComboBox>(*w, "cboSelectSV");
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->itemText(0), servers[0].name);
+    QCOMPARE(selector->itemText(1), servers[1].name);
+    QVERIFY(m_prompts->messages().isEmpty());
+}
+
+void MainWindowTest::restoreFromBackupAfterDeletingAllServers()
+{
+    saveServers(threeServers());
+    {
+        const auto w = open();
+        QCOMPARE(control<QTreeWidget>(*w, "LvItiran")->topLevelItemCount(), 3);
+        control<QTreeWidget>(*w, "LvItiran")->clear();
+        w->combdouki();
+    }
+    QCOMPARE(readFile(work(QStringLiteral("data/server.lst"))), QByteArray());
+
+    const auto w = open();
+    QCOMPARE(control<QTreeWidget>(*w, "LvItiran")->topLevelItemCount(), 0);
+    QTest::mouseDClick(control<QWidget>(*w, "lblVer"), Qt::LeftButton);
+    QCOMPARE(w->serverEntries(), threeServers());
+    QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->count(), 3);
+    QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->currentIndex(), 0);
+    QCOMPARE(readFile(work(QStringLiteral("data/server.lst"))), readFile(work(QStringLiteral("data/server.bak"))));
+    QVERIFY(m_prompts->records().isEmpty());
+}
+
+void MainWindowTest::restoreWithoutBackupDoesNothing()
+{
+    const auto w = open();
+    control<QTreeWidget>(*w, "LvItiran")->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
+    QTest::mouseDClick(control<QWidget>(*w, "lblVer"), Qt::LeftButton);
+    QCOMPARE(control<QTreeWidget>(*w, "LvItiran")->topLevelItemCount(), 1);
+    QVERIFY(!QFile::exists(work(QStringLiteral("data/server.lst"))));
+    QVERIFY(m_prompts->records().isEmpty());
+}
+
+void MainWindowTest::selectorFollowsThePositionThroughARebuild()
+{
+    saveServers(threeServers());
+    const auto w = open();
+    auto* selector = control<QComboBox>(*w, "cboSelectSV");
+    auto* list = control<QTreeWidget>(*w, "LvItiran");
+
+    // The third selected, one row deleted: the position is past the end, so the first is taken.
+    selector->setCurrentIndex(2);
+    delete list->takeTopLevelItem(1);
+    w->combdouki();
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->currentIndex(), 0);
+    QCOMPARE(selector->currentText(), QStringLiteral("鯖A"));
+
+    // The first selected, the last deleted: the first stays.
+    delete list->takeTopLevelItem(1);
+    w->combdouki();
+    QCOMPARE(selector->currentIndex(), 0);
+
+    list->clear();
+    w->combdouki();
+    QCOMPARE(selector->count(), 0);
+    QCOMPARE(selector->currentIndex(), -1);
+}
+
+void MainWindowTest::userChangeOfServerResetsTheDataPage()
+{
+    saveServers(threeServers());
+    const auto w = open();
+    w->show();
+    auto* selector = control<QComboBox>(*w, "cboSelectSV");
+    auto* edit = control<QAbstractButton>(*w, "bEdit");
+    QVERIFY(edit->isEnabled());
+
+    // A rebuild is no user change.
+    w->combdouki();
+    QVERIFY(edit->isEnabled());
+
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Down);
+    QCOMPARE(selector->currentIndex(), 1);
+    QVERIFY(!edit->isEnabled());
+    QVERIFY(!control<QAbstractButton>(*w, "bUL")->isEnabled());
+}
+
+void MainWindowTest::settingsRoundTrip()
+{
+    saveServers(threeServers());
+    {
+        const auto w = open();
+        control<QComboBox>(*w, "cboSelectSV")->setCurrentIndex(2);
+        control<QCheckBox>(*w, "chkTargetBlank")->setChecked(true);
+        control<QCheckBox>(*w, "chkTargetBlank2")->setChecked(true);
+        control<QRadioButton>(*w, "rdoCmode2")->setChecked(true);
+        control<QLineEdit>(*w, "eITid")->setText(QStringLiteral("  user01\t "));
+        control<QLineEdit>(*w, "eITpass")->setText(QStringLiteral(" top-Secret3 "));
+        control<QLineEdit>(*w, "eMZid")->setText(QStringLiteral("メルぞう会員"));
+        control<QLineEdit>(*w, "eMZpass")->setText(QStringLiteral("mz-Secret4"));
+        w->setGeometry(60, 50, 800, 700);
+    }
+
+    QSettings store(QStringLiteral("vomra"), QStringLiteral("ltrvo"));
+    QCOMPARE(store.value(QStringLiteral("config/svindex")).toString(), QStringLiteral("2"));
+    QCOMPARE(store.value(QStringLiteral("config/rdoCmode")).toString(), QStringLiteral("2"));
+    QCOMPARE(store.value(QStringLiteral("config/useftp")).toString(), QStringLiteral("1"));
+    QCOMPARE(store.value(QStringLiteral("WINDOW/TOP")).toString(), QStringLiteral("50"));
+    QCOMPARE(store.value(QStringLiteral("WINDOW/LEFT")).toString(), QStringLiteral("60"));
+    const QString id = store.value(QStringLiteral("infotop/id")).toString();
+    QVERIFY(!id.isEmpty());
+    QVERIFY(!id.contains(QStringLiteral("user01")));
+    QVERIFY(store.value(QStringLiteral("infotop/ps")).toString().startsWith(QStringLiteral("LTSEC1:")));
+    QCOMPARE(store.value(QStringLiteral("amazon/id")).toString(), QString());
+    QCOMPARE(store.value(QStringLiteral("amazon/ps")).toString(), QString());
+    QFile raw(store.fileName());
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    for (const char* secret : {"top-Secret3", "mz-Secret4", "user01"})
+        QVERIFY2(!bytes.contains(secret), secret);
+
+    const auto w = open();
+    QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->currentIndex(), 2);
+    QVERIFY(control<QCheckBox>(*w, "chkTargetBlank")->isChecked());
+    QVERIFY(control<QCheckBox>(*w, "chkTargetBlank2")->isChecked());
+    QVERIFY(control<QRadioButton>(*w, "rdoCmode2")->isChecked());
+    QCOMPARE(control<QLineEdit>(*w, "eITid")->text(), QStringLiteral("user01"));
+    QCOMPARE(control<QLineEdit>(*w, "eITpass")->text(), QStringLiteral("top-Secret3"));
+    QCOMPARE(control<QLineEdit>(*w, "eMZid")->text(), QStringLiteral("メルぞう会員"));
+    QCOMPARE(control<QLineEdit>(*w, "eMZpass")->text(), QStringLiteral("mz-Secret4"));
+    QCOMPARE(control<QLineEdit>(*w, "eAMid")->text(), QString());
+    QCOMPARE(w->geometry(), QRect(60, 50, 810, 706));
+    QVERIFY(m_prompts->messages().isEmpty());
+}
+
+void MainWindowTest::placement_data()
+{
+    QTest::addColumn<QVariant>("top");
+    QTest::addColumn<QVariant>("left");
+    QTest::addColumn<QRect>("expected"); // a null rect: the designed size, centred
+
+    QTest::newRow("stored placement") << QVariant(QStringLiteral("50")) << QVariant(QStringLiteral("60"))
+                                      << QRect(60, 50, 810, 706);
+    QTest::newRow("top -120 ignores the whole placement")
+        << QVariant(QStringLiteral("-120")) << QVariant(QStringLiteral("60")) << QRect();
+    QTest::newRow("top -99 is not above -99") << QVariant(QStringLiteral("-99")) << QVariant(QStringLiteral("60"))
+                                              << QRect();
+    QTest::newRow("top -30 and left -40 go to 0,0")
+        << QVariant(QStringLiteral("-30")) << QVariant(QStringLiteral("-40")) << QRect(0, 0, 810, 706);
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << QRect();
+}
+
+void MainWindowTest::placement()
+{
+    QFETCH(QVariant, top);
+    QFETCH(QVariant, left);
+    QFETCH(QRect, expected);
+    {
+        QSettings store(QStringLiteral("vomra"), QStringLiteral("ltrvo"));
+        if (top.isValid())
+            store.setValue(QStringLiteral("WINDOW/TOP"), top);
+        if (left.isValid())
+            store.setValue(QStringLiteral("WINDOW/LEFT"), left);
+    }
+    const auto w = open();
+    if (expected.isNull()) {
+        QCOMPARE(w->size(), QSize(800, 700));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(800, 700), screen);
+        QCOMPARE(w->pos(), QPoint(std::max(centred.left(), screen.left()), std::max(centred.top(), screen.top())));
+    } else {
+        QCOMPARE(w->geometry(), expected);
+    }
+}
+
+void MainWindowTest::svindex_data()
+{
+    QTest::addColumn<int>("servers");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("writtenBack");
+
+    QTest::newRow("second of three") << 3 << QVariant(QStringLiteral("1")) << 1 << QStringLiteral("1");
+    QTest::newRow("missing selects the first") << 3 << QVariant() << 0 << QStringLiteral("0");
+    QTest::newRow("past the end selects none") << 3 << QVariant(QStringLiteral("3")) << -1 << QStringLiteral("-1");
+    QTest::newRow("far past the end") << 3 << QVariant(QStringLiteral("57")) << -1 << QStringLiteral("-1");
+    QTest::newRow("-1 selects none") << 3 << QVariant(QStringLiteral("-1")) << -1 << QStringLiteral("-1");
+    QTest::newRow("no servers") << 0 << QVariant(QStringLiteral("2")) << -1 << QStringLiteral("-1");
+}
+
+void MainWindowTest::svindex()
+{
+    QFETCH(int, servers);
+    QFETCH(QVariant, stored);
+    QFETCH(int, selected);
+    QFETCH(QString, writtenBack);
+
+    std::vector<ServerEntry> entries = threeServers();
+    entries.resize(static_cast<std::size_t>(servers));
+    if (servers > 0)
+        saveServers(entries);
+    if (stored.isValid())
+        QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).setValue(QStringLiteral("config/svindex"), stored);
+
+    {
+        const auto w = open();
+        QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->currentIndex(), selected);
+        // Written back at once, before the run ends.
+        QCOMPARE(QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo"))
+                     .value(QStringLiteral("config/svindex"))
+                     .toString(),
+                 writtenBack);
+    }
+    QCOMPARE(QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).value(QStringLiteral("config/svindex")).toString(),
+             writtenBack);
+}
+
+void MainWindowTest::ftpModeStaysTickedWhateverTheStoreSays()
+{
+    QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).setValue(QStringLiteral("config/useftp"), QStringLiteral("0"));
+    const auto w = open();
+    QVERIFY(control<QCheckBox>(*w, "chkUseFTP")->isChecked());
+    QVERIFY(!control<QCheckBox>(*w, "chkUseFTP")->isEnabled());
+}
+
+void MainWindowTest::damagedServerListLoadsWhatItCan()
+{
+    QByteArray damaged = "\"Good\",\"http://good.example/\",\"pw\",\"ftp.good\",\"user\",\"fpw\",\"/s/\"\r\n";
+    damaged += QByteArray("\x00\xff\xfe\x81\r\x89\x00garbage", 16) + "\r\n";
+    damaged += "\"Sealed\",\"http://s.example/\",\"LTSEC1:bm90IGEgc2VhbA==\",\"\",\"\",\"\",\"\"\r\n";
+    QVERIFY(writeFile(work(QStringLiteral("data/server.lst")), damaged));
+    QVERIFY(writeFile(work(QStringLiteral("data/server.bak")), QByteArrayLiteral("\"Backup\"\r\n")));
+
+    const auto w = open();
+    const std::vector<ServerEntry> loaded = w->serverEntries();
+    QVERIFY(loaded.size() >= 3);
+    QCOMPARE(loaded.front().name, QStringLiteral("Good"));
+    QCOMPARE(loaded.front().ftpPassword, QStringLiteral("fpw"));
+    QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->count(), static_cast<int>(loaded.size()));
+    QCOMPARE(m_prompts->messages().size(), 1);
+    QVERIFY(m_prompts->messages().front().contains(QStringLiteral("server.lst")));
+    // The damaged list does not replace the backup it could be restored from.
+    QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), QByteArrayLiteral("\"Backup\"\r\n"));
+}
+
+void MainWindowTest::damagedCategoryListLoadsWhatItCan()
+{
+    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")),
+                      cp932(QStringLiteral("ブログ\r\n")) + QByteArray("\x00\x01\xff\xfe\x81", 5) + "\r\n"));
+    const auto w = open();
+    const auto* categories = control<QComboBox>(*w, "cboCate");
+    QVERIFY(categories->count() >= 1);
+    QCOMPARE(categories->itemText(0), QStringLiteral("ブログ"));
+    QCOMPARE(m_prompts->messages().size(), 1);
+    QVERIFY(m_prompts->messages().front().contains(QStringLiteral("category.lst")));
+}
+
+void MainWindowTest::damagedSettingsLoadWhatTheyCan()
+{
+    {
+        QSettings store(QStringLiteral("vomra"), QStringLiteral("ltrvo"));
+        store.setValue(QStringLiteral("WINDOW/TOP"), QStringLiteral("abc"));
+        store.setValue(QStringLiteral("config/target"), QStringLiteral("1"));
+        store.setValue(QStringLiteral("infotop/id"), QString::fromLatin1("\x01\xff not scrambled %%", 16));
+        store.setValue(QStringLiteral("infotop/ps"), QStringLiteral("LTSEC1:broken"));
+    }
+    const auto w = open();
+    QVERIFY(control<QCheckBox>(*w, "chkTargetBlank")->isChecked());
+    QCOMPARE(w->size(), QSize(800, 700));
+    QVERIFY(!m_prompts->messages().isEmpty());
+}
+
+void MainWindowTest::quitButtonClosesTheWindow()
+{
+    const auto w = open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(control<QAbstractButton>(*w, "bEND"), Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+}
+
+void MainWindowTest::bringToFrontRestoresAMinimisedWindow()
+{
+    const auto w = open();
+    w->showMinimized();
+    QVERIFY(w->isMinimized());
+    w->bringToFront();
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
+}
+
+int main(int argc, char* argv[])
+{
+    // Settings, the password key and the per-user folders of this run live in a folder of its own.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    QApplication app(argc, argv);
+    if (!QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).fileName().startsWith(home.path()))
+        qFatal("the settings store is not isolated");
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"
