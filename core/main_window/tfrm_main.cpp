@@ -14,13 +14,14 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,7 +189,8 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // The close is never cancelled.
+    // The backup question of the data page comes here with its own work; the close is never
+    // cancelled.
     event->accept();
 }
 
@@ -232,8 +234,7 @@ void TfrmMain::Dsp_Form()
     for (QTabWidget* pages : {ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl4})
         pages->setCurrentIndex(0);
 
-    for (QWidget* progress : {static_cast<QWidget*>(ui->lblChkUrlCaption), static_cast<QWidget*>(ui->lblChkUrl),
-                              static_cast<QWidget*>(ui->lblNoLinkCntCaption), static_cast<QWidget*>(ui->lblNoLinkCnt)})
+    for (QLabel* progress : {ui->lblChkUrlCaption, ui->lblChkUrl, ui->lblNoLinkCntCaption, ui->lblNoLinkCnt})
         progress->hide();
 }
 
