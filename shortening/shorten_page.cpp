@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "shortening/shorten_page.h"
+
+#include "core/main_window/tfrm_main.h"
+#include "platform/prompts.h"
+#include "server/client/script_client.h"
+#include "shortening/rules/messages.h"
+#include "shortening/rules/shorten_rules.h"
+#include "shortening/rules/tag_templates.h"
+#include "shortening/rules/tag_tools.h"
+#include "shortening/selected_server.h"
+#include "shortening/tfrm_pic.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+using namespace shortening;
+
+namespace {
+
+void toClipboard(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+// Puts open and close around the selection of the box, as edits of the box itself so that one
+// undo takes the pair back; the caret ends at the start of the formerly selected text.
+void wrapSelectionOf(QPlainTextEdit& box, const TagPair& pair)
+{
+    QTextCursor cursor = box.textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const int start = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - start;
+    const std::optional<Wrapped> wrapped = wrapSelection(box.toPlainText(), start, length, pair);
+    if (!wrapped)
+        return;
+    cursor.beginEditBlock();
+    cursor.setPosition(start);
+    cursor.insertText(pair.open);
+    cursor.setPosition(start + static_cast<int>(pair.open.size()) + length);
+    cursor.insertText(pair.close);
+    cursor.endEditBlock();
+    cursor.setPosition(wrapped->caret);
+    box.setTextCursor(cursor);
+}
+
+} // namespace
+
+ShortenPage::ShortenPage(TfrmMain& window, ScriptClient& client, TfrmPIC& picDialog)
+    : QObject(&window)
+    , m_window(window)
+    , IdHTTP1(client)
+    , frmPIC(picDialog)
+{
+    const std::pair<const char*, void (ShortenPage::*)()> handlers[] = {
+        { "bShortn", &ShortenPage::bShortnClick },
+        { "bCopy", &ShortenPage::bCopyClick },
+        { "bCopyTag1", &ShortenPage::bCopyTag1Click },
+        { "bCopyTag2", &ShortenPage::bCopyTag2Click },
+        { "bStrong", &ShortenPage::bStrongClick },
+        { "bb", &ShortenPage::bbClick },
+        { "bu", &ShortenPage::buClick },
+        { "bs", &ShortenPage::bsClick },
+        { "bdai", &ShortenPage::bdaiClick },
+        { "bcolor", &ShortenPage::bcolorClick },
+        { "SpeedButton10", &ShortenPage::SpeedButton10Click },
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+
+    // The wrapping buttons leave the focus in the tag box, so its selection is still there when
+    // they act on it.
+    for (const char* name : { "bStrong", "bb", "bu", "bs", "bdai", "bcolor" })
+        control<QAbstractButton>(name)->setFocusPolicy(Qt::NoFocus);
+}
+
+ShortenPage::~ShortenPage() = default;
+
+template<typename Control> Control* ShortenPage::control(const char* name) const
+{
+    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
+    Q_ASSERT_X(found, "ShortenPage", name);
+    return found;
+}
+
+void ShortenPage::bShortnClick()
+{
+    auto* eOrgURL = control<QLineEdit>("eOrgURL");
+    auto* eTinyString = control<QLineEdit>("eTinyString");
+    auto* eTinyURL = control<QLineEdit>("eTinyURL");
+    auto* memTag1 = control<QPlainTextEdit>("memTag1");
+    auto* memTag2 = control<QPlainTextEdit>("memTag2");
+    prompts::Prompts& prompts = m_window.prompts();
+
+    m_window.Dsp_NotStytoku();
+    eTinyURL->clear();
+    memTag1->clear();
+    memTag2->clear();
+    IdHTTP1.reset_client();
+
+    const ServerSelection selection = selectedServer(m_window);
+    ShortenForm form;
+    form.serverCount = selection.count;
+    form.selectedServer = selection.entry ? selection.index : -1;
+    form.orgUrl = eOrgURL->text();
+    form.tinyString = eTinyString->text();
+    const LocalCheck check = checkShortenForm(form);
+    if (check.tinyStringBox)
+        eTinyString->setText(*check.tinyStringBox);
+    if (check.refusal) {
+        prompts.message(check.refusal->message);
+        if (check.refusal->focus == InputFocus::OrgUrl)
+            eOrgURL->setFocus();
+        else if (check.refusal->focus == InputFocus::TinyString)
+            eTinyString->setFocus();
+        return;
+    }
+    const ServerEntry& server = *selection.entry;
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+
+    if (!IdHTTP1.check_proc(scriptUrl)) {
+        prompts.message(msg::scriptNotRunning.toString());
+        return;
+    }
+    if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
+        prompts.message(msg::loginError.toString());
+        return;
+    }
+
+    ShortenFields fields;
+    fields.orgUrl = eOrgURL->text();
+    fields.tinyString = eTinyString->text();
+    fields.category = control<QComboBox>("cboCate")->currentText();
+    fields.memo = control<QLineEdit>("eBiko")->text();
+    // A URL with a character Shift-JIS cannot write is not posted at all: any stand-in would
+    // shorten another URL. The server refuses every such URL anyway, with the same message.
+    const std::optional<ShortenPost> post = shortenPost(scriptUrl, fields);
+    net::HttpResult answer;
+    if (post) {
+        IdHTTP1.http().setReferer(post->referer.toStdString());
+        answer = IdHTTP1.post(post->url.toStdString(), post->body, post->contentType.toStdString());
+    }
+    if (!post || !answer.ok()) {
+        IdHTTP1.reset_client();
+        prompts.message(msg::shortenError.toString());
+        return;
+    }
+
+    const ShortenAnswer read = readShortenAnswer(answer.body);
+    if (read.kind != AnswerKind::ShortUrl) {
+        prompts.message(answerMessage(read));
+        return;
+    }
+    // The memo of the tags is the box as typed, whole, while the post carried it cut.
+    eTinyURL->setText(read.shortUrl);
+    const QString memo = control<QLineEdit>("eBiko")->text();
+    memTag1->setPlainText(anchorTag(read.shortUrl, memo, control<QCheckBox>("chkTargetBlank")->isChecked()));
+    memTag2->setPlainText(imageTag(read.shortUrl, memo, control<QCheckBox>("chkTargetBlank")->isChecked()));
+    eTinyString->clear();
+}
+
+void ShortenPage::bCopyClick()
+{
+    toClipboard(control<QLineEdit>("eTinyURL")->text());
+}
+
+void ShortenPage::bCopyTag1Click()
+{
+    toClipboard(control<QPlainTextEdit>("memTag1")->toPlainText());
+}
+
+void ShortenPage::bCopyTag2Click()
+{
+    toClipboard(control<QPlainTextEdit>("memTag2")->toPlainText());
+}
+
+void ShortenPage::bStrongClick()
+{
+    wrapFocused(TagTool::Strong);
+}
+
+void ShortenPage::bbClick()
+{
+    wrapFocused(TagTool::Bold);
+}
+
+void ShortenPage::buClick()
+{
+    wrapFocused(TagTool::Underline);
+}
+
+void ShortenPage::bsClick()
+{
+    wrapFocused(TagTool::Strike);
+}
+
+void ShortenPage::bdaiClick()
+{
+    wrapFocused(TagTool::Large);
+}
+
+void ShortenPage::bcolorClick()
+{
+    auto* box = qobject_cast<QPlainTextEdit*>(m_window.focusWidget());
+    if (!box)
+        return;
+    const std::optional<QColor> chosen = m_window.prompts().chooseColor(m_lastColor);
+    if (!chosen)
+        return;
+    m_lastColor = *chosen;
+    wrapSelectionOf(*box, tagPair(TagTool::Color, colorCode(chosen->red(), chosen->green(), chosen->blue())));
+}
+
+void ShortenPage::wrapFocused(TagTool tool, const QString& code)
+{
+    // The box with the input focus of the window: the buttons take none, so it is the box the
+    // user was editing.
+    if (auto* box = qobject_cast<QPlainTextEdit*>(m_window.focusWidget()))
+        wrapSelectionOf(*box, tagPair(tool, code));
+}
+
+void ShortenPage::SpeedButton10Click()
+{
+    if (imageDialogAvailable(control<QLineEdit>("eTinyURL")->text()))
+        frmPIC.exec();
+}

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "tests/shortening/shortening_window.h"
+
+#include "core/files/server_list.h"
+#include "core/settings/settings_store.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTimer>
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace shortening_test {
+
+std::string uniqueSiteName(const char* prefix)
+{
+    static std::atomic<int> counter { 0 };
+    return std::string(prefix) + "-" + std::to_string(++counter);
+}
+
+ShorteningWindow::ShorteningWindow(const SandboxEnv& env, const char* sitePrefix, Servers servers)
+    : m_env(env)
+    , m_site(env, uniqueSiteName(sitePrefix))
+{
+    m_site.install(kScriptPassword);
+    std::vector<ServerEntry> entries;
+    if (servers == Servers::Site)
+        entries.push_back(siteServer());
+    open(entries);
+}
+
+ShorteningWindow::ShorteningWindow(const SandboxEnv& env, const char* sitePrefix, const ServerList& servers)
+    : m_env(env)
+    , m_site(env, uniqueSiteName(sitePrefix))
+{
+    m_site.install(kScriptPassword);
+    open(servers(siteServer()));
+}
+
+ShorteningWindow::~ShorteningWindow()
+{
+    // The window goes before the client that its page uses.
+    m_window.reset();
+}
+
+void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
+{
+    if (!servers.empty() && !files::saveServerList(m_work.path(), servers).ok())
+        qFatal("cannot write the server list");
+    m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
+        QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+    net::HttpSettings http = ScriptClient::scriptSettings();
+    http.readTimeout = std::chrono::seconds(10);
+    m_client = std::make_unique<ScriptClient>(http);
+    m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
+    m_pic = new TfrmPIC(m_window.get());
+    m_pic->setFtpSettings({ m_env.ftpPort, std::chrono::seconds(10) });
+    m_page = new ShortenPage(*m_window, *m_client, *m_pic);
+    m_window->show();
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("the main window did not become active");
+}
+
+ServerEntry ShorteningWindow::siteServer() const
+{
+    return { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
+        QString::fromStdString(kScriptPassword), QStringLiteral("127.0.0.1"),
+        QString::fromStdString(m_env.ftpUser), QString::fromStdString(m_env.ftpPassword), ftpPath() };
+}
+
+QString ShorteningWindow::ftpPath() const
+{
+    return QStringLiteral("/public_html/") + QString::fromStdString(m_site.name()) + QStringLiteral("/");
+}
+
+void ShorteningWindow::shorten(const QString& orgUrl, const QString& tinyString, const QString& memo)
+{
+    find<QLineEdit>("eOrgURL")->setText(orgUrl);
+    find<QLineEdit>("eTinyString")->setText(tinyString);
+    find<QLineEdit>("eBiko")->setText(memo);
+    QTest::mouseClick(find<QAbstractButton>("bShortn"), Qt::LeftButton);
+}
+
+std::vector<std::string> ShorteningWindow::accessLogLinesOfSite() const
+{
+    std::vector<std::string> lines;
+    const char* sandbox = std::getenv("LINTRAVO_SANDBOX");
+    if (!sandbox)
+        return lines;
+    std::ifstream log(std::string(sandbox) + "/apache/access.log");
+    const std::string path = " /" + m_site.name() + "/";
+    for (std::string line; std::getline(log, line);) {
+        if (line.find(path) != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::string> ShorteningWindow::dataList() const
+{
+    if (!m_site.exists("datalist.php"))
+        return std::nullopt;
+    return m_site.read("datalist.php");
+}
+
+std::vector<std::vector<std::string>> dataListRows(const std::string& dataList)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : script_test::splitLines(dataList)) {
+        // The guard line that keeps the file from being read over the web has no tab.
+        if (line.find('\t') != std::string::npos)
+            rows.push_back(script_test::splitFields(line));
+    }
+    return rows;
+}
+
+bool withPicDialog(ShorteningWindow& w, const std::function<void(TfrmPIC&)>& inside)
+{
+    bool opened = false;
+    TfrmPIC& pic = w.pic();
+    QTimer::singleShot(0, &pic, [&] {
+        opened = pic.isVisible();
+        if (opened)
+            inside(pic);
+        if (pic.isVisible())
+            pic.reject();
+    });
+    QTest::mouseClick(w.find<QAbstractButton>("SpeedButton10"), Qt::LeftButton);
+    if (!opened)
+        QTest::qWait(20); // lets the timer that found no dialog run now, not in the next test
+    return opened;
+}
+
+} // namespace shortening_test

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The shortening page as a user meets it: the real main window (offscreen) in a fresh working
+// folder with its own settings, the page and the image dialog attached to it, the prompts
+// recorded, and a script folder of its own on the local test host.
+
+#include "core/files/server_entry.h"
+#include "core/main_window/tfrm_main.h"
+#include "platform/recording_prompts.h"
+#include "server/client/script_client.h"
+#include "shortening/shorten_page.h"
+#include "shortening/tfrm_pic.h"
+#include "tests/sandbox/sandbox_env.h"
+#include "tests/server/script_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace settings {
+class SettingsStore;
+}
+
+namespace shortening_test {
+
+inline const std::string kScriptPassword = "pw&1 +%";
+
+// Each call gives a new name, so tests and their rows never share a script folder.
+std::string uniqueSiteName(const char* prefix);
+
+// The main window's control of that name; a missing one ends the run with its name.
+template<typename T> T* control(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+class ShorteningWindow final
+{
+public:
+    enum class Servers
+    {
+        None, // an empty server list
+        Site, // one server: the script folder, installed
+    };
+
+    // The site folder is made (and removed again) either way; with Servers::Site its scripts are
+    // installed for kScriptPassword and it is registered as the only server.
+    ShorteningWindow(const SandboxEnv& env, const char* sitePrefix, Servers servers = Servers::Site);
+    // Registers the servers made from the site's entry instead; the site is installed all the same.
+    using ServerList = std::function<std::vector<ServerEntry>(const ServerEntry& siteServer)>;
+    ShorteningWindow(const SandboxEnv& env, const char* sitePrefix, const ServerList& servers);
+    ~ShorteningWindow();
+
+    TfrmMain& window() { return *m_window; }
+    TfrmPIC& pic() { return *m_pic; }
+    prompts::RecordingPrompts& prompts() { return m_prompts; }
+    script_test::Site& site() { return m_site; }
+    const SandboxEnv& env() const { return m_env; }
+    QString workFolder() const { return m_work.path(); }
+
+    // The server entry of the site, as registered by default.
+    ServerEntry siteServer() const;
+    // Its FTP path: "/public_html/<site>/".
+    QString ftpPath() const;
+
+    template<typename T> T* find(const char* name) const { return control<T>(*m_window, name); }
+
+    // Types into the boxes and presses "短縮".
+    void shorten(const QString& orgUrl, const QString& tinyString = {}, const QString& memo = {});
+
+    // Lines of the site's access log of Apache and its data list, to see that nothing reached it.
+    std::vector<std::string> accessLogLinesOfSite() const;
+    std::optional<std::string> dataList() const;
+
+private:
+    void open(const std::vector<ServerEntry>& servers);
+
+    const SandboxEnv& m_env;
+    QTemporaryDir m_work;
+    prompts::RecordingPrompts m_prompts;
+    script_test::Site m_site;
+    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::unique_ptr<ScriptClient> m_client;
+    std::unique_ptr<TfrmMain> m_window;
+    TfrmPIC* m_pic = nullptr;
+    ShortenPage* m_page = nullptr;
+};
+
+// Lines of the data list as the server stored them, each split at its tabs.
+std::vector<std::vector<std::string>> dataListRows(const std::string& dataList);
+
+// Runs inside the modal image dialog opened by "画像挿入", then closes it when still open.
+// False when the button did not open the dialog.
+bool withPicDialog(ShorteningWindow& w, const std::function<void(TfrmPIC&)>& inside);
+
+// Common start of a test binary: settings, the password key and the per-user folders of the run
+// live in a folder of its own.
+template<typename Test> int runIsolated(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace shortening_test
