@@ -3,11 +3,247 @@
 #include "registry/tfrm_sub1.h"
 #include "ui_tfrm_sub1.h"
 
-TfrmSub1::TfrmSub1(QWidget* parent)
-    : QDialog(parent)
-    , ui(std::make_unique<Ui::TfrmSub1>())
+#include "core/files/installer_option.h"
+#include "core/files/server_list.h"
+#include "core/main_window/server_rows.h"
+#include "core/main_window/tfrm_main.h"
+#include "platform/prompts.h"
+#include "server/client/script_client.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <QtDebug>
+
+namespace {
+
+QTreeWidget* serverList(TfrmMain* main)
 {
-    ui->setupUi(this);
+    return main->findChild<QTreeWidget*>(QStringLiteral("LvItiran"));
 }
 
-TfrmSub1::~TfrmSub1() = default;
+} // namespace
+
+TfrmSub1::TfrmSub1(TfrmMain* main)
+    : QDialog(main)
+    , ui(std::make_unique<Ui::TfrmSub1>())
+    , m_main(main)
+    , m_workingFolder(main->workingFolder())
+    , m_prompts(&main->prompts())
+{
+    ui->setupUi(this);
+    // Fixed size, centred on the main window, no close box: it closes through its two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(473, 328);
+
+    for (QLineEdit* box : {ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR})
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ui->eSvNM->setAttribute(Qt::WA_InputMethodEnabled, true);
+    // The same mask as the main window's password boxes.
+    for (QLineEdit* box : {ui->ePhpPass, ui->ePASS})
+        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    // The mark appears during a transfer without moving the check box beside it.
+    QSizePolicy mark = ui->lblIngFTP->sizePolicy();
+    mark.setRetainSizeWhenHidden(true);
+    ui->lblIngFTP->setSizePolicy(mark);
+
+    connect(ui->SpeedButton4, &QPushButton::clicked, this, &TfrmSub1::SpeedButton4Click);
+    connect(ui->SpeedButton1, &QPushButton::clicked, this, &TfrmSub1::SpeedButton1Click);
+
+    FormCreate();
+}
+
+TfrmSub1::~TfrmSub1()
+{
+    FormDestroy();
+}
+
+void TfrmSub1::FormCreate()
+{
+    QDir(m_workingFolder).mkpath(QStringLiteral("etc"));
+    Dsp_Form();
+    Read_ini();
+}
+
+void TfrmSub1::FormDestroy()
+{
+    Save_ini();
+}
+
+void TfrmSub1::Read_ini()
+{
+    ui->chkAutoInst->setChecked(files::readAutoInstall(m_workingFolder));
+}
+
+void TfrmSub1::Save_ini()
+{
+    // The main window and its prompts are already gone when the dialog is destroyed at exit.
+    const files::SaveResult saved = files::writeAutoInstall(m_workingFolder, ui->chkAutoInst->isChecked());
+    if (!saved.ok())
+        qWarning().noquote() << saved.error;
+}
+
+QString TfrmSub1::tmpFolder() const
+{
+    return QDir(m_workingFolder).filePath(QStringLiteral("tmp"));
+}
+
+void TfrmSub1::Dsp_Form()
+{
+    for (QLineEdit* box : {ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR})
+        box->clear();
+    ui->lblIngFTP->hide();
+}
+
+void TfrmSub1::setMode(Mode mode)
+{
+    m_mode = mode;
+    const QString title = mode == Register ? QStringLiteral("サーバー登録") : QStringLiteral("サーバー編集");
+    ui->lblMode->setText(title);
+    setWindowTitle(title);
+}
+
+void TfrmSub1::prepareRegister()
+{
+    setMode(Register);
+    m_editRow = -1;
+    Dsp_Form();
+    ui->chkAutoInst->show();
+    ui->eSvNM->setFocus();
+}
+
+void TfrmSub1::prepareEdit(int row)
+{
+    setMode(Edit);
+    m_editRow = row;
+    Dsp_Form();
+    if (QTreeWidgetItem* item = serverList(m_main)->topLevelItem(row)) {
+        const ServerEntry entry = server_rows::entryOf(*item);
+        ui->eSvNM->setText(entry.name);
+        ui->ePhpURL->setText(entry.scriptUrl);
+        ui->ePhpPass->setText(entry.authPassword);
+        ui->eHOST->setText(entry.ftpHost);
+        ui->eUSER->setText(entry.ftpUser);
+        ui->ePASS->setText(entry.ftpPassword);
+        ui->eDIR->setText(entry.ftpPath);
+    }
+    ui->chkAutoInst->hide();
+    ui->eSvNM->setFocus();
+}
+
+registry::RegistrationInput TfrmSub1::input() const
+{
+    return registry::RegistrationInput{ui->eSvNM->text(),  ui->ePhpURL->text(), ui->ePhpPass->text(),
+                                       ui->eHOST->text(),  ui->eUSER->text(),   ui->ePASS->text(),
+                                       ui->eDIR->text(),   ui->chkAutoInst->isChecked()};
+}
+
+void TfrmSub1::focusBox(registry::InputBox box)
+{
+    using registry::InputBox;
+    QLineEdit* const boxes[] = {ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR};
+    boxes[static_cast<int>(box)]->setFocus();
+}
+
+void TfrmSub1::SpeedButton4Click()
+{
+    // The installation handles events between files; a second press meanwhile would start a
+    // second installation over the same temporary folder.
+    if (m_registering)
+        return;
+    m_registering = true;
+    ui->SpeedButton4->setEnabled(false);
+    ui->SpeedButton1->setEnabled(false);
+    registerServer();
+    ui->SpeedButton4->setEnabled(true);
+    ui->SpeedButton1->setEnabled(true);
+    m_registering = false;
+}
+
+void TfrmSub1::registerServer()
+{
+    const registry::RegistrationInput typed = input();
+    QTreeWidget* list = serverList(m_main);
+    if (const std::optional<registry::Refusal> refusal =
+            registry::registrationRefusal(typed, m_main->serverEntries(), m_mode == Edit ? m_editRow : -1)) {
+        m_prompts->message(refusal->message);
+        if (refusal->focus)
+            focusBox(*refusal->focus);
+        return;
+    }
+
+    // Refused before anything is installed: a server the list file cannot hold would be lost.
+    const ServerEntry entry = registry::entryToStore(typed);
+    const QString unwritable = files::unwritableCharacters(entry);
+    if (!unwritable.isEmpty()) {
+        m_prompts->message(files::unwritableMessage(QStringLiteral("サーバーリスト"), unwritable));
+        return;
+    }
+
+    if (m_mode == Register && typed.autoInstall) {
+        bool installed = false;
+        try {
+            installed = install_proc();
+        } catch (const registry::FolderError& error) {
+            m_prompts->message(error.message());
+            return;
+        }
+        if (!installed) {
+            m_prompts->message(QStringLiteral("自動インストール失敗しました."));
+            return;
+        }
+    }
+
+    if (!m_scriptClient || !m_scriptClient->check_proc(registry::urlToCheck(typed))) {
+        m_prompts->message(registry::scriptsNotRunningMessage());
+        return;
+    }
+
+    if (m_mode == Edit) {
+        if (QTreeWidgetItem* row = list->topLevelItem(m_editRow))
+            server_rows::fillRow(*row, entry);
+    } else {
+        list->addTopLevelItem(server_rows::makeRow(entry));
+    }
+    m_main->combdouki();
+    m_main->Save_List();
+    accept();
+}
+
+bool TfrmSub1::install_proc()
+{
+    const registry::RegistrationInput typed = input();
+    const registry::InstallTarget target{typed.ftpHost, typed.ftpUser, typed.ftpPassword, typed.ftpPath,
+                                         typed.authPassword};
+    registry::InstallHooks hooks;
+    hooks.showTransferring = [this](bool transferring) {
+        ui->lblIngFTP->setVisible(transferring);
+        if (transferring)
+            repaint();
+    };
+    hooks.betweenFiles = [] { QCoreApplication::processEvents(); };
+    return registry::installServerFiles(tmpFolder(), target, m_installer, *m_prompts, hooks);
+}
+
+void TfrmSub1::SpeedButton1Click()
+{
+    reject();
+}
+
+void TfrmSub1::reject()
+{
+    if (m_registering)
+        return;
+    QDialog::reject();
+}
+
+void TfrmSub1::closeEvent(QCloseEvent* event)
+{
+    if (m_registering) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

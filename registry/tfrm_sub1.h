@@ -2,25 +2,86 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "registry/installer.h"
+#include "registry/server_rules.h"
+
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
 namespace Ui {
 class TfrmSub1;
 }
+namespace prompts {
+class Prompts;
+}
+class ScriptClient;
+class TfrmMain;
 
-// Registration and edit of a server; its own work fills it.
-// Created once at start-up and kept for the whole run.
+// The registration dialog "サーバー登録": registers a new server (with the automatic
+// installation of the server files when asked for) or edits a registered one, checks that the
+// scripts answer and stores the server as a row of the main window's LvItiran and in the server
+// list file. Created once at start-up as a child of the main window and kept for the whole run;
+// FormCreate runs in the constructor, FormDestroy in the destructor.
 class TfrmSub1 final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmSub1)
 
 public:
-    explicit TfrmSub1(QWidget* parent = nullptr);
+    enum Mode { Register = 1, Edit = 2 };
+
+    explicit TfrmSub1(TfrmMain* main);
     ~TfrmSub1() override;
 
+    // The main window's script client (IdHTTP1), shared with every other server operation. The
+    // operation check of a registration runs on it.
+    void setScriptClient(ScriptClient* client) { m_scriptClient = client; }
+    void setInstallerSettings(const registry::InstallerSettings& settings) { m_installer = settings; }
+
+    // The two openings of the server page; exec() then shows the dialog modally.
+    void prepareRegister();
+    // Fills the boxes from the row of LvItiran at that position.
+    void prepareEdit(int row);
+
+    Mode mode() const { return m_mode; }
+    // The folder the installer works in, beside the program's files.
+    QString tmpFolder() const;
+
+public slots:
+    void Dsp_Form();
+    void SpeedButton4Click(); // "登　録"
+    void SpeedButton1Click(); // "キャンセル"
+    // The automatic installation; true when every file was transferred. Throws
+    // registry::FolderError when the temporary folder cannot be made or removed.
+    bool install_proc();
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void FormCreate();
+    void FormDestroy();
+    void Read_ini();
+    void Save_ini();
+
+    void registerServer();
+    registry::RegistrationInput input() const;
+    void focusBox(registry::InputBox box);
+    void setMode(Mode mode);
+
     std::unique_ptr<Ui::TfrmSub1> ui;
+    TfrmMain* m_main = nullptr;
+    QString m_workingFolder;
+    prompts::Prompts* m_prompts = nullptr;
+    ScriptClient* m_scriptClient = nullptr;
+    registry::InstallerSettings m_installer;
+    Mode m_mode = Register;
+    int m_editRow = -1;
+    // A registration is under way: its installation and check handle events, so a second
+    // "登　録" or a close must wait for it.
+    bool m_registering = false;
 };

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "registry/installer.h"
+
+#include "platform/codepage.h"
+#include "platform/ftp.h"
+#include "platform/prompts.h"
+#include "registry/server_rules.h"
+#include "server/templates/server_templates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace registry {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path toPath(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString shown(const fs::path& path)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path.string())));
+}
+
+QString systemWords(const std::error_code& error)
+{
+    return QString::fromLocal8Bit(QByteArray::fromStdString(error.message()));
+}
+
+[[noreturn]] void fail(const char16_t* what, const fs::path& path, const std::error_code& error)
+{
+    throw FolderError(QString::fromUtf16(what).arg(shown(path), systemWords(error)));
+}
+
+void deleteTree(const fs::path& folder)
+{
+    std::error_code error;
+    std::vector<fs::path> folders;
+    std::vector<fs::path> files;
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        fail(u"フォルダーを削除できません: %1\n%2", folder, error);
+    for (const fs::directory_entry& entry : entries) {
+        // symlink_status: a link to a folder is removed as a link, its target stays.
+        if (fs::is_directory(entry.symlink_status(error)))
+            folders.push_back(entry.path());
+        else
+            files.push_back(entry.path());
+    }
+    for (const fs::path& sub : folders)
+        deleteTree(sub);
+    for (const fs::path& file : files) {
+        if (!fs::remove(file, error) && error)
+            fail(u"ファイルを削除できません: %1\n%2", file, error);
+    }
+    if (!fs::remove(folder, error) && error)
+        fail(u"フォルダーを削除できません: %1\n%2", folder, error);
+}
+
+// User, password and path go out in the local code page, as every local text of the program;
+// what has no CP932 form goes out as UTF-8.
+std::string ftpBytes(const QString& text)
+{
+    const codepage::Cp932Result local = codepage::toCp932(text);
+    return local.ok() ? local.bytes : text.toStdString();
+}
+
+void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
+{
+    for (const QString& name : server_templates::installOrder()) {
+        const QString path = QDir(tmpFolder).filePath(name);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(server_templates::installableFile(name, authPassword)) < 0
+            || !file.commit())
+            throw FolderError(QStringLiteral("ファイルを書き込めません: %1\n%2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+// The ".php" files of the folder in name order, the order a Windows folder listing gives.
+QStringList phpFiles(const QString& tmpFolder)
+{
+    QDir folder(tmpFolder);
+    QStringList names = folder.entryList({QStringLiteral("*.php")}, QDir::Files | QDir::Hidden, QDir::Name);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& name) { return !name.endsWith(QStringLiteral(".php")); }),
+                names.end());
+    return names;
+}
+
+struct Transfer
+{
+    const InstallTarget& target;
+    const InstallerSettings& settings;
+    const QString& tmpFolder;
+    prompts::Prompts& prompts;
+    const InstallHooks& hooks;
+
+    bool run(net::FtpClient& ftp) const
+    {
+        const QString folder = installFolder(target.ftpPath);
+        // A host name holds no blanks; the surrounding ones of a pasted name are dropped.
+        if (!ftp.connect(plainTrimmed(target.ftpHost).toStdString(), settings.ftpPort, ftpBytes(target.ftpUser),
+                         ftpBytes(target.ftpPassword))
+                 .ok()) {
+            prompts.message(QStringLiteral("FTP接続に失敗しました"));
+            return false;
+        }
+        if (!ftp.changeDir(ftpBytes(folder)).ok()) {
+            prompts.message(QStringLiteral("ディレクトリ移動に失敗しました\n") + folder);
+            return false;
+        }
+        ftp.setType(net::FtpType::Ascii);
+
+        const QString htaccess = QStringLiteral(".htaccess");
+        if (!upload(ftp, htaccess)) {
+            prompts.message(QStringLiteral("転送失敗[.htaccess]"));
+            return false;
+        }
+
+        bool allSent = true;
+        const QStringList names = phpFiles(tmpFolder);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (hooks.betweenFiles)
+                hooks.betweenFiles();
+            if (upload(ftp, names[i]))
+                continue;
+            prompts.message(QStringLiteral("転送失敗[%1]").arg(names[i]));
+            allSent = false;
+            // Only a failure of the first file lets the others follow.
+            if (i > 0)
+                break;
+        }
+        return allSent;
+    }
+
+    bool upload(net::FtpClient& ftp, const QString& name) const
+    {
+        const fs::path local = toPath(QDir(tmpFolder).filePath(name));
+        return ftp.putFile(name.toStdString(), local).ok();
+    }
+};
+
+} // namespace
+
+void DeleteDirTree(const QString& folder)
+{
+    deleteTree(toPath(folder));
+}
+
+bool installServerFiles(const QString& tmpFolder, const InstallTarget& target, const InstallerSettings& settings,
+                        prompts::Prompts& prompts, const InstallHooks& hooks)
+{
+    if (QFileInfo(tmpFolder).isDir())
+        DeleteDirTree(tmpFolder);
+    std::error_code error;
+    if (!fs::create_directory(toPath(tmpFolder), error))
+        fail(u"フォルダーを作成できません: %1\n%2", toPath(tmpFolder),
+             error ? error : std::make_error_code(std::errc::file_exists));
+
+    bool installed = false;
+    try {
+        writeServerFiles(tmpFolder, target.authPassword);
+        if (hooks.showTransferring)
+            hooks.showTransferring(true);
+        net::FtpClient ftp(net::FtpSettings{settings.ftpTimeout});
+        installed = Transfer{target, settings, tmpFolder, prompts, hooks}.run(ftp);
+        ftp.disconnect();
+    } catch (...) {
+        if (hooks.showTransferring)
+            hooks.showTransferring(false);
+        try {
+            DeleteDirTree(tmpFolder);
+        } catch (const FolderError&) {
+            // The first error is the one the user needs to see.
+        }
+        throw;
+    }
+    if (hooks.showTransferring)
+        hooks.showTransferring(false);
+    DeleteDirTree(tmpFolder);
+    return installed;
+}
+
+} // namespace registry

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The automatic installation: the server files written into a temporary folder, then put by FTP
+// into the server's script folder, ".htaccess" first and then every ".php" file, in text mode.
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+namespace prompts {
+class Prompts;
+}
+
+namespace registry {
+
+// A folder or file of the temporary folder could not be made, written or removed. what() is empty;
+// message() is the text for the user, with the path and the system's words.
+class FolderError final : public std::runtime_error
+{
+public:
+    explicit FolderError(QString message)
+        : std::runtime_error(std::string())
+        , m_message(std::move(message))
+    {
+    }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Removes the folder with everything in it: sub-folders first (by the same procedure), then the
+// files, then the folder itself. Links are removed, never followed. Throws FolderError at the
+// first entry that cannot be removed.
+void DeleteDirTree(const QString& folder);
+
+// Where and how the installer connects. The port is 21 for every user's host; tests run the
+// FTP server on a free port instead.
+struct InstallerSettings
+{
+    int ftpPort = 21;
+    // No reply or data for this long ends an FTP step as failed.
+    std::chrono::seconds ftpTimeout{15};
+};
+
+struct InstallTarget
+{
+    QString ftpHost;
+    QString ftpUser;     // as typed
+    QString ftpPassword; // as typed
+    QString ftpPath;     // "/" is appended when missing
+    QString authPassword; // goes into "config.php", trimmed there
+};
+
+struct InstallHooks
+{
+    // Shows or hides the "FTP転送中" mark; shown before connecting, hidden at the end.
+    std::function<void(bool transferring)> showTransferring;
+    // Runs between two uploaded files, for the window's pending events.
+    std::function<void()> betweenFiles;
+};
+
+// install_proc: writes the server files into tmpFolder (made afresh, an old one removed first),
+// uploads them and removes tmpFolder again whatever happened. Each failure is reported through
+// prompts with its own message. True when every file was transferred. Throws FolderError when
+// tmpFolder cannot be prepared or removed; tmpFolder is then removed as far as possible.
+bool installServerFiles(const QString& tmpFolder, const InstallTarget& target, const InstallerSettings& settings,
+                        prompts::Prompts& prompts, const InstallHooks& hooks);
+
+} // namespace registry

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "registry/server_page.h"
+
+#include "core/files/local_file.h"
+#include "core/main_window/tfrm_main.h"
+#include "platform/prompts.h"
+#include "registry/server_rules.h"
+#include "registry/tfrm_sub1.h"
+#include "server/client/script_client.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QPushButton* button(TfrmMain& main, const char* name)
+{
+    auto* found = main.findChild<QPushButton*>(QString::fromLatin1(name));
+    Q_ASSERT_X(found, "ServerPage", name);
+    return found;
+}
+
+} // namespace
+
+ServerPage::ServerPage(TfrmMain& main, TfrmSub1& registration, ScriptClient& client)
+    : QObject(&main)
+    , m_main(main)
+    , m_registration(registration)
+    , m_client(client)
+    , m_list(main.findChild<QTreeWidget*>(QStringLiteral("LvItiran")))
+{
+    Q_ASSERT(m_list);
+    m_registration.setScriptClient(&m_client);
+    connect(button(main, "bToroku"), &QPushButton::clicked, this, &ServerPage::bTorokuClick);
+    connect(button(main, "bSvEdit"), &QPushButton::clicked, this, &ServerPage::bSvEditClick);
+    connect(button(main, "bCheck"), &QPushButton::clicked, this, &ServerPage::bCheckClick);
+    connect(button(main, "bSvDel"), &QPushButton::clicked, this, &ServerPage::bSvDelClick);
+    connect(button(main, "bUP"), &QPushButton::clicked, this, &ServerPage::bUPClick);
+    connect(button(main, "bDOWN"), &QPushButton::clicked, this, &ServerPage::bDOWNClick);
+    connect(button(main, "bOut"), &QPushButton::clicked, this, &ServerPage::bOutClick);
+}
+
+ServerPage::~ServerPage() = default;
+
+int ServerPage::currentRow() const
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        if (m_list->topLevelItem(i)->isSelected())
+            return i;
+    }
+    return -1;
+}
+
+bool ServerPage::haveCurrentRow()
+{
+    if (m_list->topLevelItemCount() == 0) {
+        m_main.prompts().message(QStringLiteral("サーバーが一件も登録されていません."));
+        return false;
+    }
+    if (currentRow() < 0) {
+        m_main.prompts().message(QStringLiteral("選択されていません."));
+        return false;
+    }
+    return true;
+}
+
+void ServerPage::bTorokuClick()
+{
+    m_registration.prepareRegister();
+    m_registration.exec();
+}
+
+void ServerPage::bSvEditClick()
+{
+    if (!haveCurrentRow())
+        return;
+    m_registration.prepareEdit(currentRow());
+    m_registration.exec();
+}
+
+void ServerPage::bCheckClick()
+{
+    if (!haveCurrentRow())
+        return;
+    const QString url = m_main.serverEntries()[static_cast<std::size_t>(currentRow())].scriptUrl;
+    if (m_client.check_proc(url))
+        m_main.prompts().message(QStringLiteral("正常動作"));
+    else
+        m_main.prompts().message(QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません..."));
+}
+
+void ServerPage::bSvDelClick()
+{
+    if (!haveCurrentRow())
+        return;
+    if (!m_main.prompts().question(
+            QStringLiteral("削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません.")))
+        return;
+    delete m_list->takeTopLevelItem(currentRow());
+    m_main.combdouki();
+}
+
+void ServerPage::bUPClick()
+{
+    moveCurrentRow(true);
+}
+
+void ServerPage::bDOWNClick()
+{
+    moveCurrentRow(false);
+}
+
+void ServerPage::moveCurrentRow(bool up)
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const int target =
+        registry::positionAfterMove(row, m_list->topLevelItemCount(), up ? registry::RowMove::Up : registry::RowMove::Down);
+    QTreeWidgetItem* item = m_list->takeTopLevelItem(row);
+    m_list->insertTopLevelItem(target, item);
+    // Only the moved row stays selected, so the next press moves it again.
+    m_list->clearSelection();
+    m_list->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollToItem(item);
+    m_main.combdouki();
+}
+
+void ServerPage::bOutClick()
+{
+    prompts::FileDialog dialog;
+    dialog.fileName = QStringLiteral("短縮サーバーリスト");
+    dialog.filter = QStringLiteral("csvファイル(*.csv)");
+    dialog.defaultSuffix = QStringLiteral("csv");
+    dialog.confirmOverwrite = true;
+    const std::optional<QString> path = m_main.prompts().saveFile(dialog);
+    if (!path)
+        return;
+
+    files::SaveResult result;
+    const std::optional<std::string> bytes = registry::exportBytes(m_main.serverEntries(), &result);
+    if (bytes)
+        result = files::detail::writeWhole(*path, *bytes);
+    if (!result.ok())
+        m_main.prompts().message(result.error);
+}

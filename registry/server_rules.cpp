@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "registry/server_rules.h"
+
+#include "core/files/server_list.h"
+
+namespace registry {
+
+namespace {
+
+template<typename Drop>
+QString trimmedWith(const QString& text, Drop drop)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && drop(text.at(first)))
+        ++first;
+    while (last > first && drop(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+QString plainTrimmed(const QString& text)
+{
+    return trimmedWith(text, [](QChar c) { return c.unicode() <= 32; });
+}
+
+QString blankTrimmed(const QString& text)
+{
+    return trimmedWith(text, [](QChar c) { return c == u' ' || c == u'\u3000'; });
+}
+
+int positionAfterMove(int index, int count, RowMove move)
+{
+    int insertAt = move == RowMove::Up ? index - 1 : index + 2;
+    if (insertAt < 0 || insertAt > count)
+        insertAt = count;
+    // Taking the row out shifts everything after it one place up.
+    return insertAt > index ? insertAt - 1 : insertAt;
+}
+
+std::optional<std::string> exportBytes(const std::vector<ServerEntry>& entries, files::SaveResult* error)
+{
+    std::string bytes;
+    for (const ServerEntry& entry : entries) {
+        const std::optional<std::string> line = files::serverLine(entry, false, error);
+        if (!line)
+            return std::nullopt;
+        bytes += *line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::optional<Refusal> registrationRefusal(const RegistrationInput& input, const std::vector<ServerEntry>& rows,
+                                           int editedRow)
+{
+    const QString name = blankTrimmed(input.name);
+    if (name.isEmpty())
+        return Refusal{QStringLiteral("サーバー名を入力してください"), InputBox::Name};
+    if (!input.url.contains(u"http"))
+        return Refusal{QStringLiteral("PHP設置URLを入力してください"), InputBox::Url};
+    if (plainTrimmed(input.authPassword).isEmpty())
+        return Refusal{QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword};
+
+    if (input.autoInstall) {
+        const struct
+        {
+            const QString& text;
+            InputBox box;
+            const char16_t* message;
+        } ftpBoxes[] = {
+            {input.ftpHost, InputBox::FtpHost, u"FTPホスト名を入力してください"},
+            {input.ftpUser, InputBox::FtpUser, u"FTPユーザー名を入力してください"},
+            {input.ftpPassword, InputBox::FtpPassword, u"FTPパスワードを入力してください"},
+            {input.ftpPath, InputBox::FtpPath, u"FTP転送先PATHを入力してください"},
+        };
+        for (const auto& box : ftpBoxes) {
+            if (plainTrimmed(box.text).isEmpty())
+                return Refusal{QString::fromUtf16(box.message), box.box};
+        }
+    }
+
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        if (row != editedRow && blankTrimmed(rows[static_cast<std::size_t>(row)].name) == name)
+            return Refusal{QStringLiteral("サーバー名[%1]は既に使用されています.").arg(name), std::nullopt};
+    }
+    const QString url = plainTrimmed(input.url);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        if (row != editedRow && plainTrimmed(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
+            return Refusal{QStringLiteral("PHP設置URL[%1]は既に使用されています.").arg(url), std::nullopt};
+    }
+    return std::nullopt;
+}
+
+QString urlToCheck(const RegistrationInput& input)
+{
+    return plainTrimmed(input.url);
+}
+
+ServerEntry entryToStore(const RegistrationInput& input)
+{
+    QString url = plainTrimmed(input.url);
+    url.remove(QStringLiteral("index.php"));
+    return ServerEntry{blankTrimmed(input.name),          url,
+                       plainTrimmed(input.authPassword),  plainTrimmed(input.ftpHost),
+                       plainTrimmed(input.ftpUser),       plainTrimmed(input.ftpPassword),
+                       plainTrimmed(input.ftpPath)};
+}
+
+QString installFolder(const QString& ftpPath)
+{
+    QString folder = plainTrimmed(ftpPath);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString scriptsNotRunningMessage()
+{
+    return QStringLiteral("サーバー上の短縮スクリプトは正常動作していません.\n"
+                          "①PHP設置URLの入力間違い.\n"
+                          "②PHP未対応のサーバーを使用.\n"
+                          "③PHPファイルが正常にアップロードされていない.\n"
+                          "等の原因が考えられます。");
+}
+
+} // namespace registry

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The automatic installation against the local test host's FTP server: what lands in the script
+// folder, the message of each failing step, the failure rules between files, and the temporary
+// folder that never stays behind.
+
+#include "registry/installer.h"
+
+#include "platform/recording_prompts.h"
+#include "server/templates/server_templates.h"
+#include "tests/sandbox/sandbox_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The .php files in the order the installer sends them.
+const QStringList kPhpInNameOrder{QStringLiteral("config.php"), QStringLiteral("index.php"), QStringLiteral("logdel.php"),
+                                  QStringLiteral("logget.php"), QStringLiteral("login.php"), QStringLiteral("logout.php"),
+                                  QStringLiteral("shorten.php"), QStringLiteral("sync.php")};
+
+class InstallerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::optional<SandboxEnv> loaded = loadSandboxEnv();
+        ASSERT_TRUE(loaded) << "the local test host is not running (LINTRAVO_SANDBOX)";
+        env = *loaded;
+        ASSERT_TRUE(work.isValid());
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        site = std::string("inst-") + info->name() + "-" + std::to_string(::getpid());
+        for (char& c : site)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+                c = '-';
+        siteDir = fs::path(env.webRoot) / site;
+        fs::remove_all(siteDir);
+        fs::create_directories(siteDir);
+
+        target.ftpHost = QStringLiteral("127.0.0.1");
+        target.ftpUser = QString::fromStdString(env.ftpUser);
+        target.ftpPassword = QString::fromStdString(env.ftpPassword);
+        target.ftpPath = QString::fromStdString("/public_html/" + site);
+        target.authPassword = QStringLiteral("  pass word  ");
+        settings.ftpPort = env.ftpPort;
+        settings.ftpTimeout = std::chrono::seconds(5);
+
+        hooks.showTransferring = [this](bool on) { shown.push_back(on); };
+        hooks.betweenFiles = [this] { ++betweenFiles; };
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(siteDir, ignored);
+        EXPECT_FALSE(QFileInfo::exists(tmp())) << "the temporary folder stayed behind";
+    }
+
+    QString tmp() const { return work.filePath(QStringLiteral("tmp")); }
+
+    bool install() { return registry::installServerFiles(tmp(), target, settings, prompts, hooks); }
+
+    bool onServer(const QString& name) const { return fs::is_regular_file(siteDir / name.toStdString()); }
+
+    SandboxEnv env;
+    QTemporaryDir work;
+    std::string site;
+    fs::path siteDir;
+    registry::InstallTarget target;
+    registry::InstallerSettings settings;
+    registry::InstallHooks hooks;
+    prompts::RecordingPrompts prompts;
+    std::vector<bool> shown;
+    int betweenFiles = 0;
+};
+
+TEST_F(InstallerTest, EveryFileArrivesTranslatedToTheHostsLineEnds)
+{
+    ASSERT_TRUE(install());
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+    for (const QString& name : server_templates::installOrder()) {
+        ASSERT_TRUE(onServer(name)) << name.toStdString();
+        QByteArray expected = server_templates::installableFile(name, target.authPassword);
+        expected.replace("\r\n", "\n");
+        EXPECT_EQ(readFile(siteDir / name.toStdString()), expected.toStdString()) << name.toStdString();
+    }
+    // The password of config.php is the trimmed one.
+    EXPECT_EQ(server_templates::installableFile(QStringLiteral("config.php"), target.authPassword),
+              server_templates::installableFile(QStringLiteral("config.php"), QStringLiteral("pass word")));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(betweenFiles, kPhpInNameOrder.size());
+}
+
+TEST_F(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
+{
+    target.ftpPath += u'/';
+    std::ofstream(siteDir / "index.php") << "old";
+    ASSERT_TRUE(install());
+    EXPECT_NE(readFile(siteDir / "index.php"), "old");
+}
+
+TEST_F(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
+{
+    target.ftpPassword = QStringLiteral("not-the-password");
+    EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("FTP接続に失敗しました")});
+    EXPECT_FALSE(onServer(QStringLiteral(".htaccess")));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(InstallerTest, NoServerAtAllIsAConnectionFailure)
+{
+    settings.ftpPort = 1; // nothing listens on a privileged port here
+    EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("FTP接続に失敗しました")});
+}
+
+TEST_F(InstallerTest, MissingFolderNamesThePathWithItsSlash)
+{
+    target.ftpPath = QString::fromStdString(" /public_html/" + site + "-missing ");
+    EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + site + "-missing/")});
+}
+
+TEST_F(InstallerTest, HtaccessGoesFirstAndItsFailureStopsEverything)
+{
+    fs::create_directory(siteDir / ".htaccess"); // a folder of that name refuses the upload
+    EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("転送失敗[.htaccess]")});
+    for (const QString& name : kPhpInNameOrder)
+        EXPECT_FALSE(onServer(name)) << name.toStdString();
+}
+
+TEST_F(InstallerTest, FailureOfTheFirstPhpFileLetsTheOthersFollow)
+{
+    fs::create_directory(siteDir / "config.php");
+    EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("転送失敗[config.php]")});
+    for (const QString& name : kPhpInNameOrder.mid(1))
+        EXPECT_TRUE(onServer(name)) << name.toStdString();
+}
+
+TEST_F(InstallerTest, FailureOfALaterPhpFileStopsTheRest)
+{
+    fs::create_directory(siteDir / "login.php");
+    EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("転送失敗[login.php]")});
+    const qsizetype failed = kPhpInNameOrder.indexOf(QStringLiteral("login.php"));
+    for (qsizetype i = 0; i < kPhpInNameOrder.size(); ++i) {
+        if (i != failed) {
+            EXPECT_EQ(onServer(kPhpInNameOrder[i]), i < failed) << kPhpInNameOrder[i].toStdString();
+        }
+    }
+}
+
+TEST_F(InstallerTest, LeftoverTemporaryFolderIsClearedFirst)
+{
+    ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("tmp/old/deeper"))));
+    QFile stray(work.filePath(QStringLiteral("tmp/stray.php")));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("<?php echo 'stray';");
+    stray.close();
+
+    ASSERT_TRUE(install());
+    EXPECT_FALSE(onServer(QStringLiteral("stray.php"))) << "only the server files are sent";
+}
+
+TEST_F(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
+{
+    QFile blocker(tmp());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    try {
+        install();
+        ADD_FAILURE() << "no error";
+    } catch (const registry::FolderError& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(tmp()))) << error.message().toStdString();
+    }
+    EXPECT_TRUE(shown.empty()) << "nothing was transferred";
+    EXPECT_FALSE(onServer(QStringLiteral(".htaccess")));
+    // The user's file is not ours to remove.
+    EXPECT_TRUE(QFileInfo(tmp()).isFile());
+    QFile::remove(tmp());
+}
+
+} // namespace

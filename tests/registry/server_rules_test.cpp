@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "registry/server_rules.h"
+
+#include "core/text/text_helpers.h"
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using registry::InputBox;
+using registry::RegistrationInput;
+using registry::RowMove;
+
+// --- Moving a row ---------------------------------------------------------------------------
+
+// The order of names after moving the one at index: the rule applied to a list of names.
+std::string orderAfterMove(const std::string& names, int index, RowMove move)
+{
+    std::string order = names;
+    const char moved = order[static_cast<std::size_t>(index)];
+    order.erase(static_cast<std::size_t>(index), 1);
+    const int target = registry::positionAfterMove(index, static_cast<int>(names.size()), move);
+    order.insert(order.begin() + target, moved);
+    return order;
+}
+
+struct MoveCase
+{
+    const char* situation;
+    std::string names;
+    int index;
+    RowMove move;
+    std::string expected;
+};
+
+class MoveTest : public testing::TestWithParam<MoveCase>
+{
+};
+
+TEST_P(MoveTest, RowLandsWhereTheCopyWasInserted)
+{
+    const MoveCase& c = GetParam();
+    EXPECT_EQ(orderAfterMove(c.names, c.index, c.move), c.expected) << c.situation;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveTest,
+    testing::Values(MoveCase{"up from the middle", "ABC", 1, RowMove::Up, "BAC"},
+                    MoveCase{"up from the last row", "ABC", 2, RowMove::Up, "ACB"},
+                    MoveCase{"up from the first row wraps to the end", "ABC", 0, RowMove::Up, "BCA"},
+                    MoveCase{"down from the first row", "ABC", 0, RowMove::Down, "BAC"},
+                    MoveCase{"down from the second-last row", "ABC", 1, RowMove::Down, "ACB"},
+                    MoveCase{"down from the last row stays last", "ABC", 2, RowMove::Down, "ABC"},
+                    MoveCase{"a single row up", "A", 0, RowMove::Up, "A"},
+                    MoveCase{"a single row down", "A", 0, RowMove::Down, "A"},
+                    MoveCase{"two rows, first up", "AB", 0, RowMove::Up, "BA"},
+                    MoveCase{"two rows, last down", "AB", 1, RowMove::Down, "AB"}));
+
+// --- CSV export -----------------------------------------------------------------------------
+
+ServerEntry entry(const QString& name, const QString& url)
+{
+    return ServerEntry{name, url, QStringLiteral("auth-secret"), QStringLiteral("ftp.example.jp"),
+                       QStringLiteral("user\"x"), QStringLiteral("ftp-secret"), QStringLiteral("/public_html/s/")};
+}
+
+std::vector<std::string> linesOf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+        if (end == std::string::npos)
+            break;
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST(Export, EmptyListGivesNoBytes)
+{
+    files::SaveResult error;
+    const std::optional<std::string> bytes = registry::exportBytes({}, &error);
+    ASSERT_TRUE(bytes.has_value()) << error.error.toStdString();
+    EXPECT_TRUE(bytes->empty());
+}
+
+TEST(Export, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
+{
+    const std::vector<ServerEntry> entries{entry(QStringLiteral("東京,大阪"), QStringLiteral("http://a.example/s/")),
+                                           entry(QStringLiteral("サーバー\"2\"号"), QStringLiteral("http://b.example/")),
+                                           entry(QStringLiteral("plain"), QStringLiteral("http://c.example/x/"))};
+    files::SaveResult error;
+    const std::optional<std::string> bytes = registry::exportBytes(entries, &error);
+    ASSERT_TRUE(bytes.has_value()) << error.error.toStdString();
+
+    const std::vector<std::string> lines = linesOf(*bytes);
+    ASSERT_EQ(lines.size(), entries.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto field = [&](int n) { return codepage::fromCp932(text::CsvField(lines[i], n)); };
+        EXPECT_EQ(field(1), entries[i].name);
+        EXPECT_EQ(field(2), entries[i].scriptUrl);
+        EXPECT_EQ(field(3), QString()) << "authentication password left out";
+        EXPECT_EQ(field(4), entries[i].ftpHost);
+        EXPECT_EQ(field(5), entries[i].ftpUser);
+        EXPECT_EQ(field(6), QString()) << "FTP password left out";
+        EXPECT_EQ(field(7), entries[i].ftpPath);
+        EXPECT_EQ(lines[i].find("secret"), std::string::npos) << lines[i];
+    }
+    // The Shift-JIS form, not UTF-8.
+    EXPECT_NE(bytes->find(codepage::toCp932(QStringLiteral("東京")).bytes), std::string::npos);
+}
+
+TEST(Export, ValueWithoutShiftJisFormIsRefused)
+{
+    files::SaveResult error;
+    EXPECT_FALSE(registry::exportBytes({entry(QStringLiteral("😀"), QStringLiteral("http://a/"))}, &error));
+    EXPECT_FALSE(error.ok());
+    EXPECT_TRUE(error.error.contains(QStringLiteral("😀"))) << error.error.toStdString();
+}
+
+// --- Registration checks --------------------------------------------------------------------
+
+RegistrationInput complete()
+{
+    RegistrationInput input;
+    input.name = QStringLiteral("新サーバー");
+    input.url = QStringLiteral("http://new.example/s/");
+    input.authPassword = QStringLiteral("pass");
+    input.ftpHost = QStringLiteral("ftp.new.example");
+    input.ftpUser = QStringLiteral("user");
+    input.ftpPassword = QStringLiteral("secret");
+    input.ftpPath = QStringLiteral("/public_html/s");
+    input.autoInstall = true;
+    return input;
+}
+
+const std::vector<ServerEntry> kRows{entry(QStringLiteral("既存"), QStringLiteral("http://old.example/s/")),
+                                     entry(QStringLiteral("Other "), QStringLiteral(" http://other.example/"))};
+
+struct RefusalCase
+{
+    const char* situation;
+    void (*change)(RegistrationInput&);
+    QString message;
+    std::optional<InputBox> focus;
+};
+
+class RefusalTest : public testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(RefusalTest, FirstFailingCheckSpeaks)
+{
+    const RefusalCase& c = GetParam();
+    RegistrationInput input = complete();
+    c.change(input);
+    const std::optional<registry::Refusal> refusal = registry::registrationRefusal(input, kRows, -1);
+    ASSERT_TRUE(refusal.has_value()) << c.situation;
+    EXPECT_EQ(refusal->message, c.message) << c.situation;
+    EXPECT_EQ(refusal->focus, c.focus) << c.situation;
+}
+
+// Each case breaks one box and every box after it, so only the order decides which message shows.
+INSTANTIATE_TEST_SUITE_P(
+    Order, RefusalTest,
+    testing::Values(
+        RefusalCase{"everything empty",
+                    [](RegistrationInput& i) { i = RegistrationInput{}; i.autoInstall = true; },
+                    QStringLiteral("サーバー名を入力してください"), InputBox::Name},
+        RefusalCase{"name of full-width blanks only",
+                    [](RegistrationInput& i) { i.name = QStringLiteral("　 　"); i.url.clear(); },
+                    QStringLiteral("サーバー名を入力してください"), InputBox::Name},
+        RefusalCase{"URL beginning with ftp",
+                    [](RegistrationInput& i) { i.url = QStringLiteral("ftp://new.example/"); i.authPassword.clear(); },
+                    QStringLiteral("PHP設置URLを入力してください"), InputBox::Url},
+        RefusalCase{"URL in capitals has no http",
+                    [](RegistrationInput& i) { i.url = QStringLiteral("HTTP://NEW.EXAMPLE/"); },
+                    QStringLiteral("PHP設置URLを入力してください"), InputBox::Url},
+        RefusalCase{"password of blanks and control characters",
+                    [](RegistrationInput& i) { i.authPassword = QStringLiteral(" \t\r\n "); i.ftpHost.clear(); },
+                    QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword},
+        RefusalCase{"FTP host blank",
+                    [](RegistrationInput& i) { i.ftpHost = QStringLiteral("  "); i.ftpUser.clear(); i.name = QStringLiteral("既存"); },
+                    QStringLiteral("FTPホスト名を入力してください"), InputBox::FtpHost},
+        RefusalCase{"FTP user empty",
+                    [](RegistrationInput& i) { i.ftpUser.clear(); i.ftpPassword.clear(); },
+                    QStringLiteral("FTPユーザー名を入力してください"), InputBox::FtpUser},
+        RefusalCase{"FTP password empty",
+                    [](RegistrationInput& i) { i.ftpPassword.clear(); i.ftpPath.clear(); },
+                    QStringLiteral("FTPパスワードを入力してください"), InputBox::FtpPassword},
+        RefusalCase{"FTP path empty, name in use",
+                    [](RegistrationInput& i) { i.ftpPath = QStringLiteral("\t"); i.name = QStringLiteral("既存"); },
+                    QStringLiteral("FTP転送先PATHを入力してください"), InputBox::FtpPath},
+        RefusalCase{"name in use, blanks around both",
+                    [](RegistrationInput& i) { i.name = QStringLiteral("　Other"); i.url = QStringLiteral("http://old.example/s/"); },
+                    QStringLiteral("サーバー名[Other]は既に使用されています."), std::nullopt},
+        RefusalCase{"URL in use, blanks around both",
+                    [](RegistrationInput& i) { i.url = QStringLiteral("http://other.example/ \t"); },
+                    QStringLiteral("PHP設置URL[http://other.example/]は既に使用されています."), std::nullopt}));
+
+TEST(Registration, CompleteInputPasses)
+{
+    EXPECT_FALSE(registry::registrationRefusal(complete(), kRows, -1).has_value());
+}
+
+TEST(Registration, FtpBoxesMatterOnlyWithAutoInstall)
+{
+    RegistrationInput input = complete();
+    input.ftpHost.clear();
+    input.ftpUser.clear();
+    input.ftpPassword.clear();
+    input.ftpPath.clear();
+    input.autoInstall = false;
+    EXPECT_FALSE(registry::registrationRefusal(input, kRows, -1).has_value());
+}
+
+TEST(Registration, HttpAnywhereInTheUrlPasses)
+{
+    RegistrationInput input = complete();
+    input.url = QStringLiteral("www.example.jp/http/");
+    EXPECT_FALSE(registry::registrationRefusal(input, kRows, -1).has_value());
+}
+
+TEST(Registration, NamesDifferingInCaseOrWidthAreDifferent)
+{
+    for (const QString& name : {QStringLiteral("other"), QStringLiteral("Ｏｔｈｅｒ"), QStringLiteral("既存2")}) {
+        RegistrationInput input = complete();
+        input.name = name;
+        EXPECT_FALSE(registry::registrationRefusal(input, kRows, -1).has_value()) << name.toStdString();
+    }
+}
+
+TEST(Registration, EditedRowIsSkippedOthersAreNot)
+{
+    RegistrationInput same = complete();
+    same.name = kRows[0].name;
+    same.url = kRows[0].scriptUrl;
+    EXPECT_FALSE(registry::registrationRefusal(same, kRows, 0).has_value()) << "saving unchanged";
+
+    RegistrationInput taken = same;
+    taken.name = QStringLiteral("Other");
+    const std::optional<registry::Refusal> refusal = registry::registrationRefusal(taken, kRows, 0);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->message, QStringLiteral("サーバー名[Other]は既に使用されています."));
+}
+
+// --- What is checked and stored -------------------------------------------------------------
+
+TEST(Store, ValuesAreTrimmedAndIndexPhpIsTakenOut)
+{
+    RegistrationInput input;
+    input.name = QStringLiteral("　 名前\t ");
+    input.url = QStringLiteral(" http://a.example/s/index.php\t");
+    input.authPassword = QStringLiteral("  pa ss \r\n");
+    input.ftpHost = QStringLiteral(" ftp.a.example ");
+    input.ftpUser = QStringLiteral("\tuser ");
+    input.ftpPassword = QStringLiteral(" ftp pass ");
+    input.ftpPath = QStringLiteral(" /public_html/s ");
+
+    EXPECT_EQ(registry::urlToCheck(input), QStringLiteral("http://a.example/s/index.php"));
+    const ServerEntry stored = registry::entryToStore(input);
+    // Only blanks go from the name; the tab stays, as the duplicate check sees it.
+    EXPECT_EQ(stored, (ServerEntry{QStringLiteral("名前\t"), QStringLiteral("http://a.example/s/"), QStringLiteral("pa ss"),
+                                   QStringLiteral("ftp.a.example"), QStringLiteral("user"), QStringLiteral("ftp pass"),
+                                   QStringLiteral("/public_html/s")}));
+}
+
+TEST(Store, UrlWithoutClosingSlashIsKeptAsTyped)
+{
+    RegistrationInput input = complete();
+    input.url = QStringLiteral("http://a.example/s");
+    EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example/s"));
+}
+
+TEST(Store, EveryIndexPhpGoes)
+{
+    RegistrationInput input = complete();
+    input.url = QStringLiteral("http://a.example/index.php/index.php");
+    EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example//"));
+}
+
+TEST(InstallFolder, SlashIsAppendedOnlyWhenMissing)
+{
+    EXPECT_EQ(registry::installFolder(QStringLiteral(" /public_html/s ")), QStringLiteral("/public_html/s/"));
+    EXPECT_EQ(registry::installFolder(QStringLiteral("/public_html/s/")), QStringLiteral("/public_html/s/"));
+    EXPECT_EQ(registry::installFolder(QStringLiteral("www")), QStringLiteral("www/"));
+}
+
+} // namespace
