@@ -27,10 +27,10 @@ struct Question
 
 struct FileDialog
 {
-    QString title;        // empty: the platform's default title
-    QString folder;       // first folder; empty: the current folder
-    QString fileName;     // proposed file name
-    QString filter;       // Qt form, e.g. "csvファイル (*.csv)"
+    QString title; // empty: the platform's default title
+    QString folder; // first folder; empty: the current folder
+    QString fileName; // proposed file name
+    QString filter; // Qt form, e.g. "csvファイル (*.csv)"
     QString defaultSuffix; // appended when the user types a name without one, e.g. "csv"
     bool confirmOverwrite = true; // save dialogs only
 };
@@ -46,8 +46,9 @@ public:
     // Closing the box counts as No.
     virtual bool ask(const Question& question) = 0;
     // One-line input box; nullopt when cancelled.
-    virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                            const QString& defaultValue) = 0;
+    virtual std::optional<QString> inputBox(
+        const QString& caption, const QString& prompt, const QString& defaultValue)
+        = 0;
     // An existing file's path, or nullopt when cancelled.
     virtual std::optional<QString> openFile(const FileDialog& dialog) = 0;
     // The chosen path, or nullopt when cancelled.
@@ -56,7 +57,7 @@ public:
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
 
     // The standard question: caption "情報", Yes default.
-    bool question(const QString& text) { return ask(Question{text}); }
+    bool question(const QString& text) { return ask(Question { text }); }
 };
 
 } // namespace prompts

@@ -36,12 +36,12 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options,
 
 QtPrompts::QtPrompts(QWidget* parent)
     : m_parent(parent)
-{
-}
+{ }
 
 void QtPrompts::message(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle), text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(
+        QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle), text, QMessageBox::NoButton, m_parent);
     box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
@@ -49,7 +49,8 @@ void QtPrompts::message(const QString& text)
 
 bool QtPrompts::ask(const Question& question)
 {
-    QMessageBox box(QMessageBox::Information, question.caption, question.text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(
+        QMessageBox::Information, question.caption, question.text, QMessageBox::NoButton, m_parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QString::fromUtf16(kYesButton), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QString::fromUtf16(kNoButton), QMessageBox::NoRole);
@@ -59,10 +60,12 @@ bool QtPrompts::ask(const Question& question)
     return box.clickedButton() == yes;
 }
 
-std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+std::optional<QString> QtPrompts::inputBox(
+    const QString& caption, const QString& prompt, const QString& defaultValue)
 {
     bool accepted = false;
-    QString answer = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultValue, &accepted);
+    QString answer
+        = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultValue, &accepted);
     if (!accepted)
         return std::nullopt;
     return answer;

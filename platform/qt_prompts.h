@@ -16,8 +16,8 @@ public:
 
     void message(const QString& text) override;
     bool ask(const Question& question) override;
-    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                    const QString& defaultValue) override;
+    std::optional<QString> inputBox(
+        const QString& caption, const QString& prompt, const QString& defaultValue) override;
     std::optional<QString> openFile(const FileDialog& dialog) override;
     std::optional<QString> saveFile(const FileDialog& dialog) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;

@@ -5,7 +5,7 @@
 
 namespace prompts {
 
-template <typename T> T RecordingPrompts::next(std::deque<T>& queue, T fallback)
+template<typename T> T RecordingPrompts::next(std::deque<T>& queue, T fallback)
 {
     if (queue.empty()) {
         ++m_unscripted;
@@ -18,37 +18,38 @@ template <typename T> T RecordingPrompts::next(std::deque<T>& queue, T fallback)
 
 void RecordingPrompts::message(const QString& text)
 {
-    m_records.append({Kind::Message, QString::fromUtf16(kApplicationTitle), text, false, {}, {}});
+    m_records.append({ Kind::Message, QString::fromUtf16(kApplicationTitle), text, false, {}, {} });
 }
 
 bool RecordingPrompts::ask(const Question& question)
 {
-    m_records.append({Kind::Question, question.caption, question.text, question.defaultNo, {}, {}});
+    m_records.append({ Kind::Question, question.caption, question.text, question.defaultNo, {}, {} });
     return next(m_questions, false);
 }
 
-std::optional<QString> RecordingPrompts::inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+std::optional<QString> RecordingPrompts::inputBox(
+    const QString& caption, const QString& prompt, const QString& defaultValue)
 {
-    m_records.append({Kind::Input, caption, prompt, false, {}, defaultValue});
-    return next(m_inputs, std::optional<QString>{});
+    m_records.append({ Kind::Input, caption, prompt, false, {}, defaultValue });
+    return next(m_inputs, std::optional<QString> {});
 }
 
 std::optional<QString> RecordingPrompts::openFile(const FileDialog& dialog)
 {
-    m_records.append({Kind::OpenFile, dialog.title, {}, false, dialog, {}});
-    return next(m_openFiles, std::optional<QString>{});
+    m_records.append({ Kind::OpenFile, dialog.title, {}, false, dialog, {} });
+    return next(m_openFiles, std::optional<QString> {});
 }
 
 std::optional<QString> RecordingPrompts::saveFile(const FileDialog& dialog)
 {
-    m_records.append({Kind::SaveFile, dialog.title, {}, false, dialog, {}});
-    return next(m_saveFiles, std::optional<QString>{});
+    m_records.append({ Kind::SaveFile, dialog.title, {}, false, dialog, {} });
+    return next(m_saveFiles, std::optional<QString> {});
 }
 
 std::optional<QColor> RecordingPrompts::chooseColor(const QColor& initial)
 {
-    m_records.append({Kind::Color, {}, {}, false, {}, initial.name()});
-    return next(m_colors, std::optional<QColor>{});
+    m_records.append({ Kind::Color, {}, {}, false, {}, initial.name() });
+    return next(m_colors, std::optional<QColor> {});
 }
 
 QStringList RecordingPrompts::messages() const

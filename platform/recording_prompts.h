@@ -16,13 +16,21 @@ namespace prompts {
 class RecordingPrompts final : public Prompts
 {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, SaveFile, Color };
+    enum class Kind
+    {
+        Message,
+        Question,
+        Input,
+        OpenFile,
+        SaveFile,
+        Color
+    };
 
     struct Record
     {
         Kind kind;
         QString caption; // message: kApplicationTitle; question: its caption; dialogs: title
-        QString text;    // message or question text; input box: its prompt
+        QString text; // message or question text; input box: its prompt
         bool defaultNo = false;
         FileDialog file; // OpenFile / SaveFile only
         QString defaultValue; // Input only; Color: the initial colour's name
@@ -30,8 +38,8 @@ public:
 
     void message(const QString& text) override;
     bool ask(const Question& question) override;
-    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                    const QString& defaultValue) override;
+    std::optional<QString> inputBox(
+        const QString& caption, const QString& prompt, const QString& defaultValue) override;
     std::optional<QString> openFile(const FileDialog& dialog) override;
     std::optional<QString> saveFile(const FileDialog& dialog) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
@@ -52,7 +60,7 @@ public:
     void clear();
 
 private:
-    template <typename T> T next(std::deque<T>& queue, T fallback);
+    template<typename T> T next(std::deque<T>& queue, T fallback);
 
     QList<Record> m_records;
     std::deque<bool> m_questions;

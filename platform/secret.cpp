@@ -9,11 +9,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <sodium.h>
-
 #include <array>
 #include <mutex>
 #include <optional>
+#include <sodium.h>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -73,13 +72,15 @@ std::optional<Key> readKey(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("パスワード保護の鍵ファイルを読めません: %1").arg(QDir::toNativeSeparators(path));
+        *error = QStringLiteral("パスワード保護の鍵ファイルを読めません: %1")
+                     .arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
     QByteArray bytes = file.read(crypto_secretbox_KEYBYTES + 1);
     if (bytes.size() != static_cast<qsizetype>(crypto_secretbox_KEYBYTES)) {
         sodium_memzero(bytes.data(), static_cast<std::size_t>(bytes.size()));
-        *error = QStringLiteral("パスワード保護の鍵ファイルが壊れています: %1").arg(QDir::toNativeSeparators(path));
+        *error = QStringLiteral("パスワード保護の鍵ファイルが壊れています: %1")
+                     .arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
     if ((file.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
@@ -102,7 +103,8 @@ bool writeNewKey(const QString& folder, const QString& path, const Key& key)
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
-    const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+    const bool written
+        = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
     ::close(fd);
     bool placed = false;
     if (written) {
@@ -142,7 +144,8 @@ const Key* userKey(KeyCache& c, bool create, QString* error)
     const QString path = folder + QLatin1Char('/') + QLatin1String(keyFileName);
     if (!QFileInfo::exists(path)) {
         if (!create) {
-            *error = QStringLiteral("パスワード保護の鍵ファイルがありません: %1").arg(QDir::toNativeSeparators(path));
+            *error = QStringLiteral("パスワード保護の鍵ファイルがありません: %1")
+                         .arg(QDir::toNativeSeparators(path));
             return nullptr;
         }
         Key fresh;
@@ -150,7 +153,8 @@ const Key* userKey(KeyCache& c, bool create, QString* error)
         const bool placed = writeNewKey(folder, path, fresh);
         sodium_memzero(fresh.data(), fresh.size());
         if (!placed) {
-            *error = QStringLiteral("パスワード保護の鍵ファイルを作成できません: %1").arg(QDir::toNativeSeparators(path));
+            *error = QStringLiteral("パスワード保護の鍵ファイルを作成できません: %1")
+                         .arg(QDir::toNativeSeparators(path));
             return nullptr;
         }
     }
@@ -206,11 +210,14 @@ ProtectResult protect(const QString& plain)
         return result;
 
     QByteArray message = plain.toUtf8();
-    QByteArray sealed(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(), '\0');
+    QByteArray sealed(
+        static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(),
+        '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
-                          static_cast<unsigned long long>(message.size()), nonce, key->data());
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+        reinterpret_cast<const unsigned char*>(message.constData()),
+        static_cast<unsigned long long>(message.size()), nonce, key->data());
     sodium_memzero(message.data(), static_cast<std::size_t>(message.size()));
     result.text = prefix() + QString::fromLatin1(sealed.toBase64());
     return result;
@@ -218,13 +225,13 @@ ProtectResult protect(const QString& plain)
 
 UnprotectResult unprotect(const QString& stored)
 {
-    UnprotectResult result{stored, UnprotectResult::Status::Plain};
+    UnprotectResult result { stored, UnprotectResult::Status::Plain };
     if (!isProtected(stored))
         return result;
     result.status = UnprotectResult::Status::Failed;
 
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(prefix().size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        stored.mid(prefix().size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     constexpr auto overhead = static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
     if (!decoded || decoded.decoded.size() < overhead)
         return result;
@@ -238,9 +245,10 @@ UnprotectResult unprotect(const QString& stored)
 
     const auto* nonce = reinterpret_cast<const unsigned char*>(decoded.decoded.constData());
     QByteArray message(decoded.decoded.size() - overhead, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(decoded.decoded.size()) - crypto_secretbox_NONCEBYTES,
-                                   nonce, key->data())
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
+            nonce + crypto_secretbox_NONCEBYTES,
+            static_cast<unsigned long long>(decoded.decoded.size()) - crypto_secretbox_NONCEBYTES, nonce,
+            key->data())
         != 0)
         return result;
     result.text = QString::fromUtf8(message);

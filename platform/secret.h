@@ -23,7 +23,7 @@ bool isProtected(QStringView value);
 
 struct ProtectResult
 {
-    QString text;  // the printable protected form
+    QString text; // the printable protected form
     QString error; // user-facing reason when the key could not be made or read
     bool ok() const { return error.isEmpty(); }
 };
@@ -33,7 +33,12 @@ ProtectResult protect(const QString& plain);
 
 struct UnprotectResult
 {
-    enum class Status { Plain, Decrypted, Failed };
+    enum class Status
+    {
+        Plain,
+        Decrypted,
+        Failed
+    };
     // Decrypted: the plain text. Plain (no prefix) and Failed (prefix but it does not decrypt,
     // e.g. another user's key): the stored value unchanged, taken as plain text.
     QString text;

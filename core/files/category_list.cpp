@@ -15,13 +15,13 @@ CategoryLoad loadCategoriesAtStart(const QString& workDir)
     const QString unselected = QString::fromUtf16(kUnselectedCategory);
     const detail::Lines file = detail::readLines(detail::pathIn(workDir, kCategoryListPath));
     if (!file.exists) {
-        result.names = {unselected};
+        result.names = { unselected };
         return result;
     }
     if (!file.error.isEmpty()) {
         // Never seed over a file that could not be read: its categories would be lost.
         result.report.problems.append(file.error);
-        result.names = {unselected};
+        result.names = { unselected };
         return result;
     }
     int lineNo = 0;
@@ -33,7 +33,7 @@ CategoryLoad loadCategoriesAtStart(const QString& workDir)
             result.names.append(codepage::fromCp932(line));
     }
     if (result.names.isEmpty()) {
-        result.names = {unselected};
+        result.names = { unselected };
         const SaveResult seeded = saveCategories(workDir, result.names);
         if (!seeded.ok())
             result.report.problems.append(seeded.error);

@@ -30,7 +30,8 @@ QString unwritableMessage(const QString& what, const QString& characters)
     const auto points = characters.toUcs4();
     for (char32_t point : points) {
         if (point < 0x20 || point == 0x7F)
-            named.append(QStringLiteral("U+") + QStringLiteral("%1").arg(static_cast<uint>(point), 4, 16, QLatin1Char('0')).toUpper());
+            named.append(QStringLiteral("U+")
+                + QStringLiteral("%1").arg(static_cast<uint>(point), 4, 16, QLatin1Char('0')).toUpper());
         else
             named.append(QString::fromUcs4(&point, 1));
     }

@@ -19,7 +19,7 @@ struct SaveResult
 // What a load could not read. Loading never stops at a bad line: it keeps what it can.
 struct LoadReport
 {
-    QString file;         // the file or store, as the user knows it, e.g. "data/server.lst"
+    QString file; // the file or store, as the user knows it, e.g. "data/server.lst"
     QStringList problems; // one line each, e.g. "3行目: Shift-JISとして読めない文字があります."
     bool ok() const { return problems.isEmpty(); }
     // One message for Prompts::message; empty when ok().

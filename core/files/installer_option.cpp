@@ -39,7 +39,7 @@ std::optional<std::pair<std::string, std::string>> entryOf(std::string_view line
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return std::pair{text::PlainTrim(line.substr(0, equals)), text::PlainTrim(line.substr(equals + 1))};
+    return std::pair { text::PlainTrim(line.substr(0, equals)), text::PlainTrim(line.substr(equals + 1)) };
 }
 
 constexpr std::string_view section = "ENV";
@@ -72,7 +72,8 @@ SaveResult writeAutoInstall(const QString& workDir, bool ticked)
     const detail::Lines file = detail::readLines(path);
     if (!file.error.isEmpty()) {
         // Rewriting a file that could not be read would drop whatever else it holds.
-        return SaveResult{QStringLiteral("「%1」: %2").arg(detail::shownPath(kConfigIniPath), file.error), {}};
+        return SaveResult { QStringLiteral("「%1」: %2").arg(detail::shownPath(kConfigIniPath), file.error),
+            {} };
     }
     const std::string setting = std::string(key) + "=" + (ticked ? "1" : "0");
 

@@ -113,7 +113,8 @@ QString unstorableCharacters(const QString& text)
 bool checkLine(std::string_view line, int lineNo, LoadReport* report)
 {
     if (!codepage::fromCp932Strict(line)) {
-        report->problems.append(QStringLiteral("%1行目: Shift-JISとして読めないバイトがあります.").arg(lineNo));
+        report->problems.append(
+            QStringLiteral("%1行目: Shift-JISとして読めないバイトがあります.").arg(lineNo));
         return false;
     }
     if (line.find('\0') != std::string_view::npos) {

@@ -27,14 +27,14 @@ QString listName()
 
 std::array<const QString*, fieldCount> fieldsOf(const ServerEntry& entry)
 {
-    return {&entry.name,    &entry.scriptUrl,   &entry.authPassword, &entry.ftpHost,
-            &entry.ftpUser, &entry.ftpPassword, &entry.ftpPath};
+    return { &entry.name, &entry.scriptUrl, &entry.authPassword, &entry.ftpHost, &entry.ftpUser,
+        &entry.ftpPassword, &entry.ftpPath };
 }
 
 std::array<QString*, fieldCount> fieldsOf(ServerEntry& entry)
 {
-    return {&entry.name,    &entry.scriptUrl,   &entry.authPassword, &entry.ftpHost,
-            &entry.ftpUser, &entry.ftpPassword, &entry.ftpPath};
+    return { &entry.name, &entry.scriptUrl, &entry.authPassword, &entry.ftpHost, &entry.ftpUser,
+        &entry.ftpPassword, &entry.ftpPath };
 }
 
 bool isPasswordField(int index0)
@@ -133,9 +133,12 @@ ServerEntry parseServerLine(std::string_view line, int lineNo, LoadReport* repor
         }
         const secret::UnprotectResult opened = secret::unprotect(value);
         if (opened.status == secret::UnprotectResult::Status::Failed) {
-            into.problems.append(QStringLiteral("%1行目: %2を復号できません (別のユーザーか別のコンピューターで保存されたものです). 登録し直してください.")
-                                     .arg(lineNo)
-                                     .arg(i == 2 ? QStringLiteral("認証用パスワード") : QStringLiteral("FTPパスワード")));
+            into.problems.append(
+                QStringLiteral(
+                    "%1行目: %2を復号できません (別のユーザーか別のコンピューターで保存されたものです). "
+                    "登録し直してください.")
+                    .arg(lineNo)
+                    .arg(i == 2 ? QStringLiteral("認証用パスワード") : QStringLiteral("FTPパスワード")));
         }
         *fields[i] = opened.text;
     }
@@ -158,7 +161,8 @@ ServerListLoad loadServerList(const QString& workDir)
 
     // A damaged list must not replace a good backup: the user can still restore from it.
     if (!file.lines.empty() && result.report.ok()) {
-        const SaveResult backup = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), detail::joinLines(file.lines));
+        const SaveResult backup
+            = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), detail::joinLines(file.lines));
         if (!backup.ok())
             result.report.problems.append(backup.error);
     }
@@ -201,11 +205,12 @@ bool restoreServerBackup(const QString& workDir, SaveResult* error)
         return false;
     SaveResult result;
     if (!backup.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("「%1」を開けません (%2).").arg(detail::shownPath(kServerBackupPath), backup.errorString());
+        result.error = QStringLiteral("「%1」を開けません (%2).")
+                           .arg(detail::shownPath(kServerBackupPath), backup.errorString());
     } else {
         const QByteArray bytes = backup.readAll();
         result = detail::writeWhole(detail::pathIn(workDir, kServerListPath),
-                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     if (error)
         *error = result;

@@ -50,8 +50,7 @@ QString unwritableCharacters(const ServerEntry& entry);
 // One line (CP932, without CR LF) in the file's form. With protectPasswords false the two
 // password fields are written empty (the export of the server page). nullopt with *error set when
 // a character cannot be stored or a password cannot be protected.
-std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPasswords,
-                                      SaveResult* error);
+std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPasswords, SaveResult* error);
 
 // Reads one line back (bytes without the line end). lineNo is for the report only.
 ServerEntry parseServerLine(std::string_view line, int lineNo, LoadReport* report);

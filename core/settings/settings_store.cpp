@@ -32,17 +32,17 @@ struct IntKey
     int fallback;
 };
 
-constexpr BoolKey target{"config/target", false};
-constexpr IntKey svindex{"config/svindex", 0};
-constexpr BoolKey target2{"config/target2", false};
-constexpr IntKey rdoCmode{"config/rdoCmode", 1};
+constexpr BoolKey target { "config/target", false };
+constexpr IntKey svindex { "config/svindex", 0 };
+constexpr BoolKey target2 { "config/target2", false };
+constexpr IntKey rdoCmode { "config/rdoCmode", 1 };
 constexpr const char* useftp = "config/useftp"; // written only: the box is always ticked
 constexpr const char* idKey = "id";
 constexpr const char* passwordKey = "ps";
-constexpr IntKey windowTop{"WINDOW/TOP", -99};
-constexpr IntKey windowLeft{"WINDOW/LEFT", -99};
-constexpr IntKey windowHeight{"WINDOW/HEIGHT", 700};
-constexpr IntKey windowWidth{"WINDOW/WIDTH", 800};
+constexpr IntKey windowTop { "WINDOW/TOP", -99 };
+constexpr IntKey windowLeft { "WINDOW/LEFT", -99 };
+constexpr IntKey windowHeight { "WINDOW/HEIGHT", 700 };
+constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -74,8 +74,7 @@ public:
     Reader(const QSettings& settings, files::LoadReport& report)
         : m_settings(settings)
         , m_report(report)
-    {
-    }
+    { }
 
     std::optional<int> number(const QString& path) const
     {
@@ -121,22 +120,22 @@ files::SaveResult syncResult(QSettings& settings)
 {
     settings.sync();
     if (settings.status() == QSettings::AccessError)
-        return {QStringLiteral("設定を保存できませんでした (%1).").arg(settings.fileName()), {}};
+        return { QStringLiteral("設定を保存できませんでした (%1).").arg(settings.fileName()), {} };
     return {};
 }
 
 } // namespace
 
-const std::array<ServiceKeys, kServiceCount> kServices{{
-    {"infotop", "eITid", "eITpass"},
-    {"infocart", "eICid", "eICpass"},
-    {"amazon", "eAMid", "eAMpass"},
-    {"a8", "eA8id", "eA8pass"},
-    {"YA", "eYAid", "eYApass"},
-    {"M8", "eM8id", "eM8pass"},
-    {"AT", "eATid", "eATpass"},
-    {"MZ", "eMZid", "eMZpass"},
-}};
+const std::array<ServiceKeys, kServiceCount> kServices { {
+    { "infotop", "eITid", "eITpass" },
+    { "infocart", "eICid", "eICpass" },
+    { "amazon", "eAMid", "eAMpass" },
+    { "a8", "eA8id", "eA8pass" },
+    { "YA", "eYAid", "eYApass" },
+    { "M8", "eM8id", "eM8pass" },
+    { "AT", "eATid", "eATpass" },
+    { "MZ", "eMZid", "eMZpass" },
+} };
 
 char scrambleKey()
 {
@@ -157,7 +156,8 @@ std::optional<QString> scrambleId(const QString& id, QString* unwritable)
 
 std::optional<QString> unscrambleId(const QString& stored)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || stored.isEmpty() || QString::fromLatin1(stored.toLatin1()) != stored)
         return std::nullopt;
     const std::string bytes = text::XorText(decoded.decoded.toStdString(), std::string(1, scrambleKey()));
@@ -166,13 +166,11 @@ std::optional<QString> unscrambleId(const QString& stored)
 
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QStringLiteral("vomra"), QStringLiteral("ltrvo")))
-{
-}
+{ }
 
 SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
     : m_settings(std::move(settings))
-{
-}
+{ }
 
 SettingsStore::~SettingsStore() = default;
 
@@ -181,7 +179,8 @@ ReadResult SettingsStore::read() const
     ReadResult result;
     result.report.file = storeName();
     if (m_settings->status() == QSettings::FormatError)
-        result.report.problems.append(QStringLiteral("設定ファイルの形式が壊れています (%1).").arg(m_settings->fileName()));
+        result.report.problems.append(
+            QStringLiteral("設定ファイルの形式が壊れています (%1).").arg(m_settings->fileName()));
     const Reader reader(*m_settings, result.report);
     Values& v = result.values;
 
@@ -200,7 +199,8 @@ ReadResult SettingsStore::read() const
             if (const std::optional<QString> plain = unscrambleId(id))
                 login.id = *plain;
             else
-                reader.problem(QStringLiteral("%1/%2: ログインIDを読めません.").arg(QLatin1String(section), QLatin1String(idKey)));
+                reader.problem(QStringLiteral("%1/%2: ログインIDを読めません.")
+                                   .arg(QLatin1String(section), QLatin1String(idKey)));
         }
 
         const QString password = reader.text(keyPath(section, passwordKey));
@@ -216,7 +216,8 @@ ReadResult SettingsStore::read() const
         } else if (const std::optional<QString> plain = unscrambleId(password)) {
             login.password = *plain;
         } else {
-            reader.problem(QStringLiteral("%1/%2: パスワードを読めません.").arg(QLatin1String(section), QLatin1String(passwordKey)));
+            reader.problem(QStringLiteral("%1/%2: パスワードを読めません.")
+                               .arg(QLatin1String(section), QLatin1String(passwordKey)));
         }
     }
 
@@ -252,7 +253,7 @@ files::SaveResult SettingsStore::write(const Values& values)
         if (!password.isEmpty()) {
             const secret::ProtectResult sealed = secret::protect(password);
             if (!sealed.ok())
-                return {sealed.error, {}};
+                return { sealed.error, {} };
             passwords[i] = sealed.text;
         }
     }
@@ -293,7 +294,8 @@ std::optional<Placement> restoredPlacement(const Placement& stored)
 {
     if (stored.top <= -99)
         return std::nullopt;
-    return Placement{std::max(stored.top, 0), std::max(stored.left, 0), stored.height + 6, stored.width + 10};
+    return Placement { std::max(stored.top, 0), std::max(stored.left, 0), stored.height + 6,
+        stored.width + 10 };
 }
 
 } // namespace settings

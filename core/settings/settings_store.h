@@ -26,7 +26,7 @@ inline constexpr int kServiceCount = 8;
 struct ServiceKeys
 {
     const char* section;
-    const char* idBox;       // objectName of the login ID box
+    const char* idBox; // objectName of the login ID box
     const char* passwordBox; // objectName of the password box
 };
 extern const std::array<ServiceKeys, kServiceCount> kServices;
@@ -51,11 +51,11 @@ struct Placement
 // Plain values for the controls; the window maps them to its controls and back.
 struct Values
 {
-    bool targetBlank = false;  // "config"/"target"   -> chkTargetBlank
-    int svindex = 0;           // "config"/"svindex"  -> cboSelectSV position, -1 for none
+    bool targetBlank = false; // "config"/"target"   -> chkTargetBlank
+    int svindex = 0; // "config"/"svindex"  -> cboSelectSV position, -1 for none
     bool targetBlank2 = false; // "config"/"target2"  -> chkTargetBlank2
-    int copyMode = 1;          // "config"/"rdoCmode": 2 selects rdoCmode2, anything else rdoCmode1
-    bool useFtp = true;        // "config"/"useftp": written only, always ticked
+    int copyMode = 1; // "config"/"rdoCmode": 2 selects rdoCmode2, anything else rdoCmode1
+    bool useFtp = true; // "config"/"useftp": written only, always ticked
     std::array<ServiceLogin, kServiceCount> logins; // in kServices order
     Placement window;
     bool operator==(const Values&) const = default;

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "platform/qt_prompts.h"
+#include "platform/recording_prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using prompts::QtPrompts;
+using prompts::RecordingPrompts;
+
+class TestPrompts final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageHasTheTitleAndOneOkButton();
+    void questionHasItsCaptionIconAndButtons_data();
+    void questionHasItsCaptionIconAndButtons();
+    void questionWithItsOwnCaptionAndNoAsDefault();
+    void inputBoxAnswerOrCancel_data();
+    void inputBoxAnswerOrCancel();
+    void saveDialogAddsTheDefaultSuffix();
+    void openDialogTakesOnlyAnExistingFile();
+    void colourDialogAnswerOrCancel();
+    void recordingPromptsRecordAndAnswerInOrder();
+
+private:
+    // Runs act on the modal dialog that the call opens, while the call waits for it.
+    template<typename Call> auto withDialog(std::function<void(QWidget*)> act, Call call);
+};
+
+template<typename Call> auto TestPrompts::withDialog(std::function<void(QWidget*)> act, Call call)
+{
+    // Acts again on every tick while the dialog stays open: a file dialog fills its list in the
+    // background and may ignore an accept that comes before it has seen the file.
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            acted = true;
+            act(dialog);
+        }
+    });
+    poll.start();
+    auto result = call();
+    poll.stop();
+    if (!acted)
+        qWarning("no modal dialog appeared");
+    return result;
+}
+
+QPushButton* buttonWithText(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void TestPrompts::messageHasTheTitleAndOneOkButton()
+{
+    QtPrompts prompts;
+    QString caption;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    withDialog(
+        [&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton* button : box->buttons())
+                buttons.append(button->text());
+            box->buttons().constFirst()->click();
+        },
+        [&] {
+            prompts.message(QStringLiteral("サーバーが一件も登録されていません."));
+            return 0;
+        });
+    QCOMPARE(caption, QStringLiteral("Lintravo Pro"));
+    QCOMPARE(text, QStringLiteral("サーバーが一件も登録されていません."));
+    QCOMPARE(buttons, QStringList { QStringLiteral("OK") });
+    QCOMPARE(icon, QMessageBox::NoIcon);
+}
+
+void TestPrompts::questionHasItsCaptionIconAndButtons_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << QStringLiteral("はい(&Y)") << true;
+    QTest::newRow("no") << QStringLiteral("いいえ(&N)") << false;
+    QTest::newRow("escape") << QStringLiteral("escape") << false;
+}
+
+void TestPrompts::questionHasItsCaptionIconAndButtons()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, answer);
+    QtPrompts prompts;
+    QString caption;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
+    const bool result = withDialog(
+        [&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            icon = box->icon();
+            for (QAbstractButton* button : box->buttons())
+                buttons.append(button->text());
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (press == QLatin1String("escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                buttonWithText(box, press)->click();
+        },
+        [&] { return prompts.question(QStringLiteral("削除しても宜しいですか?")); });
+    QCOMPARE(result, answer);
+    QCOMPARE(caption, QStringLiteral("情報"));
+    QCOMPARE(icon, QMessageBox::Information);
+    buttons.sort();
+    QStringList expected { QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)") };
+    expected.sort();
+    QCOMPARE(buttons, expected);
+    QCOMPARE(defaultButton, QStringLiteral("はい(&Y)"));
+}
+
+void TestPrompts::questionWithItsOwnCaptionAndNoAsDefault()
+{
+    QtPrompts prompts;
+    QString caption;
+    QString defaultButton;
+    const bool result = withDialog(
+        [&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            defaultButton = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        [&] {
+            return prompts.ask({ QStringLiteral("新しいバージョンがあります. 更新しますか？"),
+                QStringLiteral("更新"), true });
+        });
+    QCOMPARE(caption, QStringLiteral("更新"));
+    QCOMPARE(defaultButton, QStringLiteral("いいえ(&N)"));
+    QCOMPARE(result, false);
+}
+
+void TestPrompts::inputBoxAnswerOrCancel_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("typed and accepted") << true << QStringLiteral(" 新カテゴリ ");
+    QTest::newRow("accepted empty") << true << QString();
+    QTest::newRow("cancelled") << false << QStringLiteral("ignored");
+}
+
+void TestPrompts::inputBoxAnswerOrCancel()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, typed);
+    QtPrompts prompts;
+    QString caption;
+    const std::optional<QString> answer = withDialog(
+        [&](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            QVERIFY(input);
+            caption = input->windowTitle();
+            input->findChild<QLineEdit*>()->setText(typed);
+            if (accept)
+                input->accept();
+            else
+                input->reject();
+        },
+        [&] { return prompts.inputBox(QStringLiteral("カテゴリ名"), QString(), QString()); });
+    QCOMPARE(caption, QStringLiteral("カテゴリ名"));
+    if (accept)
+        QCOMPARE(answer, std::optional<QString>(typed));
+    else
+        QVERIFY(!answer.has_value());
+}
+
+void TestPrompts::saveDialogAddsTheDefaultSuffix()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QtPrompts prompts;
+    const std::optional<QString> chosen = withDialog(
+        [&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+            // As a user types it: the name without its suffix.
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("出力"));
+            static_cast<QDialog*>(files)->accept();
+        },
+        [&] {
+            return prompts.saveFile({ QString(), dir.path(), QStringLiteral("短縮サーバーリスト"),
+                QStringLiteral("csvファイル (*.csv)"), QStringLiteral("csv"), true });
+        });
+    QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), dir.filePath(QStringLiteral("出力.csv")));
+}
+
+void TestPrompts::openDialogTakesOnlyAnExistingFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("in.csv")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtPrompts prompts;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    const std::optional<QString> chosen = withDialog(
+        [&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            mode = files->fileMode();
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing.fileName());
+            static_cast<QDialog*>(files)->accept();
+        },
+        [&] {
+            return prompts.openFile({ QString(), dir.path(), QString(), QStringLiteral("csvファイル (*.csv)"),
+                QStringLiteral("csv"), true });
+        });
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), existing.fileName());
+}
+
+void TestPrompts::colourDialogAnswerOrCancel()
+{
+    QtPrompts prompts;
+    const std::optional<QColor> chosen = withDialog(
+        [&](QWidget* dialog) {
+            auto* colours = qobject_cast<QColorDialog*>(dialog);
+            QVERIFY(colours);
+            QCOMPARE(colours->currentColor(), QColor(Qt::red));
+            colours->setCurrentColor(Qt::blue);
+            colours->accept();
+        },
+        [&] { return prompts.chooseColor(Qt::red); });
+    QCOMPARE(chosen, std::optional<QColor>(QColor(Qt::blue)));
+
+    const std::optional<QColor> cancelled
+        = withDialog([&](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); },
+            [&] { return prompts.chooseColor(Qt::red); });
+    QVERIFY(!cancelled.has_value());
+}
+
+void TestPrompts::recordingPromptsRecordAndAnswerInOrder()
+{
+    RecordingPrompts prompts;
+    prompts.answerQuestion(true);
+    prompts.answerInput(QStringLiteral("a"));
+
+    prompts.message(QStringLiteral("one"));
+    QCOMPARE(prompts.question(QStringLiteral("q1")), true);
+    QCOMPARE(prompts.question(QStringLiteral("q2")), false); // unscripted: No
+    QCOMPARE(prompts.inputBox(QStringLiteral("カテゴリ名"), QString(), QStringLiteral("d")),
+        std::optional<QString>(QStringLiteral("a")));
+    QVERIFY(!prompts.saveFile({}).has_value());
+
+    QCOMPARE(prompts.messages(), QStringList { QStringLiteral("one") });
+    QCOMPARE(prompts.questions(), (QStringList { QStringLiteral("q1"), QStringLiteral("q2") }));
+    QCOMPARE(prompts.unscripted(), 2);
+    QCOMPARE(prompts.records().size(), 5);
+    QCOMPARE(prompts.records().at(0).caption, QStringLiteral("Lintravo Pro"));
+    QCOMPARE(prompts.records().at(1).caption, QStringLiteral("情報"));
+    QCOMPARE(prompts.records().at(3).caption, QStringLiteral("カテゴリ名"));
+    QCOMPARE(prompts.records().at(3).defaultValue, QStringLiteral("d"));
+}
+
+QTEST_MAIN(TestPrompts)
+#include "prompts_test.moc"
