@@ -81,8 +81,8 @@ void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
     for (const QString& name : server_templates::installOrder()) {
         const QString path = QDir(tmpFolder).filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(server_templates::installableFile(name, authPassword)) < 0
-            || !file.commit())
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(server_templates::installableFile(name, authPassword)) < 0 || !file.commit())
             throw FolderError(QStringLiteral("ファイルを書き込めません: %1\n%2")
                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
@@ -92,10 +92,10 @@ void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
 QStringList phpFiles(const QString& tmpFolder)
 {
     QDir folder(tmpFolder);
-    QStringList names = folder.entryList({QStringLiteral("*.php")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names = folder.entryList({ QStringLiteral("*.php") }, QDir::Files | QDir::Hidden, QDir::Name);
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& name) { return !name.endsWith(QStringLiteral(".php")); }),
-                names.end());
+                    [](const QString& name) { return !name.endsWith(QStringLiteral(".php")); }),
+        names.end());
     return names;
 }
 
@@ -111,8 +111,8 @@ struct Transfer
     {
         const QString folder = installFolder(target.ftpPath);
         // A host name holds no blanks; the surrounding ones of a pasted name are dropped.
-        if (!ftp.connect(plainTrimmed(target.ftpHost).toStdString(), settings.ftpPort, ftpBytes(target.ftpUser),
-                         ftpBytes(target.ftpPassword))
+        if (!ftp.connect(plainTrimmed(target.ftpHost).toStdString(), settings.ftpPort,
+                    ftpBytes(target.ftpUser), ftpBytes(target.ftpPassword))
                  .ok()) {
             prompts.message(QStringLiteral("FTP接続に失敗しました"));
             return false;
@@ -159,23 +159,23 @@ void DeleteDirTree(const QString& folder)
     deleteTree(toPath(folder));
 }
 
-bool installServerFiles(const QString& tmpFolder, const InstallTarget& target, const InstallerSettings& settings,
-                        prompts::Prompts& prompts, const InstallHooks& hooks)
+bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
+    const InstallerSettings& settings, prompts::Prompts& prompts, const InstallHooks& hooks)
 {
     if (QFileInfo(tmpFolder).isDir())
         DeleteDirTree(tmpFolder);
     std::error_code error;
     if (!fs::create_directory(toPath(tmpFolder), error))
         fail(u"フォルダーを作成できません: %1\n%2", toPath(tmpFolder),
-             error ? error : std::make_error_code(std::errc::file_exists));
+            error ? error : std::make_error_code(std::errc::file_exists));
 
     bool installed = false;
     try {
         writeServerFiles(tmpFolder, target.authPassword);
         if (hooks.showTransferring)
             hooks.showTransferring(true);
-        net::FtpClient ftp(net::FtpSettings{settings.ftpTimeout});
-        installed = Transfer{target, settings, tmpFolder, prompts, hooks}.run(ftp);
+        net::FtpClient ftp(net::FtpSettings { settings.ftpTimeout });
+        installed = Transfer { target, settings, tmpFolder, prompts, hooks }.run(ftp);
         ftp.disconnect();
     } catch (...) {
         if (hooks.showTransferring)

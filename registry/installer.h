@@ -17,16 +17,15 @@ class Prompts;
 
 namespace registry {
 
-// A folder or file of the temporary folder could not be made, written or removed. what() is empty;
-// message() is the text for the user, with the path and the system's words.
+// A folder or file of the temporary folder could not be made, written or removed. message() is the
+// text for the user, with the path and the system's words; what() the same in UTF-8.
 class FolderError final : public std::runtime_error
 {
 public:
     explicit FolderError(QString message)
-        : std::runtime_error(std::string())
+        : std::runtime_error(message.toStdString())
         , m_message(std::move(message))
-    {
-    }
+    { }
     const QString& message() const { return m_message; }
 
 private:
@@ -44,15 +43,15 @@ struct InstallerSettings
 {
     int ftpPort = 21;
     // No reply or data for this long ends an FTP step as failed.
-    std::chrono::seconds ftpTimeout{15};
+    std::chrono::seconds ftpTimeout { 15 };
 };
 
 struct InstallTarget
 {
     QString ftpHost;
-    QString ftpUser;     // as typed
+    QString ftpUser; // as typed
     QString ftpPassword; // as typed
-    QString ftpPath;     // "/" is appended when missing
+    QString ftpPath; // "/" is appended when missing
     QString authPassword; // goes into "config.php", trimmed there
 };
 
@@ -68,7 +67,7 @@ struct InstallHooks
 // uploads them and removes tmpFolder again whatever happened. Each failure is reported through
 // prompts with its own message. True when every file was transferred. Throws FolderError when
 // tmpFolder cannot be prepared or removed; tmpFolder is then removed as far as possible.
-bool installServerFiles(const QString& tmpFolder, const InstallTarget& target, const InstallerSettings& settings,
-                        prompts::Prompts& prompts, const InstallHooks& hooks);
+bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
+    const InstallerSettings& settings, prompts::Prompts& prompts, const InstallHooks& hooks);
 
 } // namespace registry

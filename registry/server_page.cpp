@@ -116,8 +116,8 @@ void ServerPage::moveCurrentRow(bool up)
     const int row = currentRow();
     if (row < 0)
         return;
-    const int target =
-        registry::positionAfterMove(row, m_list->topLevelItemCount(), up ? registry::RowMove::Up : registry::RowMove::Down);
+    const int target = registry::positionAfterMove(
+        row, m_list->topLevelItemCount(), up ? registry::RowMove::Up : registry::RowMove::Down);
     QTreeWidgetItem* item = m_list->takeTopLevelItem(row);
     m_list->insertTopLevelItem(target, item);
     // Only the moved row stays selected, so the next press moves it again.

@@ -8,8 +8,7 @@ namespace registry {
 
 namespace {
 
-template<typename Drop>
-QString trimmedWith(const QString& text, Drop drop)
+template<typename Drop> QString trimmedWith(const QString& text, Drop drop)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -54,16 +53,16 @@ std::optional<std::string> exportBytes(const std::vector<ServerEntry>& entries, 
     return bytes;
 }
 
-std::optional<Refusal> registrationRefusal(const RegistrationInput& input, const std::vector<ServerEntry>& rows,
-                                           int editedRow)
+std::optional<Refusal> registrationRefusal(
+    const RegistrationInput& input, const std::vector<ServerEntry>& rows, int editedRow)
 {
     const QString name = blankTrimmed(input.name);
     if (name.isEmpty())
-        return Refusal{QStringLiteral("サーバー名を入力してください"), InputBox::Name};
+        return Refusal { QStringLiteral("サーバー名を入力してください"), InputBox::Name };
     if (!input.url.contains(u"http"))
-        return Refusal{QStringLiteral("PHP設置URLを入力してください"), InputBox::Url};
+        return Refusal { QStringLiteral("PHP設置URLを入力してください"), InputBox::Url };
     if (plainTrimmed(input.authPassword).isEmpty())
-        return Refusal{QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword};
+        return Refusal { QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword };
 
     if (input.autoInstall) {
         const struct
@@ -72,25 +71,26 @@ std::optional<Refusal> registrationRefusal(const RegistrationInput& input, const
             InputBox box;
             const char16_t* message;
         } ftpBoxes[] = {
-            {input.ftpHost, InputBox::FtpHost, u"FTPホスト名を入力してください"},
-            {input.ftpUser, InputBox::FtpUser, u"FTPユーザー名を入力してください"},
-            {input.ftpPassword, InputBox::FtpPassword, u"FTPパスワードを入力してください"},
-            {input.ftpPath, InputBox::FtpPath, u"FTP転送先PATHを入力してください"},
+            { input.ftpHost, InputBox::FtpHost, u"FTPホスト名を入力してください" },
+            { input.ftpUser, InputBox::FtpUser, u"FTPユーザー名を入力してください" },
+            { input.ftpPassword, InputBox::FtpPassword, u"FTPパスワードを入力してください" },
+            { input.ftpPath, InputBox::FtpPath, u"FTP転送先PATHを入力してください" },
         };
         for (const auto& box : ftpBoxes) {
             if (plainTrimmed(box.text).isEmpty())
-                return Refusal{QString::fromUtf16(box.message), box.box};
+                return Refusal { QString::fromUtf16(box.message), box.box };
         }
     }
 
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         if (row != editedRow && blankTrimmed(rows[static_cast<std::size_t>(row)].name) == name)
-            return Refusal{QStringLiteral("サーバー名[%1]は既に使用されています.").arg(name), std::nullopt};
+            return Refusal { QStringLiteral("サーバー名[%1]は既に使用されています.").arg(name),
+                std::nullopt };
     }
     const QString url = plainTrimmed(input.url);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         if (row != editedRow && plainTrimmed(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
-            return Refusal{QStringLiteral("PHP設置URL[%1]は既に使用されています.").arg(url), std::nullopt};
+            return Refusal { QStringLiteral("PHP設置URL[%1]は既に使用されています.").arg(url), std::nullopt };
     }
     return std::nullopt;
 }
@@ -104,10 +104,9 @@ ServerEntry entryToStore(const RegistrationInput& input)
 {
     QString url = plainTrimmed(input.url);
     url.remove(QStringLiteral("index.php"));
-    return ServerEntry{blankTrimmed(input.name),          url,
-                       plainTrimmed(input.authPassword),  plainTrimmed(input.ftpHost),
-                       plainTrimmed(input.ftpUser),       plainTrimmed(input.ftpPassword),
-                       plainTrimmed(input.ftpPath)};
+    return ServerEntry { blankTrimmed(input.name), url, plainTrimmed(input.authPassword),
+        plainTrimmed(input.ftpHost), plainTrimmed(input.ftpUser), plainTrimmed(input.ftpPassword),
+        plainTrimmed(input.ftpPath) };
 }
 
 QString installFolder(const QString& ftpPath)

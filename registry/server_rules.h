@@ -22,7 +22,11 @@ QString plainTrimmed(const QString& text);
 // other control characters stay.
 QString blankTrimmed(const QString& text);
 
-enum class RowMove { Up, Down };
+enum class RowMove
+{
+    Up,
+    Down
+};
 
 // Where the row at index ends up when "▲" or "▼" moves it in a list of count rows: a copy goes in
 // one place above (up) or two places below (down) the row, the row itself goes out. A place
@@ -48,7 +52,16 @@ struct RegistrationInput
     bool autoInstall = false;
 };
 
-enum class InputBox { Name, Url, AuthPassword, FtpHost, FtpUser, FtpPassword, FtpPath };
+enum class InputBox
+{
+    Name,
+    Url,
+    AuthPassword,
+    FtpHost,
+    FtpUser,
+    FtpPassword,
+    FtpPath
+};
 
 struct Refusal
 {
@@ -61,8 +74,8 @@ struct Refusal
 // in the URL, the authentication password, the four FTP boxes when auto-install is ticked, then
 // the name and the URL against every row but editedRow (-1 when registering). The first failing
 // check's refusal, or nothing when all pass.
-std::optional<Refusal> registrationRefusal(const RegistrationInput& input, const std::vector<ServerEntry>& rows,
-                                           int editedRow);
+std::optional<Refusal> registrationRefusal(
+    const RegistrationInput& input, const std::vector<ServerEntry>& rows, int editedRow);
 
 // The URL the operation check runs on: the box's text, trimmed, "index.php" and all.
 QString urlToCheck(const RegistrationInput& input);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "registry/tfrm_sub1.h"
+
 #include "ui_tfrm_sub1.h"
 
 #include "core/files/installer_option.h"
@@ -38,11 +39,11 @@ TfrmSub1::TfrmSub1(TfrmMain* main)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(473, 328);
 
-    for (QLineEdit* box : {ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR})
+    for (QLineEdit* box : { ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR })
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->eSvNM->setAttribute(Qt::WA_InputMethodEnabled, true);
     // The same mask as the main window's password boxes.
-    for (QLineEdit* box : {ui->ePhpPass, ui->ePASS})
+    for (QLineEdit* box : { ui->ePhpPass, ui->ePASS })
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     // The mark appears during a transfer without moving the check box beside it.
     QSizePolicy mark = ui->lblIngFTP->sizePolicy();
@@ -92,7 +93,7 @@ QString TfrmSub1::tmpFolder() const
 
 void TfrmSub1::Dsp_Form()
 {
-    for (QLineEdit* box : {ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR})
+    for (QLineEdit* box : { ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR })
         box->clear();
     ui->lblIngFTP->hide();
 }
@@ -135,15 +136,16 @@ void TfrmSub1::prepareEdit(int row)
 
 registry::RegistrationInput TfrmSub1::input() const
 {
-    return registry::RegistrationInput{ui->eSvNM->text(),  ui->ePhpURL->text(), ui->ePhpPass->text(),
-                                       ui->eHOST->text(),  ui->eUSER->text(),   ui->ePASS->text(),
-                                       ui->eDIR->text(),   ui->chkAutoInst->isChecked()};
+    return registry::RegistrationInput { ui->eSvNM->text(), ui->ePhpURL->text(), ui->ePhpPass->text(),
+        ui->eHOST->text(), ui->eUSER->text(), ui->ePASS->text(), ui->eDIR->text(),
+        ui->chkAutoInst->isChecked() };
 }
 
 void TfrmSub1::focusBox(registry::InputBox box)
 {
     using registry::InputBox;
-    QLineEdit* const boxes[] = {ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR};
+    QLineEdit* const boxes[]
+        = { ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR };
     boxes[static_cast<int>(box)]->setFocus();
 }
 
@@ -166,8 +168,8 @@ void TfrmSub1::registerServer()
 {
     const registry::RegistrationInput typed = input();
     QTreeWidget* list = serverList(m_main);
-    if (const std::optional<registry::Refusal> refusal =
-            registry::registrationRefusal(typed, m_main->serverEntries(), m_mode == Edit ? m_editRow : -1)) {
+    if (const std::optional<registry::Refusal> refusal
+        = registry::registrationRefusal(typed, m_main->serverEntries(), m_mode == Edit ? m_editRow : -1)) {
         m_prompts->message(refusal->message);
         if (refusal->focus)
             focusBox(*refusal->focus);
@@ -215,15 +217,17 @@ void TfrmSub1::registerServer()
 bool TfrmSub1::install_proc()
 {
     const registry::RegistrationInput typed = input();
-    const registry::InstallTarget target{typed.ftpHost, typed.ftpUser, typed.ftpPassword, typed.ftpPath,
-                                         typed.authPassword};
+    const registry::InstallTarget target { typed.ftpHost, typed.ftpUser, typed.ftpPassword, typed.ftpPath,
+        typed.authPassword };
     registry::InstallHooks hooks;
     hooks.showTransferring = [this](bool transferring) {
         ui->lblIngFTP->setVisible(transferring);
         if (transferring)
             repaint();
     };
-    hooks.betweenFiles = [] { QCoreApplication::processEvents(); };
+    hooks.betweenFiles = [] {
+        QCoreApplication::processEvents();
+    };
     return registry::installServerFiles(tmpFolder(), target, m_installer, *m_prompts, hooks);
 }
 

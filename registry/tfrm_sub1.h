@@ -30,7 +30,11 @@ class TfrmSub1 final : public QDialog
     Q_DISABLE_COPY_MOVE(TfrmSub1)
 
 public:
-    enum Mode { Register = 1, Edit = 2 };
+    enum Mode
+    {
+        Register = 1,
+        Edit = 2
+    };
 
     explicit TfrmSub1(TfrmMain* main);
     ~TfrmSub1() override;

@@ -2,12 +2,11 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "registry/installer.h"
 
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -25,8 +24,8 @@ TEST(DeleteDirTree, RemovesNestedFoldersAndHiddenFiles)
     const fs::path root = pathOf(work, "tmp");
     fs::create_directories(root / "a" / "b" / "c");
     fs::create_directories(root / ".hidden-folder");
-    for (const fs::path& file : {root / ".htaccess", root / "index.php", root / "a" / "b" / "x.txt",
-                                 root / ".hidden-folder" / ".file"})
+    for (const fs::path& file : { root / ".htaccess", root / "index.php", root / "a" / "b" / "x.txt",
+             root / ".hidden-folder" / ".file" })
         std::ofstream(file) << "x";
 
     registry::DeleteDirTree(work.filePath(QStringLiteral("tmp")));

@@ -5,13 +5,10 @@
 // folder, the message of each failing step, the failure rules between files, and the temporary
 // folder that never stays behind.
 
-#include "registry/installer.h"
-
 #include "platform/recording_prompts.h"
+#include "registry/installer.h"
 #include "server/templates/server_templates.h"
 #include "tests/sandbox/sandbox_env.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
 
@@ -41,9 +39,9 @@ std::string readFile(const fs::path& path)
 }
 
 // The .php files in the order the installer sends them.
-const QStringList kPhpInNameOrder{QStringLiteral("config.php"), QStringLiteral("index.php"), QStringLiteral("logdel.php"),
-                                  QStringLiteral("logget.php"), QStringLiteral("login.php"), QStringLiteral("logout.php"),
-                                  QStringLiteral("shorten.php"), QStringLiteral("sync.php")};
+const QStringList kPhpInNameOrder { QStringLiteral("config.php"), QStringLiteral("index.php"),
+    QStringLiteral("logdel.php"), QStringLiteral("logget.php"), QStringLiteral("login.php"),
+    QStringLiteral("logout.php"), QStringLiteral("shorten.php"), QStringLiteral("sync.php") };
 
 class InstallerTest : public testing::Test
 {
@@ -71,8 +69,12 @@ protected:
         settings.ftpPort = env.ftpPort;
         settings.ftpTimeout = std::chrono::seconds(5);
 
-        hooks.showTransferring = [this](bool on) { shown.push_back(on); };
-        hooks.betweenFiles = [this] { ++betweenFiles; };
+        hooks.showTransferring = [this](bool on) {
+            shown.push_back(on);
+        };
+        hooks.betweenFiles = [this] {
+            ++betweenFiles;
+        };
     }
 
     void TearDown() override
@@ -112,8 +114,8 @@ TEST_F(InstallerTest, EveryFileArrivesTranslatedToTheHostsLineEnds)
     }
     // The password of config.php is the trimmed one.
     EXPECT_EQ(server_templates::installableFile(QStringLiteral("config.php"), target.authPassword),
-              server_templates::installableFile(QStringLiteral("config.php"), QStringLiteral("pass word")));
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+        server_templates::installableFile(QStringLiteral("config.php"), QStringLiteral("pass word")));
+    EXPECT_EQ(shown, (std::vector<bool> { true, false }));
     EXPECT_EQ(betweenFiles, kPhpInNameOrder.size());
 }
 
@@ -129,16 +131,16 @@ TEST_F(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
 {
     target.ftpPassword = QStringLiteral("not-the-password");
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("FTP接続に失敗しました")});
+    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("FTP接続に失敗しました") });
     EXPECT_FALSE(onServer(QStringLiteral(".htaccess")));
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(shown, (std::vector<bool> { true, false }));
 }
 
 TEST_F(InstallerTest, NoServerAtAllIsAConnectionFailure)
 {
     settings.ftpPort = 1; // nothing listens on a privileged port here
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("FTP接続に失敗しました")});
+    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("FTP接続に失敗しました") });
 }
 
 TEST_F(InstallerTest, MissingFolderNamesThePathWithItsSlash)
@@ -146,14 +148,15 @@ TEST_F(InstallerTest, MissingFolderNamesThePathWithItsSlash)
     target.ftpPath = QString::fromStdString(" /public_html/" + site + "-missing ");
     EXPECT_FALSE(install());
     EXPECT_EQ(prompts.messages(),
-              QStringList{QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + site + "-missing/")});
+        QStringList {
+            QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + site + "-missing/") });
 }
 
 TEST_F(InstallerTest, HtaccessGoesFirstAndItsFailureStopsEverything)
 {
     fs::create_directory(siteDir / ".htaccess"); // a folder of that name refuses the upload
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("転送失敗[.htaccess]")});
+    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("転送失敗[.htaccess]") });
     for (const QString& name : kPhpInNameOrder)
         EXPECT_FALSE(onServer(name)) << name.toStdString();
 }
@@ -162,7 +165,7 @@ TEST_F(InstallerTest, FailureOfTheFirstPhpFileLetsTheOthersFollow)
 {
     fs::create_directory(siteDir / "config.php");
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("転送失敗[config.php]")});
+    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("転送失敗[config.php]") });
     for (const QString& name : kPhpInNameOrder.mid(1))
         EXPECT_TRUE(onServer(name)) << name.toStdString();
 }
@@ -171,7 +174,7 @@ TEST_F(InstallerTest, FailureOfALaterPhpFileStopsTheRest)
 {
     fs::create_directory(siteDir / "login.php");
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("転送失敗[login.php]")});
+    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("転送失敗[login.php]") });
     const qsizetype failed = kPhpInNameOrder.indexOf(QStringLiteral("login.php"));
     for (qsizetype i = 0; i < kPhpInNameOrder.size(); ++i) {
         if (i != failed) {
@@ -202,7 +205,8 @@ TEST_F(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
         install();
         ADD_FAILURE() << "no error";
     } catch (const registry::FolderError& error) {
-        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(tmp()))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(tmp())))
+            << error.message().toStdString();
     }
     EXPECT_TRUE(shown.empty()) << "nothing was transferred";
     EXPECT_FALSE(onServer(QStringLiteral(".htaccess")));

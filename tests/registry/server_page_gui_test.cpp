@@ -5,6 +5,7 @@
 // real main window, against the local test host's Apache and FTP server. Every test has a
 // working folder, a settings file and script folders of its own.
 
+#include "core/files/installer_option.h"
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
@@ -73,8 +74,8 @@ Typed plain(const QString& name, const QString& url, const QString& password)
 
 ServerEntry row(const QString& name, const QString& url)
 {
-    return ServerEntry{name, url, QStringLiteral("auth"), QStringLiteral("ftp.example"), QStringLiteral("user"),
-                       QStringLiteral("ftppass"), QStringLiteral("/public_html/")};
+    return ServerEntry { name, url, QStringLiteral("auth"), QStringLiteral("ftp.example"),
+        QStringLiteral("user"), QStringLiteral("ftppass"), QStringLiteral("/public_html/") };
 }
 
 } // namespace
@@ -99,6 +100,7 @@ private slots:
     void urlIsCheckedAsTypedAndStoredWithoutIndexPhp();
     void editModeFillsTheBoxesAndOverwritesTheRow();
     void editModeRefusals();
+    void autoInstallTickSurvivesOpeningsAndRuns();
     void wrongFtpPassword();
     void missingFtpFolder();
     void scriptsThatDoNotAnswer();
@@ -116,8 +118,7 @@ private slots:
     void exportOfAnEmptyListAndCancel();
 
 private:
-    template<typename T>
-    T* control(QObject* window, const char* name)
+    template<typename T> T* control(QObject* window, const char* name)
     {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         if (!found)
@@ -138,7 +139,7 @@ private:
     // stays open is recorded and closed with "キャンセル". False when the dialog never showed.
     // afterPress runs while a dialog that stayed open still shows.
     bool runDialog(QPushButton* opener, const std::function<void()>& act, bool* stayedOpen = nullptr,
-                   const std::function<void()>& afterPress = {});
+        const std::function<void()>& afterPress = {});
     bool registerTyped(const Typed& typed, bool* stayedOpen = nullptr);
     Typed installing(const script_test::Site& site, const QString& password);
     bool tmpExists() const { return QFileInfo::exists(m_work->filePath(QStringLiteral("tmp"))); }
@@ -174,7 +175,8 @@ void ServerPageTest::init()
     net::HttpSettings quick = ScriptClient::scriptSettings();
     quick.readTimeout = std::chrono::seconds(2);
     m_client = std::make_unique<ScriptClient>(quick);
-    m_main = std::make_unique<TfrmMain>(MainWindowContext{m_work->path(), m_prompts.get(), m_settings.get()});
+    m_main
+        = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
     m_sub1 = new TfrmSub1(m_main.get());
     registry::InstallerSettings installer;
     installer.ftpPort = m_env.ftpPort;
@@ -185,7 +187,8 @@ void ServerPageTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     // The page "サーバー登録" in front, so its buttons and list are on screen.
     for (QWidget* w = list(); w; w = w->parentWidget()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        if (auto* tabs
+            = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
             tabs->setCurrentWidget(w);
     }
     m_prompts->clear();
@@ -193,19 +196,22 @@ void ServerPageTest::init()
 
 void ServerPageTest::cleanup()
 {
-    QVERIFY2(!tmpExists(), "the installer's temporary folder stayed behind");
-    QCOMPARE(m_prompts->unscripted(), 0);
+    const bool tmpStayed = tmpExists();
+    const int unscripted = m_prompts->unscripted();
+    // Everything goes before the checks, so a failed one leaves nothing for the next test.
     m_main.reset();
     m_client.reset();
     m_settings.reset();
     m_prompts.reset();
     m_work.reset();
+    QVERIFY2(!tmpStayed, "the installer's temporary folder stayed behind");
+    QCOMPARE(unscripted, 0);
 }
 
 std::unique_ptr<script_test::Site> ServerPageTest::site(const char* tag)
 {
     QString name = QString::fromLatin1(QTest::currentTestFunction()).left(24) + QLatin1Char('-')
-                   + QString::fromLatin1(tag);
+        + QString::fromLatin1(tag);
     if (QTest::currentDataTag())
         name += QLatin1Char('-') + QString::fromUtf8(QTest::currentDataTag());
     return std::make_unique<script_test::Site>(m_env, "reg-" + name.toStdString());
@@ -246,7 +252,7 @@ void ServerPageTest::fill(const Typed& typed)
 }
 
 bool ServerPageTest::runDialog(QPushButton* opener, const std::function<void()>& act, bool* stayedOpen,
-                               const std::function<void()>& afterPress)
+    const std::function<void()>& afterPress)
 {
     bool acted = false;
     bool open = false;
@@ -275,19 +281,16 @@ bool ServerPageTest::runDialog(QPushButton* opener, const std::function<void()>&
 
 bool ServerPageTest::registerTyped(const Typed& typed, bool* stayedOpen)
 {
-    return runDialog(pageButton("bToroku"), [&] { fill(typed); }, stayedOpen);
+    return runDialog(
+        pageButton("bToroku"), [&] { fill(typed); }, stayedOpen);
 }
 
 Typed ServerPageTest::installing(const script_test::Site& site, const QString& password)
 {
-    return Typed{QStringLiteral("テスト鯖"),
-                 QString::fromStdString(site.url()),
-                 password,
-                 QStringLiteral("127.0.0.1"),
-                 QString::fromStdString(m_env.ftpUser),
-                 QString::fromStdString(m_env.ftpPassword),
-                 QString::fromStdString("/public_html/" + site.name()),
-                 true};
+    return Typed { QStringLiteral("テスト鯖"), QString::fromStdString(site.url()), password,
+        QStringLiteral("127.0.0.1"), QString::fromStdString(m_env.ftpUser),
+        QString::fromStdString(m_env.ftpPassword), QString::fromStdString("/public_html/" + site.name()),
+        true };
 }
 
 // --- Registration ---------------------------------------------------------------------------
@@ -311,16 +314,14 @@ void ServerPageTest::registrationWithAutoInstallPutsAnsweringScripts()
     QVERIFY(target->exists("logdel.php"));
     QVERIFY(!target->read("index.php").empty());
 
-    const ServerEntry expected{QStringLiteral("テスト鯖"),
-                               QString::fromStdString(target->url()),
-                               QStringLiteral("secret pw"),
-                               QStringLiteral("127.0.0.1"),
-                               QString::fromStdString(m_env.ftpUser),
-                               QString::fromStdString(m_env.ftpPassword),
-                               QString::fromStdString("/public_html/" + target->name())};
+    const ServerEntry expected { QStringLiteral("テスト鯖"), QString::fromStdString(target->url()),
+        QStringLiteral("secret pw"), QStringLiteral("127.0.0.1"), QString::fromStdString(m_env.ftpUser),
+        QString::fromStdString(m_env.ftpPassword), QString::fromStdString("/public_html/" + target->name()) };
     QCOMPARE(m_main->serverEntries().size(), std::size_t(1));
     QVERIFY(m_main->serverEntries().front() == expected);
-    QCOMPARE(list()->topLevelItem(0)->text(server_rows::kAuthPasswordColumn).contains(QStringLiteral("secret")), false);
+    QCOMPARE(
+        list()->topLevelItem(0)->text(server_rows::kAuthPasswordColumn).contains(QStringLiteral("secret")),
+        false);
     QCOMPARE(selector()->count(), 1);
     QCOMPARE(selector()->currentText(), expected.name);
 
@@ -380,7 +381,7 @@ void ServerPageTest::secondPressDuringTheInstallationIsIgnored()
     again.stop();
     QVERIFY(presses > 0);
     QCOMPARE(m_prompts->messages(), QStringList());
-    QCOMPARE(rowNames(), QStringList{QStringLiteral("テスト鯖")});
+    QCOMPARE(rowNames(), QStringList { QStringLiteral("テスト鯖") });
 }
 
 void ServerPageTest::validationMessagesInOrder_data()
@@ -390,28 +391,36 @@ void ServerPageTest::validationMessagesInOrder_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
 
-    const auto boxes = [](const char* name, const char* url, const char* auth, const char* host, const char* user,
-                          const char* password, const char* path) {
-        return QStringList{QString::fromUtf8(name), QString::fromUtf8(url),  QString::fromUtf8(auth),
-                           QString::fromUtf8(host), QString::fromUtf8(user), QString::fromUtf8(password),
-                           QString::fromUtf8(path)};
+    const auto boxes = [](const char* name, const char* url, const char* auth, const char* host,
+                           const char* user, const char* password, const char* path) {
+        return QStringList { QString::fromUtf8(name), QString::fromUtf8(url), QString::fromUtf8(auth),
+            QString::fromUtf8(host), QString::fromUtf8(user), QString::fromUtf8(password),
+            QString::fromUtf8(path) };
     };
     QTest::newRow("nothing") << boxes("", "", "", "", "", "", "") << true
                              << QStringLiteral("サーバー名を入力してください") << QStringLiteral("eSvNM");
-    QTest::newRow("full-width blanks") << boxes("　　", "x", "", "", "", "", "") << true
-                                       << QStringLiteral("サーバー名を入力してください") << QStringLiteral("eSvNM");
+    QTest::newRow("full-width blanks")
+        << boxes("　　", "x", "", "", "", "", "") << true << QStringLiteral("サーバー名を入力してください")
+        << QStringLiteral("eSvNM");
     QTest::newRow("ftp url") << boxes("s", "ftp://h/", "", "", "", "", "") << true
                              << QStringLiteral("PHP設置URLを入力してください") << QStringLiteral("ePhpURL");
     QTest::newRow("blank password") << boxes("s", "xhttpx", " \t ", "", "", "", "") << true
-                                    << QStringLiteral("認証用パスワードを入力してください") << QStringLiteral("ePhpPass");
+                                    << QStringLiteral("認証用パスワードを入力してください")
+                                    << QStringLiteral("ePhpPass");
     QTest::newRow("host") << boxes("s", "http://h/", "p", " ", "", "", "") << true
                           << QStringLiteral("FTPホスト名を入力してください") << QStringLiteral("eHOST");
     QTest::newRow("user") << boxes("s", "http://h/", "p", "h", "", "", "") << true
                           << QStringLiteral("FTPユーザー名を入力してください") << QStringLiteral("eUSER");
     QTest::newRow("ftp password") << boxes("s", "http://h/", "p", "h", "u", "", "") << true
-                                  << QStringLiteral("FTPパスワードを入力してください") << QStringLiteral("ePASS");
+                                  << QStringLiteral("FTPパスワードを入力してください")
+                                  << QStringLiteral("ePASS");
     QTest::newRow("path") << boxes("s", "http://h/", "p", "h", "u", "w", "\t") << true
                           << QStringLiteral("FTP転送先PATHを入力してください") << QStringLiteral("eDIR");
+    // After the checks of the boxes: a name the list file cannot hold is refused before anything
+    // is installed.
+    QTest::newRow("character without Shift-JIS form")
+        << boxes("鯖😀", "http://127.0.0.1:1/", "p", "h", "u", "w", "/d") << true
+        << QStringLiteral("次の文字はサーバーリストに保存できません: 😀") << QString();
     // Without auto-install the empty FTP boxes pass and the check speaks; nothing answers there.
     QTest::newRow("no ftp without auto-install")
         << boxes("s", "http://127.0.0.1:1/", "p", "", "", "", "") << false << kNotRunning << QString();
@@ -429,15 +438,17 @@ void ServerPageTest::validationMessagesInOrder()
     bool stayedOpen = false;
     runDialog(
         pageButton("bToroku"),
-        [&] { fill(Typed{boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6], autoInstall}); },
+        [&] {
+            fill(Typed { boxes[0], boxes[1], boxes[2], boxes[3], boxes[4], boxes[5], boxes[6], autoInstall });
+        },
         &stayedOpen,
         [&] {
-            for (const char* name : {"eSvNM", "ePhpURL", "ePhpPass", "eHOST", "eUSER", "ePASS", "eDIR"})
+            for (const char* name : { "eSvNM", "ePhpURL", "ePhpPass", "eHOST", "eUSER", "ePASS", "eDIR" })
                 typedBack << box(name)->text();
             focused = m_sub1->focusWidget();
         });
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(), QStringList{message});
+    QCOMPARE(m_prompts->messages(), QStringList { message });
     // Nothing changed: the boxes keep what was typed, no row, no file.
     QCOMPARE(typedBack, boxes);
     QCOMPARE(list()->topLevelItemCount(), 0);
@@ -448,20 +459,23 @@ void ServerPageTest::validationMessagesInOrder()
 
 void ServerPageTest::duplicateNameAndUrlAreRefused()
 {
-    addRows({row(QStringLiteral("既存 "), QStringLiteral("http://127.0.0.1:1/old/"))});
+    addRows({ row(QStringLiteral("既存 "), QStringLiteral("http://127.0.0.1:1/old/")) });
 
     bool stayedOpen = false;
-    registerTyped(plain(QStringLiteral("　既存"), QStringLiteral("http://127.0.0.1:1/new/"), QStringLiteral("p")),
-                  &stayedOpen);
+    registerTyped(
+        plain(QStringLiteral("　既存"), QStringLiteral("http://127.0.0.1:1/new/"), QStringLiteral("p")),
+        &stayedOpen);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("サーバー名[既存]は既に使用されています.")});
+    QCOMPARE(
+        m_prompts->messages(), QStringList { QStringLiteral("サーバー名[既存]は既に使用されています.") });
 
     m_prompts->clear();
-    registerTyped(plain(QStringLiteral("新規"), QStringLiteral(" http://127.0.0.1:1/old/ "), QStringLiteral("p")),
-                  &stayedOpen);
+    registerTyped(
+        plain(QStringLiteral("新規"), QStringLiteral(" http://127.0.0.1:1/old/ "), QStringLiteral("p")),
+        &stayedOpen);
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->messages(),
-             QStringList{QStringLiteral("PHP設置URL[http://127.0.0.1:1/old/]は既に使用されています.")});
+        QStringList { QStringLiteral("PHP設置URL[http://127.0.0.1:1/old/]は既に使用されています.") });
     QCOMPARE(list()->topLevelItemCount(), 1);
 }
 
@@ -471,10 +485,12 @@ void ServerPageTest::namesDifferingInCaseAreBothRegistered()
     const auto second = site("b");
     first->install("pw");
     second->install("pw");
-    QVERIFY(registerTyped(plain(QStringLiteral("Server"), QString::fromStdString(first->url()), QStringLiteral("pw"))));
-    QVERIFY(registerTyped(plain(QStringLiteral("server"), QString::fromStdString(second->url()), QStringLiteral("pw"))));
+    QVERIFY(registerTyped(
+        plain(QStringLiteral("Server"), QString::fromStdString(first->url()), QStringLiteral("pw"))));
+    QVERIFY(registerTyped(
+        plain(QStringLiteral("server"), QString::fromStdString(second->url()), QStringLiteral("pw"))));
     QCOMPARE(m_prompts->messages(), QStringList());
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("Server"), QStringLiteral("server")}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("Server"), QStringLiteral("server") }));
     QCOMPARE(selector()->count(), 2);
     QCOMPARE(selector()->currentIndex(), 0);
     QCOMPARE(files::loadServerList(m_work->path()).entries.size(), std::size_t(2));
@@ -485,9 +501,11 @@ void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp_data()
     QTest::addColumn<QString>("typedPath");
     QTest::addColumn<QString>("checkedTarget");
     QTest::addColumn<QString>("storedPath");
-    QTest::newRow("index.php at the end") << QStringLiteral("/s/index.php") << QStringLiteral("/s/index.php?mode=check")
-                                          << QStringLiteral("/s/");
-    QTest::newRow("no closing slash") << QStringLiteral("/s") << QStringLiteral("/s?mode=check") << QStringLiteral("/s");
+    QTest::newRow("index.php at the end")
+        << QStringLiteral("/s/index.php") << QStringLiteral("/s/index.php?mode=check")
+        << QStringLiteral("/s/");
+    QTest::newRow("no closing slash")
+        << QStringLiteral("/s") << QStringLiteral("/s?mode=check") << QStringLiteral("/s");
 }
 
 void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
@@ -512,18 +530,18 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
     const auto target = site("a");
     target->install("pw");
     const QString url = QString::fromStdString(target->url());
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://127.0.0.1:1/one/")),
-             ServerEntry{QStringLiteral("二"), url, QStringLiteral("pw"), QStringLiteral("h"), QStringLiteral("u"),
-                         QStringLiteral("fp"), QStringLiteral("/d/")},
-             row(QStringLiteral("三"), QStringLiteral("http://127.0.0.1:1/three/"))});
-    selectRows({1});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://127.0.0.1:1/one/")),
+        ServerEntry { QStringLiteral("二"), url, QStringLiteral("pw"), QStringLiteral("h"),
+            QStringLiteral("u"), QStringLiteral("fp"), QStringLiteral("/d/") },
+        row(QStringLiteral("三"), QStringLiteral("http://127.0.0.1:1/three/")) });
+    selectRows({ 1 });
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(false);
 
     QStringList shown;
     bool autoInstVisible = true;
     QString caption;
     QVERIFY(runDialog(pageButton("bSvEdit"), [&] {
-        for (const char* name : {"eSvNM", "ePhpURL", "ePhpPass", "eHOST", "eUSER", "ePASS", "eDIR"})
+        for (const char* name : { "eSvNM", "ePhpURL", "ePhpPass", "eHOST", "eUSER", "ePASS", "eDIR" })
             shown << box(name)->text();
         autoInstVisible = control<QCheckBox>(m_sub1, "chkAutoInst")->isVisible();
         caption = control<QLabel>(m_sub1, "lblMode")->text() + QLatin1Char('|') + m_sub1->windowTitle();
@@ -531,18 +549,22 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
         box("ePASS")->setText(QStringLiteral("new ftp pass "));
     }));
     QCOMPARE(m_prompts->messages(), QStringList());
-    QCOMPARE(shown, (QStringList{QStringLiteral("二"), url, QStringLiteral("pw"), QStringLiteral("h"), QStringLiteral("u"),
-                                 QStringLiteral("fp"), QStringLiteral("/d/")}));
+    QCOMPARE(shown,
+        (QStringList { QStringLiteral("二"), url, QStringLiteral("pw"), QStringLiteral("h"),
+            QStringLiteral("u"), QStringLiteral("fp"), QStringLiteral("/d/") }));
     QVERIFY(!autoInstVisible);
     QCOMPARE(caption, QStringLiteral("サーバー編集|サーバー編集"));
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("一"), QStringLiteral("二号"), QStringLiteral("三")}));
+    QCOMPARE(
+        rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二号"), QStringLiteral("三") }));
     QCOMPARE(m_main->serverEntries()[1].ftpPassword, QStringLiteral("new ftp pass"));
     QCOMPARE(selector()->itemText(1), QStringLiteral("二号"));
     const files::ServerListLoad loaded = files::loadServerList(m_work->path());
     QCOMPARE(loaded.entries.size(), std::size_t(3));
     QVERIFY(loaded.entries[1] == m_main->serverEntries()[1]);
 
-    // Saved again without a change: the row's own name and URL are no duplicates.
+    // Saved again without a change: the row's own name and URL are no duplicates. The tick is on,
+    // but edit mode installs nothing (the row's FTP host does not exist).
+    control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(true);
     QVERIFY(runDialog(pageButton("bSvEdit"), [] {}));
     QCOMPARE(m_prompts->messages(), QStringList());
 
@@ -550,31 +572,55 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
     bool registerCaption = false;
     runDialog(pageButton("bToroku"), [&] {
         registerCaption = control<QLabel>(m_sub1, "lblMode")->text() == QStringLiteral("サーバー登録")
-                          && m_sub1->windowTitle() == QStringLiteral("サーバー登録")
-                          && control<QCheckBox>(m_sub1, "chkAutoInst")->isVisible() && box("eSvNM")->text().isEmpty();
+            && m_sub1->windowTitle() == QStringLiteral("サーバー登録")
+            && control<QCheckBox>(m_sub1, "chkAutoInst")->isVisible() && box("eSvNM")->text().isEmpty();
     });
     QVERIFY(registerCaption);
     m_prompts->clear();
 }
 
+void ServerPageTest::autoInstallTickSurvivesOpeningsAndRuns()
+{
+    QVERIFY(!files::readAutoInstall(m_work->path()));
+    bool shownTicked = false;
+    runDialog(pageButton("bToroku"), [&] { control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(true); });
+    runDialog(
+        pageButton("bToroku"), [&] { shownTicked = control<QCheckBox>(m_sub1, "chkAutoInst")->isChecked(); });
+    QVERIFY(shownTicked);
+    m_prompts->clear();
+
+    // Written when the dialog goes with the main window at exit, read when the next one is made.
+    m_main.reset();
+    QVERIFY(files::readAutoInstall(m_work->path()));
+    m_main
+        = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
+    m_sub1 = new TfrmSub1(m_main.get());
+    QVERIFY(control<QCheckBox>(m_sub1, "chkAutoInst")->isChecked());
+    control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(false);
+    m_main.reset();
+    QVERIFY(!files::readAutoInstall(m_work->path()));
+}
+
 void ServerPageTest::editModeRefusals()
 {
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://127.0.0.1:1/one/")),
-             row(QStringLiteral("二"), QStringLiteral("http://127.0.0.1:1/two/"))});
-    selectRows({1});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://127.0.0.1:1/one/")),
+        row(QStringLiteral("二"), QStringLiteral("http://127.0.0.1:1/two/")) });
+    selectRows({ 1 });
 
     bool stayedOpen = false;
-    runDialog(pageButton("bSvEdit"), [&] { box("eSvNM")->setText(QStringLiteral("一")); }, &stayedOpen);
+    runDialog(
+        pageButton("bSvEdit"), [&] { box("eSvNM")->setText(QStringLiteral("一")); }, &stayedOpen);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("サーバー名[一]は既に使用されています.")});
+    QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("サーバー名[一]は既に使用されています.") });
 
     // The hidden tick still asks for the FTP boxes, although nothing is installed.
     m_prompts->clear();
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(true);
-    runDialog(pageButton("bSvEdit"), [&] { box("eHOST")->clear(); }, &stayedOpen);
+    runDialog(
+        pageButton("bSvEdit"), [&] { box("eHOST")->clear(); }, &stayedOpen);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("FTPホスト名を入力してください")});
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
+    QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("FTPホスト名を入力してください") });
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二") }));
 }
 
 // --- Failures against real servers ----------------------------------------------------------
@@ -588,7 +634,8 @@ void ServerPageTest::wrongFtpPassword()
     registerTyped(typed, &stayedOpen);
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->messages(),
-             (QStringList{QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.")}));
+        (QStringList {
+            QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
     QCOMPARE(list()->topLevelItemCount(), 0);
     QVERIFY(!target->exists("index.php"));
     QCOMPARE(control<QLabel>(m_sub1, "lblIngFTP")->isVisible(), false);
@@ -603,8 +650,9 @@ void ServerPageTest::missingFtpFolder()
     registerTyped(typed, &stayedOpen);
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->messages(),
-             (QStringList{QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + target->name() + "/nope/"),
-                          QStringLiteral("自動インストール失敗しました.")}));
+        (QStringList { QString::fromStdString(
+                           "ディレクトリ移動に失敗しました\n/public_html/" + target->name() + "/nope/"),
+            QStringLiteral("自動インストール失敗しました.") }));
     QCOMPARE(list()->topLevelItemCount(), 0);
 }
 
@@ -612,9 +660,10 @@ void ServerPageTest::scriptsThatDoNotAnswer()
 {
     const auto empty = site("a"); // a folder without scripts: Apache answers 404
     bool stayedOpen = false;
-    registerTyped(plain(QStringLiteral("空"), QString::fromStdString(empty->url()), QStringLiteral("pw")), &stayedOpen);
+    registerTyped(
+        plain(QStringLiteral("空"), QString::fromStdString(empty->url()), QStringLiteral("pw")), &stayedOpen);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(), QStringList{kNotRunning});
+    QCOMPARE(m_prompts->messages(), QStringList { kNotRunning });
     QCOMPARE(list()->topLevelItemCount(), 0);
 }
 
@@ -627,7 +676,7 @@ void ServerPageTest::installedButAnsweringElsewhereAddsNoRow()
     bool stayedOpen = false;
     registerTyped(typed, &stayedOpen);
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(), QStringList{kNotRunning});
+    QCOMPARE(m_prompts->messages(), QStringList { kNotRunning });
     QVERIFY(installed->exists("config.php"));
     QCOMPARE(list()->topLevelItemCount(), 0);
 }
@@ -636,22 +685,22 @@ void ServerPageTest::checkButtonBothWays()
 {
     const auto target = site("a");
     target->install("pw");
-    addRows({row(QStringLiteral("動く"), QString::fromStdString(target->url())),
-             row(QStringLiteral("動かない"), QString::fromStdString(target->url() + "missing/"))});
+    addRows({ row(QStringLiteral("動く"), QString::fromStdString(target->url())),
+        row(QStringLiteral("動かない"), QString::fromStdString(target->url() + "missing/")) });
 
-    selectRows({0});
+    selectRows({ 0 });
     QTest::mouseClick(pageButton("bCheck"), Qt::LeftButton);
-    selectRows({1});
+    selectRows({ 1 });
     QTest::mouseClick(pageButton("bCheck"), Qt::LeftButton);
     QCOMPARE(m_prompts->messages(),
-             (QStringList{QStringLiteral("正常動作"),
-                          QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません...")}));
+        (QStringList { QStringLiteral("正常動作"),
+            QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません...") }));
 }
 
 void ServerPageTest::preconditionsOfEditCheckAndDelete_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char* name : {"bSvEdit", "bCheck", "bSvDel"})
+    for (const char* name : { "bSvEdit", "bCheck", "bSvDel" })
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -660,11 +709,12 @@ void ServerPageTest::preconditionsOfEditCheckAndDelete()
     QFETCH(QString, button);
     QPushButton* pressed = pageButton(button.toLatin1().constData());
     QTest::mouseClick(pressed, Qt::LeftButton);
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://127.0.0.1:1/"))});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://127.0.0.1:1/")) });
     list()->clearSelection();
     QTest::mouseClick(pressed, Qt::LeftButton);
-    QCOMPARE(m_prompts->messages(), (QStringList{QStringLiteral("サーバーが一件も登録されていません."),
-                                                 QStringLiteral("選択されていません.")}));
+    QCOMPARE(m_prompts->messages(),
+        (QStringList {
+            QStringLiteral("サーバーが一件も登録されていません."), QStringLiteral("選択されていません.") }));
     QCOMPARE(m_prompts->questions(), QStringList());
     QVERIFY(!m_sub1->isVisible());
     QCOMPARE(list()->topLevelItemCount(), 1);
@@ -672,11 +722,10 @@ void ServerPageTest::preconditionsOfEditCheckAndDelete()
 
 void ServerPageTest::serverThatNeverAnswersHoldsOnlyForTheTimeOut()
 {
-    testpeer::HttpPeer silent([](const testpeer::PeerRequest&, testpeer::PeerConnection& connection) {
-        connection.pause(60000);
-    });
-    addRows({row(QStringLiteral("無言"), QString::fromStdString(silent.url("/s/")))});
-    selectRows({0});
+    testpeer::HttpPeer silent(
+        [](const testpeer::PeerRequest&, testpeer::PeerConnection& connection) { connection.pause(60000); });
+    addRows({ row(QStringLiteral("無言"), QString::fromStdString(silent.url("/s/"))) });
+    selectRows({ 0 });
 
     // The window keeps running its timers and repainting while the check waits.
     int ticks = 0;
@@ -684,7 +733,9 @@ void ServerPageTest::serverThatNeverAnswersHoldsOnlyForTheTimeOut()
     struct PaintCounter : QObject
     {
         int& count;
-        explicit PaintCounter(int& c) : count(c) {}
+        explicit PaintCounter(int& c)
+            : count(c)
+        { }
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Paint)
@@ -709,7 +760,8 @@ void ServerPageTest::serverThatNeverAnswersHoldsOnlyForTheTimeOut()
     ticker.stop();
     painted->removeEventFilter(&counter);
 
-    QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません...")});
+    QCOMPARE(m_prompts->messages(),
+        QStringList { QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません...") });
     QVERIFY2(held >= 1500, qPrintable(QStringLiteral("ended after %1 ms, before the time-out").arg(held)));
     QVERIFY2(ticks >= 10, qPrintable(QStringLiteral("%1 timer ticks").arg(ticks)));
     QVERIFY2(paints >= 5, qPrintable(QStringLiteral("%1 paints").arg(paints)));
@@ -719,9 +771,10 @@ void ServerPageTest::serverThatNeverAnswersHoldsOnlyForTheTimeOut()
 
 void ServerPageTest::deleteAsksAndRemovesOnlyTheUpperSelectedRow()
 {
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://a/")), row(QStringLiteral("二"), QStringLiteral("http://b/")),
-             row(QStringLiteral("三"), QStringLiteral("http://c/"))});
-    selectRows({2, 1});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://a/")),
+        row(QStringLiteral("二"), QStringLiteral("http://b/")),
+        row(QStringLiteral("三"), QStringLiteral("http://c/")) });
+    selectRows({ 2, 1 });
 
     m_prompts->answerQuestion(false);
     QTest::mouseClick(pageButton("bSvDel"), Qt::LeftButton);
@@ -729,9 +782,10 @@ void ServerPageTest::deleteAsksAndRemovesOnlyTheUpperSelectedRow()
 
     m_prompts->answerQuestion(true);
     QTest::mouseClick(pageButton("bSvDel"), Qt::LeftButton);
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("一"), QStringLiteral("三")}));
-    const QString question = QStringLiteral("削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません.");
-    QCOMPARE(m_prompts->questions(), (QStringList{question, question}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("三") }));
+    const QString question
+        = QStringLiteral("削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません.");
+    QCOMPARE(m_prompts->questions(), (QStringList { question, question }));
     QCOMPARE(m_prompts->records().front().caption, QStringLiteral("情報"));
     QCOMPARE(selector()->count(), 2);
     // The file changes at the next save, not now.
@@ -755,14 +809,15 @@ void ServerPageTest::deleteKeepsTheSelectorPosition()
     QFETCH(int, selected);
     QFETCH(int, deleted);
     QFETCH(int, expected);
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://a/")), row(QStringLiteral("二"), QStringLiteral("http://b/")),
-             row(QStringLiteral("三"), QStringLiteral("http://c/"))});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://a/")),
+        row(QStringLiteral("二"), QStringLiteral("http://b/")),
+        row(QStringLiteral("三"), QStringLiteral("http://c/")) });
     selector()->setCurrentIndex(selected);
     // A downloaded list on the data page: rebuilding the selector is no change of server.
     auto* kanri = control<QTreeWidget>(m_main.get(), "LvKanri");
-    kanri->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("http://short/abc")}));
+    kanri->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://short/abc") }));
 
-    selectRows({deleted});
+    selectRows({ deleted });
     m_prompts->answerQuestion(true);
     QTest::mouseClick(pageButton("bSvDel"), Qt::LeftButton);
     QCOMPARE(selector()->count(), 2);
@@ -772,32 +827,33 @@ void ServerPageTest::deleteKeepsTheSelectorPosition()
 
 void ServerPageTest::moveUpWrapsAndMoveDownStops()
 {
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://a/")), row(QStringLiteral("二"), QStringLiteral("http://b/")),
-             row(QStringLiteral("三"), QStringLiteral("http://c/"))});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://a/")),
+        row(QStringLiteral("二"), QStringLiteral("http://b/")),
+        row(QStringLiteral("三"), QStringLiteral("http://c/")) });
     const std::vector<ServerEntry> before = m_main->serverEntries();
 
     // Nothing selected: nothing moves, nothing is said.
     list()->clearSelection();
     QTest::mouseClick(pageButton("bUP"), Qt::LeftButton);
     QTest::mouseClick(pageButton("bDOWN"), Qt::LeftButton);
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }));
 
-    selectRows({0});
+    selectRows({ 0 });
     QTest::mouseClick(pageButton("bUP"), Qt::LeftButton);
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一")}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一") }));
     // The whole row moved, and it is the only one selected, so it moves on with the next press.
     QVERIFY(m_main->serverEntries()[2] == before[0]);
     QCOMPARE(list()->selectedItems().size(), 1);
     QCOMPARE(list()->indexOfTopLevelItem(list()->selectedItems().front()), 2);
 
     QTest::mouseClick(pageButton("bDOWN"), Qt::LeftButton);
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一")}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一") }));
 
     QTest::mouseClick(pageButton("bUP"), Qt::LeftButton);
     QTest::mouseClick(pageButton("bUP"), Qt::LeftButton);
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }));
     QTest::mouseClick(pageButton("bDOWN"), Qt::LeftButton);
-    QCOMPARE(rowNames(), (QStringList{QStringLiteral("二"), QStringLiteral("一"), QStringLiteral("三")}));
+    QCOMPARE(rowNames(), (QStringList { QStringLiteral("二"), QStringLiteral("一"), QStringLiteral("三") }));
 
     QStringList items;
     for (int i = 0; i < selector()->count(); ++i)
@@ -808,10 +864,11 @@ void ServerPageTest::moveUpWrapsAndMoveDownStops()
 
 void ServerPageTest::moveKeepsTheSelectorPosition()
 {
-    addRows({row(QStringLiteral("一"), QStringLiteral("http://a/")), row(QStringLiteral("二"), QStringLiteral("http://b/")),
-             row(QStringLiteral("三"), QStringLiteral("http://c/"))});
+    addRows({ row(QStringLiteral("一"), QStringLiteral("http://a/")),
+        row(QStringLiteral("二"), QStringLiteral("http://b/")),
+        row(QStringLiteral("三"), QStringLiteral("http://c/")) });
     selector()->setCurrentIndex(1);
-    selectRows({1});
+    selectRows({ 1 });
     QTest::mouseClick(pageButton("bUP"), Qt::LeftButton);
     QCOMPARE(selector()->currentIndex(), 1);
     QCOMPARE(selector()->currentText(), QStringLiteral("一"));
@@ -819,10 +876,11 @@ void ServerPageTest::moveKeepsTheSelectorPosition()
 
 void ServerPageTest::exportWritesEmptyPasswords()
 {
-    addRows({ServerEntry{QStringLiteral("東京,大阪"), QStringLiteral("http://a/"), QStringLiteral("auth1"),
-                         QStringLiteral("h1"), QStringLiteral("u1"), QStringLiteral("ftp1"), QStringLiteral("/p1/")},
-             ServerEntry{QStringLiteral("引用\"符\""), QStringLiteral("http://b/"), QStringLiteral("auth2"),
-                         QStringLiteral("h2"), QStringLiteral("u\"2"), QStringLiteral("ftp2"), QStringLiteral("/p2/")}});
+    addRows({ ServerEntry { QStringLiteral("東京,大阪"), QStringLiteral("http://a/"), QStringLiteral("auth1"),
+                  QStringLiteral("h1"), QStringLiteral("u1"), QStringLiteral("ftp1"),
+                  QStringLiteral("/p1/") },
+        ServerEntry { QStringLiteral("引用\"符\""), QStringLiteral("http://b/"), QStringLiteral("auth2"),
+            QStringLiteral("h2"), QStringLiteral("u\"2"), QStringLiteral("ftp2"), QStringLiteral("/p2/") } });
     const QString path = m_work->filePath(QStringLiteral("out/list.csv"));
     m_prompts->answerSaveFile(path);
     QTest::mouseClick(pageButton("bOut"), Qt::LeftButton);

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
-#include "registry/server_rules.h"
-
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
-
-#include <gtest/gtest.h>
+#include "registry/server_rules.h"
 
 #include <QString>
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,25 +56,24 @@ TEST_P(MoveTest, RowLandsWhereTheCopyWasInserted)
     EXPECT_EQ(orderAfterMove(c.names, c.index, c.move), c.expected) << c.situation;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MoveTest,
-    testing::Values(MoveCase{"up from the middle", "ABC", 1, RowMove::Up, "BAC"},
-                    MoveCase{"up from the last row", "ABC", 2, RowMove::Up, "ACB"},
-                    MoveCase{"up from the first row wraps to the end", "ABC", 0, RowMove::Up, "BCA"},
-                    MoveCase{"down from the first row", "ABC", 0, RowMove::Down, "BAC"},
-                    MoveCase{"down from the second-last row", "ABC", 1, RowMove::Down, "ACB"},
-                    MoveCase{"down from the last row stays last", "ABC", 2, RowMove::Down, "ABC"},
-                    MoveCase{"a single row up", "A", 0, RowMove::Up, "A"},
-                    MoveCase{"a single row down", "A", 0, RowMove::Down, "A"},
-                    MoveCase{"two rows, first up", "AB", 0, RowMove::Up, "BA"},
-                    MoveCase{"two rows, last down", "AB", 1, RowMove::Down, "AB"}));
+INSTANTIATE_TEST_SUITE_P(Moves, MoveTest,
+    testing::Values(MoveCase { "up from the middle", "ABC", 1, RowMove::Up, "BAC" },
+        MoveCase { "up from the last row", "ABC", 2, RowMove::Up, "ACB" },
+        MoveCase { "up from the first row wraps to the end", "ABC", 0, RowMove::Up, "BCA" },
+        MoveCase { "down from the first row", "ABC", 0, RowMove::Down, "BAC" },
+        MoveCase { "down from the second-last row", "ABC", 1, RowMove::Down, "ACB" },
+        MoveCase { "down from the last row stays last", "ABC", 2, RowMove::Down, "ABC" },
+        MoveCase { "a single row up", "A", 0, RowMove::Up, "A" },
+        MoveCase { "a single row down", "A", 0, RowMove::Down, "A" },
+        MoveCase { "two rows, first up", "AB", 0, RowMove::Up, "BA" },
+        MoveCase { "two rows, last down", "AB", 1, RowMove::Down, "AB" }));
 
 // --- CSV export -----------------------------------------------------------------------------
 
 ServerEntry entry(const QString& name, const QString& url)
 {
-    return ServerEntry{name, url, QStringLiteral("auth-secret"), QStringLiteral("ftp.example.jp"),
-                       QStringLiteral("user\"x"), QStringLiteral("ftp-secret"), QStringLiteral("/public_html/s/")};
+    return ServerEntry { name, url, QStringLiteral("auth-secret"), QStringLiteral("ftp.example.jp"),
+        QStringLiteral("user\"x"), QStringLiteral("ftp-secret"), QStringLiteral("/public_html/s/") };
 }
 
 std::vector<std::string> linesOf(const std::string& bytes)
@@ -104,9 +101,10 @@ TEST(Export, EmptyListGivesNoBytes)
 
 TEST(Export, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
 {
-    const std::vector<ServerEntry> entries{entry(QStringLiteral("東京,大阪"), QStringLiteral("http://a.example/s/")),
-                                           entry(QStringLiteral("サーバー\"2\"号"), QStringLiteral("http://b.example/")),
-                                           entry(QStringLiteral("plain"), QStringLiteral("http://c.example/x/"))};
+    const std::vector<ServerEntry> entries { entry(QStringLiteral("東京,大阪"),
+                                                 QStringLiteral("http://a.example/s/")),
+        entry(QStringLiteral("サーバー\"2\"号"), QStringLiteral("http://b.example/")),
+        entry(QStringLiteral("plain"), QStringLiteral("http://c.example/x/")) };
     files::SaveResult error;
     const std::optional<std::string> bytes = registry::exportBytes(entries, &error);
     ASSERT_TRUE(bytes.has_value()) << error.error.toStdString();
@@ -114,7 +112,9 @@ TEST(Export, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
     const std::vector<std::string> lines = linesOf(*bytes);
     ASSERT_EQ(lines.size(), entries.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto field = [&](int n) { return codepage::fromCp932(text::CsvField(lines[i], n)); };
+        const auto field = [&](int n) {
+            return codepage::fromCp932(text::CsvField(lines[i], n));
+        };
         EXPECT_EQ(field(1), entries[i].name);
         EXPECT_EQ(field(2), entries[i].scriptUrl);
         EXPECT_EQ(field(3), QString()) << "authentication password left out";
@@ -131,7 +131,7 @@ TEST(Export, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
 TEST(Export, ValueWithoutShiftJisFormIsRefused)
 {
     files::SaveResult error;
-    EXPECT_FALSE(registry::exportBytes({entry(QStringLiteral("😀"), QStringLiteral("http://a/"))}, &error));
+    EXPECT_FALSE(registry::exportBytes({ entry(QStringLiteral("😀"), QStringLiteral("http://a/")) }, &error));
     EXPECT_FALSE(error.ok());
     EXPECT_TRUE(error.error.contains(QStringLiteral("😀"))) << error.error.toStdString();
 }
@@ -152,8 +152,8 @@ RegistrationInput complete()
     return input;
 }
 
-const std::vector<ServerEntry> kRows{entry(QStringLiteral("既存"), QStringLiteral("http://old.example/s/")),
-                                     entry(QStringLiteral("Other "), QStringLiteral(" http://other.example/"))};
+const std::vector<ServerEntry> kRows { entry(QStringLiteral("既存"), QStringLiteral("http://old.example/s/")),
+    entry(QStringLiteral("Other "), QStringLiteral(" http://other.example/")) };
 
 struct RefusalCase
 {
@@ -179,42 +179,68 @@ TEST_P(RefusalTest, FirstFailingCheckSpeaks)
 }
 
 // Each case breaks one box and every box after it, so only the order decides which message shows.
-INSTANTIATE_TEST_SUITE_P(
-    Order, RefusalTest,
-    testing::Values(
-        RefusalCase{"everything empty",
-                    [](RegistrationInput& i) { i = RegistrationInput{}; i.autoInstall = true; },
-                    QStringLiteral("サーバー名を入力してください"), InputBox::Name},
-        RefusalCase{"name of full-width blanks only",
-                    [](RegistrationInput& i) { i.name = QStringLiteral("　 　"); i.url.clear(); },
-                    QStringLiteral("サーバー名を入力してください"), InputBox::Name},
-        RefusalCase{"URL beginning with ftp",
-                    [](RegistrationInput& i) { i.url = QStringLiteral("ftp://new.example/"); i.authPassword.clear(); },
-                    QStringLiteral("PHP設置URLを入力してください"), InputBox::Url},
-        RefusalCase{"URL in capitals has no http",
-                    [](RegistrationInput& i) { i.url = QStringLiteral("HTTP://NEW.EXAMPLE/"); },
-                    QStringLiteral("PHP設置URLを入力してください"), InputBox::Url},
-        RefusalCase{"password of blanks and control characters",
-                    [](RegistrationInput& i) { i.authPassword = QStringLiteral(" \t\r\n "); i.ftpHost.clear(); },
-                    QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword},
-        RefusalCase{"FTP host blank",
-                    [](RegistrationInput& i) { i.ftpHost = QStringLiteral("  "); i.ftpUser.clear(); i.name = QStringLiteral("既存"); },
-                    QStringLiteral("FTPホスト名を入力してください"), InputBox::FtpHost},
-        RefusalCase{"FTP user empty",
-                    [](RegistrationInput& i) { i.ftpUser.clear(); i.ftpPassword.clear(); },
-                    QStringLiteral("FTPユーザー名を入力してください"), InputBox::FtpUser},
-        RefusalCase{"FTP password empty",
-                    [](RegistrationInput& i) { i.ftpPassword.clear(); i.ftpPath.clear(); },
-                    QStringLiteral("FTPパスワードを入力してください"), InputBox::FtpPassword},
-        RefusalCase{"FTP path empty, name in use",
-                    [](RegistrationInput& i) { i.ftpPath = QStringLiteral("\t"); i.name = QStringLiteral("既存"); },
-                    QStringLiteral("FTP転送先PATHを入力してください"), InputBox::FtpPath},
-        RefusalCase{"name in use, blanks around both",
-                    [](RegistrationInput& i) { i.name = QStringLiteral("　Other"); i.url = QStringLiteral("http://old.example/s/"); },
-                    QStringLiteral("サーバー名[Other]は既に使用されています."), std::nullopt},
-        RefusalCase{"URL in use, blanks around both",
-                    [](RegistrationInput& i) { i.url = QStringLiteral("http://other.example/ \t"); },
-                    QStringLiteral("PHP設置URL[http://other.example/]は既に使用されています."), std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Order, RefusalTest,
+    testing::Values(RefusalCase { "everything empty",
+                        [](RegistrationInput& i) {
+                            i = RegistrationInput {};
+                            i.autoInstall = true;
+                        },
+                        QStringLiteral("サーバー名を入力してください"), InputBox::Name },
+        RefusalCase { "name of full-width blanks only",
+            [](RegistrationInput& i) {
+                i.name = QStringLiteral("　 　");
+                i.url.clear();
+            },
+            QStringLiteral("サーバー名を入力してください"), InputBox::Name },
+        RefusalCase { "URL beginning with ftp",
+            [](RegistrationInput& i) {
+                i.url = QStringLiteral("ftp://new.example/");
+                i.authPassword.clear();
+            },
+            QStringLiteral("PHP設置URLを入力してください"), InputBox::Url },
+        RefusalCase { "URL in capitals has no http",
+            [](RegistrationInput& i) { i.url = QStringLiteral("HTTP://NEW.EXAMPLE/"); },
+            QStringLiteral("PHP設置URLを入力してください"), InputBox::Url },
+        RefusalCase { "password of blanks and control characters",
+            [](RegistrationInput& i) {
+                i.authPassword = QStringLiteral(" \t\r\n ");
+                i.ftpHost.clear();
+            },
+            QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword },
+        RefusalCase { "FTP host blank",
+            [](RegistrationInput& i) {
+                i.ftpHost = QStringLiteral("  ");
+                i.ftpUser.clear();
+                i.name = QStringLiteral("既存");
+            },
+            QStringLiteral("FTPホスト名を入力してください"), InputBox::FtpHost },
+        RefusalCase { "FTP user empty",
+            [](RegistrationInput& i) {
+                i.ftpUser.clear();
+                i.ftpPassword.clear();
+            },
+            QStringLiteral("FTPユーザー名を入力してください"), InputBox::FtpUser },
+        RefusalCase { "FTP password empty",
+            [](RegistrationInput& i) {
+                i.ftpPassword.clear();
+                i.ftpPath.clear();
+            },
+            QStringLiteral("FTPパスワードを入力してください"), InputBox::FtpPassword },
+        RefusalCase { "FTP path empty, name in use",
+            [](RegistrationInput& i) {
+                i.ftpPath = QStringLiteral("\t");
+                i.name = QStringLiteral("既存");
+            },
+            QStringLiteral("FTP転送先PATHを入力してください"), InputBox::FtpPath },
+        RefusalCase { "name in use, blanks around both",
+            [](RegistrationInput& i) {
+                i.name = QStringLiteral("　Other");
+                i.url = QStringLiteral("http://old.example/s/");
+            },
+            QStringLiteral("サーバー名[Other]は既に使用されています."), std::nullopt },
+        RefusalCase { "URL in use, blanks around both",
+            [](RegistrationInput& i) { i.url = QStringLiteral("http://other.example/ \t"); },
+            QStringLiteral("PHP設置URL[http://other.example/]は既に使用されています."), std::nullopt }));
 
 TEST(Registration, CompleteInputPasses)
 {
@@ -241,7 +267,8 @@ TEST(Registration, HttpAnywhereInTheUrlPasses)
 
 TEST(Registration, NamesDifferingInCaseOrWidthAreDifferent)
 {
-    for (const QString& name : {QStringLiteral("other"), QStringLiteral("Ｏｔｈｅｒ"), QStringLiteral("既存2")}) {
+    for (const QString& name :
+        { QStringLiteral("other"), QStringLiteral("Ｏｔｈｅｒ"), QStringLiteral("既存2") }) {
         RegistrationInput input = complete();
         input.name = name;
         EXPECT_FALSE(registry::registrationRefusal(input, kRows, -1).has_value()) << name.toStdString();
@@ -278,9 +305,10 @@ TEST(Store, ValuesAreTrimmedAndIndexPhpIsTakenOut)
     EXPECT_EQ(registry::urlToCheck(input), QStringLiteral("http://a.example/s/index.php"));
     const ServerEntry stored = registry::entryToStore(input);
     // Only blanks go from the name; the tab stays, as the duplicate check sees it.
-    EXPECT_EQ(stored, (ServerEntry{QStringLiteral("名前\t"), QStringLiteral("http://a.example/s/"), QStringLiteral("pa ss"),
-                                   QStringLiteral("ftp.a.example"), QStringLiteral("user"), QStringLiteral("ftp pass"),
-                                   QStringLiteral("/public_html/s")}));
+    EXPECT_EQ(stored,
+        (ServerEntry { QStringLiteral("名前\t"), QStringLiteral("http://a.example/s/"),
+            QStringLiteral("pa ss"), QStringLiteral("ftp.a.example"), QStringLiteral("user"),
+            QStringLiteral("ftp pass"), QStringLiteral("/public_html/s") }));
 }
 
 TEST(Store, UrlWithoutClosingSlashIsKeptAsTyped)
