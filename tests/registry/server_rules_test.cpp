@@ -46,17 +46,17 @@ struct MoveCase
     std::string expected;
 };
 
-class MoveTest : public testing::TestWithParam<MoveCase>
+class RowMoveTest : public testing::TestWithParam<MoveCase>
 {
 };
 
-TEST_P(MoveTest, RowLandsWhereTheCopyWasInserted)
+TEST_P(RowMoveTest, RowLandsWhereTheCopyWasInserted)
 {
     const MoveCase& c = GetParam();
     EXPECT_EQ(orderAfterMove(c.names, c.index, c.move), c.expected) << c.situation;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, MoveTest,
+INSTANTIATE_TEST_SUITE_P(Moves, RowMoveTest,
     testing::Values(MoveCase { "up from the middle", "ABC", 1, RowMove::Up, "BAC" },
         MoveCase { "up from the last row", "ABC", 2, RowMove::Up, "ACB" },
         MoveCase { "up from the first row wraps to the end", "ABC", 0, RowMove::Up, "BCA" },
@@ -91,7 +91,7 @@ std::vector<std::string> linesOf(const std::string& bytes)
     return lines;
 }
 
-TEST(Export, EmptyListGivesNoBytes)
+TEST(ServerListExport, EmptyListGivesNoBytes)
 {
     files::SaveResult error;
     const std::optional<std::string> bytes = registry::exportBytes({}, &error);
@@ -99,7 +99,7 @@ TEST(Export, EmptyListGivesNoBytes)
     EXPECT_TRUE(bytes->empty());
 }
 
-TEST(Export, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
+TEST(ServerListExport, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
 {
     const std::vector<ServerEntry> entries { entry(QStringLiteral("東京,大阪"),
                                                  QStringLiteral("http://a.example/s/")),
@@ -128,7 +128,7 @@ TEST(Export, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
     EXPECT_NE(bytes->find(codepage::toCp932(QStringLiteral("東京")).bytes), std::string::npos);
 }
 
-TEST(Export, ValueWithoutShiftJisFormIsRefused)
+TEST(ServerListExport, ValueWithoutShiftJisFormIsRefused)
 {
     files::SaveResult error;
     EXPECT_FALSE(registry::exportBytes({ entry(QStringLiteral("😀"), QStringLiteral("http://a/")) }, &error));
@@ -163,11 +163,11 @@ struct RefusalCase
     std::optional<InputBox> focus;
 };
 
-class RefusalTest : public testing::TestWithParam<RefusalCase>
+class RegistrationRefusalTest : public testing::TestWithParam<RefusalCase>
 {
 };
 
-TEST_P(RefusalTest, FirstFailingCheckSpeaks)
+TEST_P(RegistrationRefusalTest, FirstFailingCheckSpeaks)
 {
     const RefusalCase& c = GetParam();
     RegistrationInput input = complete();
@@ -179,7 +179,7 @@ TEST_P(RefusalTest, FirstFailingCheckSpeaks)
 }
 
 // Each case breaks one box and every box after it, so only the order decides which message shows.
-INSTANTIATE_TEST_SUITE_P(Order, RefusalTest,
+INSTANTIATE_TEST_SUITE_P(Order, RegistrationRefusalTest,
     testing::Values(RefusalCase { "everything empty",
                         [](RegistrationInput& i) {
                             i = RegistrationInput {};
@@ -242,12 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Order, RefusalTest,
             [](RegistrationInput& i) { i.url = QStringLiteral("http://other.example/ \t"); },
             QStringLiteral("PHP設置URL[http://other.example/]は既に使用されています."), std::nullopt }));
 
-TEST(Registration, CompleteInputPasses)
+TEST(RegistrationChecks, CompleteInputPasses)
 {
     EXPECT_FALSE(registry::registrationRefusal(complete(), kRows, -1).has_value());
 }
 
-TEST(Registration, FtpBoxesMatterOnlyWithAutoInstall)
+TEST(RegistrationChecks, FtpBoxesMatterOnlyWithAutoInstall)
 {
     RegistrationInput input = complete();
     input.ftpHost.clear();
@@ -258,14 +258,14 @@ TEST(Registration, FtpBoxesMatterOnlyWithAutoInstall)
     EXPECT_FALSE(registry::registrationRefusal(input, kRows, -1).has_value());
 }
 
-TEST(Registration, HttpAnywhereInTheUrlPasses)
+TEST(RegistrationChecks, HttpAnywhereInTheUrlPasses)
 {
     RegistrationInput input = complete();
     input.url = QStringLiteral("www.example.jp/http/");
     EXPECT_FALSE(registry::registrationRefusal(input, kRows, -1).has_value());
 }
 
-TEST(Registration, NamesDifferingInCaseOrWidthAreDifferent)
+TEST(RegistrationChecks, NamesDifferingInCaseOrWidthAreDifferent)
 {
     for (const QString& name :
         { QStringLiteral("other"), QStringLiteral("Ｏｔｈｅｒ"), QStringLiteral("既存2") }) {
@@ -275,7 +275,7 @@ TEST(Registration, NamesDifferingInCaseOrWidthAreDifferent)
     }
 }
 
-TEST(Registration, EditedRowIsSkippedOthersAreNot)
+TEST(RegistrationChecks, EditedRowIsSkippedOthersAreNot)
 {
     RegistrationInput same = complete();
     same.name = kRows[0].name;
@@ -291,7 +291,7 @@ TEST(Registration, EditedRowIsSkippedOthersAreNot)
 
 // --- What is checked and stored -------------------------------------------------------------
 
-TEST(Store, ValuesAreTrimmedAndIndexPhpIsTakenOut)
+TEST(StoredServer, ValuesAreTrimmedAndIndexPhpIsTakenOut)
 {
     RegistrationInput input;
     input.name = QStringLiteral("　 名前\t ");
@@ -311,21 +311,21 @@ TEST(Store, ValuesAreTrimmedAndIndexPhpIsTakenOut)
             QStringLiteral("ftp pass"), QStringLiteral("/public_html/s") }));
 }
 
-TEST(Store, UrlWithoutClosingSlashIsKeptAsTyped)
+TEST(StoredServer, UrlWithoutClosingSlashIsKeptAsTyped)
 {
     RegistrationInput input = complete();
     input.url = QStringLiteral("http://a.example/s");
     EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example/s"));
 }
 
-TEST(Store, EveryIndexPhpGoes)
+TEST(StoredServer, EveryIndexPhpGoes)
 {
     RegistrationInput input = complete();
     input.url = QStringLiteral("http://a.example/index.php/index.php");
     EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example//"));
 }
 
-TEST(InstallFolder, SlashIsAppendedOnlyWhenMissing)
+TEST(InstallerFolder, SlashIsAppendedOnlyWhenMissing)
 {
     EXPECT_EQ(registry::installFolder(QStringLiteral(" /public_html/s ")), QStringLiteral("/public_html/s/"));
     EXPECT_EQ(registry::installFolder(QStringLiteral("/public_html/s/")), QStringLiteral("/public_html/s/"));
