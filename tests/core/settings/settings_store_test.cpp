@@ -260,6 +260,21 @@ TEST_F(SettingsStoreTest, UnreadableValuesTakeTheirDefaultsAndAreReported)
     EXPECT_EQ(read.report.problems.size(), 6) << read.report.message().toStdString();
 }
 
+TEST_F(SettingsStoreTest, ABinarySettingsFileGivesDefaultsAndReports)
+{
+    QFile damaged(file());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\x00\xff\xfe[\x01\x02\n\x80\x81=\x00\n", 13));
+    damaged.write("\n[config]\nsvindex=\x01\x02\xff\n[WINDOW]\nTOP=\xfe\n[infotop]\nid=\x81\x00\n");
+    damaged.close();
+
+    const settings::ReadResult read = store().read();
+    EXPECT_EQ(read.values.svindex, 0);
+    EXPECT_EQ(read.values.window.top, -99);
+    EXPECT_EQ(read.values.logins[0].id, QString());
+    EXPECT_GE(read.report.problems.size(), 3) << read.report.message().toStdString();
+}
+
 TEST_F(SettingsStoreTest, APasswordProtectedWithAnotherKeyIsReported)
 {
     Values v;
