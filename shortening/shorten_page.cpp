@@ -77,11 +77,6 @@ ShortenPage::ShortenPage(TfrmMain& window, ScriptClient& client, TfrmPIC& picDia
     };
     for (const auto& [name, handler] : handlers)
         connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
-
-    // The wrapping buttons leave the focus in the tag box, so its selection is still there when
-    // they act on it.
-    for (const char* name : { "bStrong", "bb", "bu", "bs", "bdai", "bcolor" })
-        control<QAbstractButton>(name)->setFocusPolicy(Qt::NoFocus);
 }
 
 ShortenPage::~ShortenPage() = default;

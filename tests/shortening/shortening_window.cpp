@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <unistd.h>
 
 namespace shortening_test {
 
