@@ -83,6 +83,36 @@ FtpResult failed(FtpFailure failure, std::string why)
 
 } // namespace
 
+FtpEndpoint splitFtpHost(std::string_view field, int defaultPort)
+{
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!field.empty() && isBlank(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && isBlank(field.back()))
+        field.remove_suffix(1);
+
+    const FtpEndpoint whole { std::string(field), defaultPort };
+    const size_t colon = field.rfind(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return whole;
+    const std::string_view host = field.substr(0, colon);
+    // An IPv6 address without brackets has colons of its own and no port.
+    if (host.find(':') != std::string_view::npos && !(host.front() == '[' && host.back() == ']'))
+        return whole;
+    const std::string_view digits = field.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5)
+        return whole;
+    int port = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return whole;
+        port = port * 10 + (c - '0');
+    }
+    if (port < 1 || port > 65535)
+        return whole;
+    return { std::string(host), port };
+}
+
 std::string resolveFtpPath(const std::string& dir, const std::string& path)
 {
     const bool fromRoot = !path.empty() && path.front() == '/';

@@ -122,6 +122,18 @@ private:
     bool m_busy = false;
 };
 
+struct FtpEndpoint
+{
+    std::string host;
+    int port = 21;
+};
+
+// The FTP host box may name a port after the host ("ftp.example.jp:2121", "[::1]:2121"), as FTP
+// programs commonly allow; without one, defaultPort applies. Surrounding blanks are dropped. A
+// port that is not a number from 1 to 65535 leaves the whole text as the host, so the connect
+// step reports it.
+FtpEndpoint splitFtpHost(std::string_view field, int defaultPort = 21);
+
 // Joins path to dir the way the client walks folders: "/" starts again at the root, "." is
 // dropped, ".." goes up one level (kept when dir is relative and nothing is left to go up).
 std::string resolveFtpPath(const std::string& dir, const std::string& path);

@@ -111,8 +111,8 @@ struct Transfer
     {
         const QString folder = installFolder(target.ftpPath);
         // A host name holds no blanks; the surrounding ones of a pasted name are dropped.
-        if (!ftp.connect(plainTrimmed(target.ftpHost).toStdString(), settings.ftpPort,
-                    ftpBytes(target.ftpUser), ftpBytes(target.ftpPassword))
+        const net::FtpEndpoint endpoint = net::splitFtpHost(target.ftpHost.toStdString(), settings.ftpPort);
+        if (!ftp.connect(endpoint.host, endpoint.port, ftpBytes(target.ftpUser), ftpBytes(target.ftpPassword))
                  .ok()) {
             prompts.message(QStringLiteral("FTP接続に失敗しました"));
             return false;

@@ -37,8 +37,8 @@ private:
 // first entry that cannot be removed.
 void DeleteDirTree(const QString& folder);
 
-// Where and how the installer connects. The port is 21 for every user's host; tests run the
-// FTP server on a free port instead.
+// Where and how the installer connects. The port is the one the FTP host box names
+// ("host:2121"), else this default.
 struct InstallerSettings
 {
     int ftpPort = 21;

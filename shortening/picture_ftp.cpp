@@ -15,7 +15,8 @@ ClientPictureFtp::ClientPictureFtp(net::FtpClient& client, int port)
 
 bool ClientPictureFtp::connect(const QString& host, const QString& user, const QString& password)
 {
-    return m_client.connect(host.toStdString(), m_port, user.toStdString(), password.toStdString()).ok();
+    const net::FtpEndpoint endpoint = net::splitFtpHost(host.toStdString(), m_port);
+    return m_client.connect(endpoint.host, endpoint.port, user.toStdString(), password.toStdString()).ok();
 }
 
 bool ClientPictureFtp::changeDir(const QString& path)

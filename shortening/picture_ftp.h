@@ -14,8 +14,8 @@ class FtpClient;
 
 namespace shortening {
 
-// Where and how the image dialog connects. The port is 21 for every user's host; tests run the
-// FTP server on a free port instead.
+// Where and how the image dialog connects. The port is the one the FTP host box names
+// ("host:2121"), else this default.
 struct PictureFtpSettings
 {
     int ftpPort = 21;

@@ -61,19 +61,17 @@ int main(int argc, char* argv[])
     const QCommandLineOption password(
         QStringLiteral("password"), QStringLiteral("script password"), QStringLiteral("password"));
     const QCommandLineOption ftpHost(
-        QStringLiteral("ftp-host"), QStringLiteral("FTP host"), QStringLiteral("host"));
-    const QCommandLineOption ftpPort(
-        QStringLiteral("ftp-port"), QStringLiteral("FTP port"), QStringLiteral("port"));
+        QStringLiteral("ftp-host"), QStringLiteral("FTP host, with :port"), QStringLiteral("host"));
     const QCommandLineOption ftpUser(
         QStringLiteral("ftp-user"), QStringLiteral("FTP user"), QStringLiteral("user"));
     const QCommandLineOption ftpPassword(QStringLiteral("ftp-password-file"),
         QStringLiteral("file holding the FTP password"), QStringLiteral("file"));
     const QCommandLineOption ftpPath(
         QStringLiteral("ftp-path"), QStringLiteral("FTP path of the script folder"), QStringLiteral("path"));
-    parser.addOptions({ work, name, scriptUrl, password, ftpHost, ftpPort, ftpUser, ftpPassword, ftpPath });
+    parser.addOptions({ work, name, scriptUrl, password, ftpHost, ftpUser, ftpPassword, ftpPath });
     parser.process(app);
     for (const QCommandLineOption& option :
-        { work, name, scriptUrl, password, ftpHost, ftpPort, ftpUser, ftpPassword, ftpPath }) {
+        { work, name, scriptUrl, password, ftpHost, ftpUser, ftpPassword, ftpPath }) {
         if (!parser.isSet(option))
             return fail(qPrintable(QStringLiteral("--%1 is missing").arg(option.names().constFirst())));
     }
@@ -93,11 +91,8 @@ int main(int argc, char* argv[])
     server.ftpPassword = ftpSecret;
     server.ftpPath = parser.value(ftpPath);
 
-    bool portOk = false;
-    registry::InstallerSettings settings;
-    settings.ftpPort = parser.value(ftpPort).toInt(&portOk);
-    if (!portOk)
-        return fail("--ftp-port is not a number");
+    // The port travels in the host box, as the registered server keeps it.
+    const registry::InstallerSettings settings;
 
     const QString folder = QDir(parser.value(work)).absolutePath();
     if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("data"))))

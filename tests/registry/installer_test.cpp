@@ -127,6 +127,14 @@ TEST_F(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
     EXPECT_NE(readFile(siteDir / "index.php"), "old");
 }
 
+TEST_F(InstallerTest, PortNamedInTheHostBoxWinsOverTheDefault)
+{
+    target.ftpHost = QStringLiteral(" 127.0.0.1:%1 ").arg(env.ftpPort);
+    settings.ftpPort = 1; // nothing listens there: only the host box's port can succeed
+    ASSERT_TRUE(install()) << prompts.messages().join(u'|').toStdString();
+    EXPECT_TRUE(onServer(QStringLiteral("index.php")));
+}
+
 TEST_F(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
 {
     target.ftpPassword = QStringLiteral("not-the-password");
