@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include "analysis/tfrm_kaiseki.h"
-#include "core/main_window/tfrm_main.h"
+#include "app/application_windows.h"
 #include "core/startup/rendering_mode.h"
 #include "core/startup/working_folder.h"
-#include "datalist/tfrm_sub2.h"
-#include "navigator/tfrm_ebooks.h"
 #include "platform/qt_prompts.h"
 #include "platform/single_instance.h"
-#include "registry/tfrm_sub1.h"
-#include "shortening/tfrm_douji.h"
-#include "shortening/tfrm_pic.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,15 +37,10 @@ int main(int argc, char* argv[])
     // File dialogs start here, as every relative path of the program does.
     QDir::setCurrent(workingFolder);
 
-    // The seven windows in their order; FormCreate of the main window runs before any dialog
-    // exists. The dialogs belong to the main window and are destroyed after its FormDestroy.
-    TfrmMain frmMain(MainWindowContext{workingFolder});
-    new TfrmSub1(&frmMain);
-    new TfrmSub2(&frmMain);
-    new TfrmPIC(&frmMain);
-    new TfrmKaiseki(&frmMain);
-    new TfrmEbooks(&frmMain);
-    new TfrmDouji(&frmMain);
+    // The seven windows in their order, and the client they share; FormCreate of the main
+    // window runs before any dialog exists.
+    ApplicationWindows windows(MainWindowContext{workingFolder});
+    TfrmMain& frmMain = windows.frmMain();
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain, &TfrmMain::bringToFront);
 

@@ -12,6 +12,16 @@
 
 namespace net {
 
+namespace {
+// Only the user-interface thread counts; nested waits (a timer's request during another) add up.
+int g_waitsUnderWay = 0;
+} // namespace
+
+bool blockingCallUnderWay()
+{
+    return g_waitsUnderWay > 0;
+}
+
 void runBlockingVoid(const std::function<void()>& work)
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -33,8 +43,10 @@ void runBlockingVoid(const std::function<void()>& work)
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     // Returns early only when the application is quitting; the join then waits in place.
+    ++g_waitsUnderWay;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
+    --g_waitsUnderWay;
     if (failure)
         std::rethrow_exception(failure);
 }

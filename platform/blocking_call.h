@@ -17,6 +17,10 @@ namespace net {
 // Exceptions of the work reach the caller.
 void runBlockingVoid(const std::function<void()>& work);
 
+// True while the user-interface thread waits inside runBlocking. Closing a window is not user
+// input, so a window that must not go away mid-request asks this first.
+bool blockingCallUnderWay();
+
 template<typename Work> auto runBlocking(Work&& work) -> std::invoke_result_t<Work&>
 {
     using Result = std::invoke_result_t<Work&>;

@@ -7,6 +7,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/settings/settings_store.h"
+#include "platform/blocking_call.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
 
@@ -24,6 +25,9 @@
 #include <algorithm>
 
 namespace {
+
+// How often a put-off close looks again whether the request is over.
+constexpr int kCloseRetryMs = 100;
 
 QString text16(const char16_t* value)
 {
@@ -189,8 +193,14 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // The backup question of the data page comes here with its own work; the close is never
-    // cancelled.
+    // A close box pressed while a request runs would take the window from under the handler
+    // that waits for it: the close is put off until the request is over, never cancelled.
+    if (net::blockingCallUnderWay()) {
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        return;
+    }
+    // The backup question of the data page comes here with its own work.
     event->accept();
 }
 

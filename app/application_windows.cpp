@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "app/application_windows.h"
+
+#include "analysis/tfrm_kaiseki.h"
+#include "datalist/tfrm_sub2.h"
+#include "navigator/tfrm_ebooks.h"
+#include "registry/server_page.h"
+#include "registry/tfrm_sub1.h"
+#include "shortening/shorten_page.h"
+#include "shortening/tfrm_douji.h"
+#include "shortening/tfrm_pic.h"
+
+ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
+    : m_frmMain(std::make_unique<TfrmMain>(context))
+{
+    // FormCreate of the main window has run; the dialogs follow in their order.
+    TfrmMain& main = *m_frmMain;
+    auto* frmSub1 = new TfrmSub1(&main);
+    new TfrmSub2(&main);
+    auto* frmPIC = new TfrmPIC(&main);
+    new TfrmKaiseki(&main);
+    new TfrmEbooks(&main);
+    new TfrmDouji(&main);
+
+    new ServerPage(main, *frmSub1, m_IdHTTP1);
+    new ShortenPage(main, m_IdHTTP1, *frmPIC);
+}
+
+ApplicationWindows::~ApplicationWindows() = default;

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The windows as the program builds them: every dialog in its place and the pages of the later
+// subsystems answering on the main window's buttons.
+
+#include "app/application_windows.h"
+#include "platform/blocking_call.h"
+#include "platform/recording_prompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+class ApplicationWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_work = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_work->isValid());
+        QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).clear();
+        m_prompts = std::make_unique<prompts::RecordingPrompts>();
+    }
+
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_work.reset();
+    }
+
+    void dialogsAreCreatedInTheirOrderWithTheirCaptions()
+    {
+        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        QStringList classes;
+        QStringList captions;
+        for (QObject* child : windows.frmMain().children()) {
+            if (auto* dialog = qobject_cast<QDialog*>(child)) {
+                classes << QString::fromLatin1(dialog->metaObject()->className());
+                captions << dialog->windowTitle();
+            }
+        }
+        QCOMPARE(classes,
+            QStringList({ "TfrmSub1", "TfrmSub2", "TfrmPIC", "TfrmKaiseki", "TfrmEbooks", "TfrmDouji" }));
+        QCOMPARE(captions,
+            QStringList({ "サーバー登録", "短縮データ編集", "画像選択", "アクセスカウント", "e-Book一覧",
+                "短縮URL同時生成(３種類)" }));
+        QCOMPARE(windows.frmMain().windowTitle(), QStringLiteral("Lintravo Pro"));
+    }
+
+    // With no server registered, each wired operation refuses with the same words; a button that
+    // nobody wired would stay silent.
+    void serverOperationsAreWiredToTheirButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("shortening") << QStringLiteral("bShortn");
+        QTest::newRow("server edit") << QStringLiteral("bSvEdit");
+        QTest::newRow("server check") << QStringLiteral("bCheck");
+        QTest::newRow("server delete") << QStringLiteral("bSvDel");
+    }
+
+    void serverOperationsAreWiredToTheirButtons()
+    {
+        QFETCH(QString, button);
+        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        auto* pushButton = windows.frmMain().findChild<QPushButton*>(button);
+        QVERIFY2(pushButton, qPrintable(button));
+        pushButton->click();
+        QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("サーバーが一件も登録されていません.") });
+    }
+
+    // Closing is not user input, so it reaches the window during a request; the handler that
+    // waits must still find its window, which closes once the request is over.
+    void closeDuringARequestWaitsForItsEnd()
+    {
+        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        TfrmMain& main = windows.frmMain();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        bool visibleWhenTheRequestEnded = false;
+        QTimer::singleShot(20, &main, &QWidget::close);
+        net::runBlocking([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+        visibleWhenTheRequestEnded = main.isVisible();
+
+        QVERIFY(visibleWhenTheRequestEnded);
+        QTRY_VERIFY(!main.isVisible());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<prompts::RecordingPrompts> m_prompts;
+};
+
+int main(int argc, char* argv[])
+{
+    // Settings, the password key and the per-user folders of this run live in a folder of its own.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    QApplication app(argc, argv);
+    ApplicationWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_windows_test.moc"
