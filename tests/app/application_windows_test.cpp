@@ -7,6 +7,7 @@
 #include "app/application_windows.h"
 #include "platform/blocking_call.h"
 #include "platform/recording_prompts.h"
+#include "tests/support/isolated_gui_main.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -104,15 +105,7 @@ private:
 
 int main(int argc, char* argv[])
 {
-    // Settings, the password key and the per-user folders of this run live in a folder of its own.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-    QApplication app(argc, argv);
-    ApplicationWindowsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return test_support::runIsolated<ApplicationWindowsTest>(argc, argv);
 }
 
 #include "application_windows_test.moc"

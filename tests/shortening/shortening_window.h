@@ -14,6 +14,7 @@
 #include "shortening/tfrm_pic.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
+#include "tests/support/isolated_gui_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,18 +107,6 @@ std::vector<std::vector<std::string>> dataListRows(const std::string& dataList);
 // False when the button did not open the dialog.
 bool withPicDialog(ShorteningWindow& w, const std::function<void(TfrmPIC&)>& inside);
 
-// Common start of a test binary: settings, the password key and the per-user folders of the run
-// live in a folder of its own.
-template<typename Test> int runIsolated(int argc, char* argv[])
-{
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-    QApplication app(argc, argv);
-    Test test;
-    return QTest::qExec(&test, argc, argv);
-}
+using test_support::runIsolated;
 
 } // namespace shortening_test

@@ -9,6 +9,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/codepage.h"
 #include "platform/recording_prompts.h"
+#include "tests/support/isolated_gui_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -817,17 +818,7 @@ void MainWindowTest::bringToFrontRestoresAMinimisedWindow()
 
 int main(int argc, char* argv[])
 {
-    // Settings, the password key and the per-user folders of this run live in a folder of its own.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-    QApplication app(argc, argv);
-    if (!QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).fileName().startsWith(home.path()))
-        qFatal("the settings store is not isolated");
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return test_support::runIsolated<MainWindowTest>(argc, argv);
 }
 
 #include "main_window_test.moc"
