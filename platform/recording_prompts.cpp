@@ -3,6 +3,8 @@
 
 #include "platform/recording_prompts.h"
 
+#include <utility>
+
 namespace prompts {
 
 template<typename T> T RecordingPrompts::next(std::deque<T>& queue, T fallback)
@@ -11,9 +13,10 @@ template<typename T> T RecordingPrompts::next(std::deque<T>& queue, T fallback)
         ++m_unscripted;
         return fallback;
     }
-    T answer = std::move(queue.front());
+    // Swapped out rather than moved: g++ 12 takes a moved-from optional<QString> for uninitialised.
+    std::swap(fallback, queue.front());
     queue.pop_front();
-    return answer;
+    return fallback;
 }
 
 void RecordingPrompts::message(const QString& text)
