@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -41,6 +42,10 @@ QTabWidget#PageControl1 > QTabBar::tab { height: 24px; min-width: 150px; }
 QTabWidget#PageControl2 > QTabBar::tab { height: 20px; min-width: 100px; }
 QTreeWidget#LvKanri::item, QTreeWidget#LvItiran::item {
     border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight);
+}
+/* With a border of its own an item no longer gets the style's selection colours. */
+QTreeWidget#LvKanri::item:selected, QTreeWidget#LvItiran::item:selected {
+    background: palette(highlight); color: palette(highlighted-text);
 }
 )";
 

@@ -137,6 +137,7 @@ private slots:
     void categoryDelete();
 
     void serverListRoundTrip();
+    void selectedRowIsDrawnInTheSelectionColour();
     void restoreFromBackupAfterDeletingAllServers();
     void restoreWithoutBackupDoesNothing();
     void selectorFollowsThePositionThroughARebuild();
@@ -493,6 +494,35 @@ void MainWindowTest::categoryDelete()
     QCOMPARE(categories->itemText(1), QStringLiteral("メルマガ"));
     QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nメルマガ\r\n")));
     QVERIFY(m_prompts->messages().isEmpty());
+}
+
+// The grid lines of the lists come from a style sheet, which must not take the selection's
+// colours away (the selected row once showed white text on white).
+void MainWindowTest::selectedRowIsDrawnInTheSelectionColour()
+{
+    const auto w = open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (const char* name : {"LvItiran", "LvKanri"}) {
+        auto* list = control<QTreeWidget>(*w, name);
+        // Bring the list's pages to the front: a page sits in a stack inside its QTabWidget.
+        for (QWidget* page = list; page->parentWidget(); page = page->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(page);
+        list->clear();
+        ServerEntry entry;
+        entry.name = QStringLiteral("サーバー");
+        list->addTopLevelItem(server_rows::makeRow(entry));
+        list->topLevelItem(0)->setSelected(true);
+        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        QVERIFY2(row.isValid(), name);
+        const QImage image = list->viewport()->grab().toImage();
+        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        // A spot right of the caption's text, inside the first column.
+        const QColor drawn = image.pixelColor(row.left() + 150, row.center().y());
+        QVERIFY2(drawn == highlight, qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                                    .arg(QString::fromLatin1(name), drawn.name(), highlight.name())));
+    }
 }
 
 void MainWindowTest::serverListRoundTrip()
