@@ -294,8 +294,9 @@ std::optional<Placement> restoredPlacement(const Placement& stored)
 {
     if (stored.top <= -99)
         return std::nullopt;
-    return Placement { std::max(stored.top, 0), std::max(stored.left, 0), stored.height + 6,
-        stored.width + 10 };
+    // The size comes back as it was stored. Adding a frame allowance here, as an older rule did,
+    // made the window grow with every run.
+    return Placement { std::max(stored.top, 0), std::max(stored.left, 0), stored.height, stored.width };
 }
 
 } // namespace settings

@@ -108,7 +108,7 @@ int selectorPositionFromStored(int stored, int count);
 int storedSelectorPosition(int selected, int count);
 
 // Read_ini step 8: the outer geometry to take, or nullopt to keep the designed size centred.
-// Only a stored top above -99 counts: top and left at least 0, height + 6, width + 10.
+// Only a stored top above -99 counts: top and left at least 0, the stored size.
 std::optional<Placement> restoredPlacement(const Placement& stored);
 
 } // namespace settings

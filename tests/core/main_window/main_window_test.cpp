@@ -686,7 +686,7 @@ void MainWindowTest::settingsRoundTrip()
     QCOMPARE(control<QLineEdit>(*w, "eMZid")->text(), QStringLiteral("メルぞう会員"));
     QCOMPARE(control<QLineEdit>(*w, "eMZpass")->text(), QStringLiteral("mz-Secret4"));
     QCOMPARE(control<QLineEdit>(*w, "eAMid")->text(), QString());
-    QCOMPARE(w->geometry(), QRect(60, 50, 810, 706));
+    QCOMPARE(w->geometry(), QRect(60, 50, 800, 700));
     QVERIFY(m_prompts->messages().isEmpty());
 }
 
@@ -697,13 +697,13 @@ void MainWindowTest::placement_data()
     QTest::addColumn<QRect>("expected"); // a null rect: the designed size, centred
 
     QTest::newRow("stored placement") << QVariant(QStringLiteral("50")) << QVariant(QStringLiteral("60"))
-                                      << QRect(60, 50, 810, 706);
+                                      << QRect(60, 50, 800, 700);
     QTest::newRow("top -120 ignores the whole placement")
         << QVariant(QStringLiteral("-120")) << QVariant(QStringLiteral("60")) << QRect();
     QTest::newRow("top -99 is not above -99") << QVariant(QStringLiteral("-99")) << QVariant(QStringLiteral("60"))
                                               << QRect();
     QTest::newRow("top -30 and left -40 go to 0,0")
-        << QVariant(QStringLiteral("-30")) << QVariant(QStringLiteral("-40")) << QRect(0, 0, 810, 706);
+        << QVariant(QStringLiteral("-30")) << QVariant(QStringLiteral("-40")) << QRect(0, 0, 800, 700);
     QTest::newRow("nothing stored") << QVariant() << QVariant() << QRect();
 }
 

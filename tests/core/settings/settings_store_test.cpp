@@ -366,14 +366,14 @@ TEST_P(PlacementTest, FollowsTheStoredTop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PlacementTest,
-    ::testing::Values(PlacementCase { "closed at 50 60 reopens larger", { 50, 60, 700, 800 },
-                          Placement { 50, 60, 706, 810 } },
+    ::testing::Values(PlacementCase { "closed at 50 60 reopens there at the same size", { 50, 60, 700, 800 },
+                          Placement { 50, 60, 700, 800 } },
         PlacementCase { "top far above ignores everything", { -120, 300, 500, 500 }, std::nullopt },
         PlacementCase { "top of the default ignores everything", { -99, 0, 700, 800 }, std::nullopt },
         PlacementCase {
-            "slightly off screen is pulled to 0 0", { -30, -40, 700, 800 }, Placement { 0, 0, 706, 810 } },
+            "slightly off screen is pulled to 0 0", { -30, -40, 700, 800 }, Placement { 0, 0, 700, 800 } },
         PlacementCase {
-            "left missing is pulled to 0", { 10, -99, 700, 800 }, Placement { 10, 0, 706, 810 } }),
+            "left missing is pulled to 0", { 10, -99, 700, 800 }, Placement { 10, 0, 700, 800 } }),
     [](const ::testing::TestParamInfo<PlacementCase>& info) {
         std::string name = info.param.situation;
         for (char& c : name)
@@ -381,12 +381,12 @@ INSTANTIATE_TEST_SUITE_P(Placements, PlacementTest,
         return name;
     });
 
-TEST_F(SettingsStoreTest, StoredPlacementReopensAsTheExamplesSay)
+TEST_F(SettingsStoreTest, StoredPlacementReopensWhereItWasClosed)
 {
     Values v;
     v.window = { 50, 60, 700, 800 };
     ASSERT_TRUE(store().write(v).ok());
-    EXPECT_EQ(settings::restoredPlacement(store().read().values.window), (Placement { 50, 60, 706, 810 }));
+    EXPECT_EQ(settings::restoredPlacement(store().read().values.window), (Placement { 50, 60, 700, 800 }));
 
     put("WINDOW/TOP", QStringLiteral("-120"));
     EXPECT_FALSE(settings::restoredPlacement(store().read().values.window).has_value());
