@@ -240,14 +240,19 @@ files::SaveResult SettingsStore::write(const Values& values)
     files::SaveResult result;
     std::array<QString, kServiceCount> ids;
     std::array<QString, kServiceCount> passwords;
+    // An ID that the code page cannot hold keeps its stored value; the rest is still written,
+    // so one odd character never costs the run's other settings.
+    std::array<bool, kServiceCount> keepStoredId {};
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const QString id = plainTrimmed(values.logins[i].id);
         if (!id.isEmpty()) {
             QString missing;
-            if (const std::optional<QString> scrambled = scrambleId(id, &missing))
+            if (const std::optional<QString> scrambled = scrambleId(id, &missing)) {
                 ids[i] = *scrambled;
-            else
+            } else {
                 files::detail::appendMissing(result.unwritable, missing);
+                keepStoredId[i] = true;
+            }
         }
         const QString password = plainTrimmed(values.logins[i].password);
         if (!password.isEmpty()) {
@@ -257,10 +262,8 @@ files::SaveResult SettingsStore::write(const Values& values)
             passwords[i] = sealed.text;
         }
     }
-    if (!result.unwritable.isEmpty()) {
+    if (!result.unwritable.isEmpty())
         result.error = files::unwritableMessage(QStringLiteral("ログインID"), result.unwritable);
-        return result;
-    }
 
     putBool(*m_settings, target.path, values.targetBlank);
     putInt(*m_settings, svindex.path, values.svindex);
@@ -268,14 +271,16 @@ files::SaveResult SettingsStore::write(const Values& values)
     putInt(*m_settings, rdoCmode.path, values.copyMode == 2 ? 2 : 1);
     putBool(*m_settings, useftp, values.useFtp);
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        m_settings->setValue(keyPath(kServices[i].section, idKey), ids[i]);
+        if (!keepStoredId[i])
+            m_settings->setValue(keyPath(kServices[i].section, idKey), ids[i]);
         m_settings->setValue(keyPath(kServices[i].section, passwordKey), passwords[i]);
     }
     putInt(*m_settings, windowTop.path, values.window.top);
     putInt(*m_settings, windowLeft.path, values.window.left);
     putInt(*m_settings, windowHeight.path, values.window.height);
     putInt(*m_settings, windowWidth.path, values.window.width);
-    return syncResult(*m_settings);
+    const files::SaveResult synced = syncResult(*m_settings);
+    return synced.ok() ? result : synced;
 }
 
 int selectorPositionFromStored(int stored, int count)

@@ -170,19 +170,23 @@ TEST(Scramble, AnIdWithoutACp932FormIsNamed)
     EXPECT_EQ(missing, QStringLiteral("😀"));
 }
 
-TEST_F(SettingsStoreTest, AnIdWithoutACp932FormIsRefusedAndNothingIsWritten)
+TEST_F(SettingsStoreTest, AnIdWithoutACp932FormKeepsItsStoredValueAndTheRestIsWritten)
 {
     ASSERT_TRUE(store().write(sample()).ok());
-    const QString before = stored("infotop/ps");
+    const QString idBefore = stored("amazon/id");
     Values v = sample();
     v.targetBlank = false;
     v.logins[2].id = QStringLiteral("😀");
+    v.logins[0].password = QStringLiteral("new-pass");
 
     const files::SaveResult result = store().write(v);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.unwritable, QStringLiteral("😀"));
-    EXPECT_EQ(stored("config/target"), QStringLiteral("1"));
-    EXPECT_EQ(stored("infotop/ps"), before);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(stored("amazon/id"), idBefore);
+    EXPECT_EQ(store().read().values.logins[2].id, QStringLiteral("id2あ"));
+    EXPECT_EQ(stored("config/target"), QStringLiteral("0"));
+    EXPECT_EQ(store().read().values.logins[0].password, QStringLiteral("new-pass"));
 }
 
 TEST_F(SettingsStoreTest, APasswordInTheScrambledFormStillLoads)
