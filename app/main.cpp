@@ -25,7 +25,9 @@ int main(int argc, char* argv[])
 
     startup::setBrowserRenderingMode();
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Lintravo Pro"));
+    // The application title "Lintravo Pro" is the main window's caption and the caption of every
+    // plain message (prompts::kApplicationTitle). It is not set as Qt's display name: the window
+    // system would append that to every other caption ("サーバー登録 — Lintravo Pro", "情報 — …").
 
     const QString workingFolder = startup::chooseWorkingFolder(QApplication::applicationDirPath());
     if (workingFolder.isEmpty()) {
