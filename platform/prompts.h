@@ -17,6 +17,7 @@ inline constexpr char16_t kApplicationTitle[] = u"Lintravo Pro";
 inline constexpr char16_t kQuestionCaption[] = u"情報";
 inline constexpr char16_t kYesButton[] = u"はい(&Y)";
 inline constexpr char16_t kNoButton[] = u"いいえ(&N)";
+inline constexpr char16_t kCancelButton[] = u"キャンセル";
 
 struct Question
 {
@@ -45,7 +46,7 @@ public:
     // Yes/No with the information icon and the buttons kYesButton/kNoButton; true for Yes.
     // Closing the box counts as No.
     virtual bool ask(const Question& question) = 0;
-    // One-line input box; nullopt when cancelled.
+    // One-line input box with the buttons "OK" and kCancelButton; nullopt when cancelled.
     virtual std::optional<QString> inputBox(
         const QString& caption, const QString& prompt, const QString& defaultValue)
         = 0;

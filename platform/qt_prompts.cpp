@@ -63,12 +63,17 @@ bool QtPrompts::ask(const Question& question)
 std::optional<QString> QtPrompts::inputBox(
     const QString& caption, const QString& prompt, const QString& defaultValue)
 {
-    bool accepted = false;
-    QString answer
-        = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, defaultValue, &accepted);
-    if (!accepted)
+    QInputDialog dialog(m_parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultValue);
+    // Qt's own captions would be English; the rest of the program speaks Japanese.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QString::fromUtf16(kCancelButton));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtPrompts::openFile(const FileDialog& dialog)

@@ -181,19 +181,25 @@ void TestPrompts::inputBoxAnswerOrCancel()
     QFETCH(QString, typed);
     QtPrompts prompts;
     QString caption;
+    bool missingButton = false;
     const std::optional<QString> answer = withDialog(
         [&](QWidget* dialog) {
             auto* input = qobject_cast<QInputDialog*>(dialog);
             QVERIFY(input);
             caption = input->windowTitle();
             input->findChild<QLineEdit*>()->setText(typed);
-            if (accept)
-                input->accept();
-            else
+            // The buttons carry Japanese captions like every other dialog of the program.
+            if (QPushButton* press
+                = buttonWithText(input, accept ? QStringLiteral("OK") : QStringLiteral("キャンセル"))) {
+                press->click();
+            } else {
+                missingButton = true;
                 input->reject();
+            }
         },
         [&] { return prompts.inputBox(QStringLiteral("カテゴリ名"), QString(), QString()); });
     QCOMPARE(caption, QStringLiteral("カテゴリ名"));
+    QVERIFY2(!missingButton, "the input box lacks its OK or キャンセル button");
     if (accept)
         QCOMPARE(answer, std::optional<QString>(typed));
     else
