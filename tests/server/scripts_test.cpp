@@ -7,6 +7,7 @@
 #include "server/templates/server_templates.h"
 #include "tests/server/script_host.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <thread>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace script_test;
@@ -453,6 +456,52 @@ TEST_F(Scripts, RandomShortStringsAreSixToEightOfTheAlphabetAndNeverRepeat)
         EXPECT_TRUE(all.insert(splitFields(line)[1]).second) << "duplicate in the list: " << line;
     EXPECT_EQ(all.size(), 240u);
     EXPECT_GE(lengths.size(), 2u) << "40 draws of a uniform length hit more than one length";
+}
+
+// The generator is seeded from the clock's microseconds, so a draw collides only when the
+// list holds the string of that very microsecond. The list here holds the strings of a
+// window of 400 ms of microseconds, and the shortening is sent just before the window
+// opens: its first draw falls inside, so it has to draw again until the window has passed.
+TEST_F(Scripts, RandomShortStringDrawnAgainWhenTheFirstDrawIsTaken)
+{
+    constexpr int kFirstSeed = 100000;
+    constexpr int kLastSeed = 500000;
+    // The same generator, run by the web server's own PHP.
+    site().write("seeds.php",
+        "<?php\n$c = 'abcdefghijklmnopqrstuvwxyz0123456789';\n"
+        "for ($s = (int)$_GET['from']; $s < (int)$_GET['to']; $s++) {\n"
+        "    mt_srand($s);\n    $n = mt_rand(6, 8);\n    $t = '';\n"
+        "    for ($i = 0; $i < $n; $i++) {\n        $t .= $c[mt_rand(0, 35)];\n    }\n"
+        "    echo $t, \"\\n\";\n}\n");
+    HttpClient helper;
+    const Response seeds = helper.get(
+        U() + "seeds.php?from=" + std::to_string(kFirstSeed) + "&to=" + std::to_string(kLastSeed));
+    ASSERT_EQ(seeds.status, 200);
+    const std::vector<std::string> taken = splitLines(seeds.body);
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(kLastSeed - kFirstSeed));
+    std::string list;
+    for (const std::string& s : taken)
+        list += "http://example.com/taken\t" + s + "\t\t2020/01/01 00:00:00\t0\t\n";
+    site().write("datalist.php", list);
+    const std::unordered_set<std::string> takenSet(taken.begin(), taken.end());
+
+    auto client = loggedIn();
+    // Reading the list takes the script most of the time before it draws; send at the start
+    // of a second, ahead of the window.
+    using namespace std::chrono;
+    const auto microsecond = [] {
+        return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() % 1000000;
+    };
+    while (microsecond() >= 5000)
+        std::this_thread::sleep_for(microseconds(std::max<long long>(1, 1000000 - microsecond() - 100)));
+    const Response r = shorten(*client, "http://example.com/new");
+    const std::string url = shortUrlOf(r);
+    ASSERT_EQ(url.rfind(U(), 0), 0u) << r.body.substr(0, 500);
+    const std::string s = url.substr(U().size());
+    EXPECT_EQ(takenSet.count(s), 0u) << s << " is already in the list";
+    const auto lines = splitLines(dataList());
+    ASSERT_EQ(lines.size(), taken.size() + 1);
+    EXPECT_EQ(splitFields(lines.back())[1], s);
 }
 
 TEST_F(Scripts, MemoAndCategoryAreEscapedAndStayOneField)
