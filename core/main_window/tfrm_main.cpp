@@ -348,9 +348,12 @@ void TfrmMain::Read_ini()
         findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->setText(values.logins[i].password);
     }
 
-    if (const std::optional<settings::Placement> placement = settings::restoredPlacement(values.window))
-        setGeometry(placement->left, placement->top, placement->width, placement->height);
-    else
+    // The stored top and left are the frame's (a window at 0, 0 keeps its title bar on the
+    // screen); the size is the inner one, so a window reopens as large as it was closed.
+    if (const std::optional<settings::Placement> placement = settings::restoredPlacement(values.window)) {
+        move(placement->left, placement->top);
+        resize(placement->width, placement->height);
+    } else
         placeCentred();
 
     if (!read.report.ok())
@@ -385,10 +388,10 @@ void TfrmMain::Save_ini()
         values.logins[i].password = findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->text();
     }
     // A minimised or maximised window keeps the place it returns to.
-    const QRect placed = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)
-                             ? normalGeometry()
-                             : geometry();
-    values.window = settings::Placement{placed.top(), placed.left(), placed.height(), placed.width()};
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QPoint corner = normal ? pos() : normalGeometry().topLeft();
+    const QSize inner = normal ? size() : normalGeometry().size();
+    values.window = settings::Placement{corner.y(), corner.x(), inner.height(), inner.width()};
 
     const files::SaveResult saved = m_settings->write(values);
     if (!saved.ok())

@@ -107,7 +107,8 @@ int selectorPositionFromStored(int stored, int count);
 // Read_ini step 3 and Save_ini step 2: what "svindex" stores for the selector.
 int storedSelectorPosition(int selected, int count);
 
-// Read_ini step 8: the outer geometry to take, or nullopt to keep the designed size centred.
+// Read_ini step 8: where the window goes (top and left of its frame, its inner size), or nullopt
+// to keep the designed size centred.
 // Only a stored top above -99 counts: top and left at least 0, the stored size.
 std::optional<Placement> restoredPlacement(const Placement& stored);
 
