@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 // The program takes no arguments; argc and argv only reach Qt.
 int main(int argc, char* argv[])
@@ -17,6 +19,10 @@ int main(int argc, char* argv[])
     // The names of the settings store, also used for the per-user data folder.
     QApplication::setOrganizationName(QStringLiteral("vomra"));
     QApplication::setApplicationName(QStringLiteral("ltrvo"));
+    // Qt's own dialogs (files, colours) speak the program's language, whatever the system's is.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // A second start brings the running window forward and ends without a window or a message.
     SingleInstance instance(QStringLiteral("EX_lintravoPro"));
