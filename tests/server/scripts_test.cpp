@@ -357,6 +357,16 @@ TEST_F(Scripts, FirstShorteningCreatesTheListAndAnEmptyLog)
     EXPECT_EQ(site().read("log/first1/log.php"), "");
 }
 
+// A string whose entry was removed by an upload can be chosen again; the visits its log
+// already holds stay.
+TEST_F(Scripts, ShorteningKeepsAnExistingLog)
+{
+    site().write("log/again/log.php", "2020/01/01 00:00:00\t/again\t\tUA\t127.0.0.1\n");
+    auto client = loggedIn();
+    EXPECT_EQ(shortUrlOf(shorten(*client, "http://example.com/again", "again")), U() + "again");
+    EXPECT_EQ(site().read("log/again/log.php"), "2020/01/01 00:00:00\t/again\t\tUA\t127.0.0.1\n");
+}
+
 TEST_F(Scripts, TargetUrlCheck)
 {
     struct Case
