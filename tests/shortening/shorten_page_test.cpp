@@ -319,6 +319,21 @@ void ShortenPageTest::serverStoresWhatWasPosted()
     QCOMPARE(w.find<QPlainTextEdit>("memTag1")->toPlainText(), anchor(shortUrl, memo, true));
     QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), image(shortUrl, memo, true));
     QCOMPARE(w.site().phpProblems(), std::vector<std::string>());
+
+    // The post names the shortening form as its Referer; Apache logs a request once it is answered.
+    const QRegularExpression shortenPost(
+        QStringLiteral("\"POST /%1/shorten\\.php HTTP/[0-9.]+\" 200 \\S+ \"(.*?)\"")
+            .arg(QRegularExpression::escape(QString::fromStdString(w.site().name()))));
+    const auto postReferers = [&] {
+        QStringList referers;
+        for (const std::string& line : w.accessLogLinesOfSite())
+            if (const QRegularExpressionMatch match = shortenPost.match(QString::fromStdString(line));
+                match.hasMatch())
+                referers << match.captured(1);
+        return referers;
+    };
+    QTRY_COMPARE(postReferers(),
+        QStringList { QString::fromStdString(w.site().url()) + QStringLiteral("shorten.php") });
 }
 
 void ShortenPageTest::tagsFollowTheTargetBoxAtShorteningTime_data()
