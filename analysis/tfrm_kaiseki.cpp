@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "analysis/tfrm_kaiseki.h"
+
 #include "ui_tfrm_kaiseki.h"
 
 TfrmKaiseki::TfrmKaiseki(QWidget* parent)

@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
 
     // The seven windows in their order, and the client they share; FormCreate of the main
     // window runs before any dialog exists.
-    ApplicationWindows windows(MainWindowContext{workingFolder});
+    ApplicationWindows windows(MainWindowContext { workingFolder });
     TfrmMain& frmMain = windows.frmMain();
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &frmMain, &TfrmMain::bringToFront);

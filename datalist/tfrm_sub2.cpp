@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/tfrm_sub2.h"
+
 #include "ui_tfrm_sub2.h"
 
 TfrmSub2::TfrmSub2(QWidget* parent)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/tfrm_ebooks.h"
+
 #include "ui_tfrm_ebooks.h"
 
 TfrmEbooks::TfrmEbooks(QWidget* parent)

@@ -85,7 +85,9 @@ FtpResult failed(FtpFailure failure, std::string why)
 
 FtpEndpoint splitFtpHost(std::string_view field, int defaultPort)
 {
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    const auto isBlank = [](char c) {
+        return static_cast<unsigned char>(c) <= 32;
+    };
     while (!field.empty() && isBlank(field.front()))
         field.remove_prefix(1);
     while (!field.empty() && isBlank(field.back()))

@@ -27,8 +27,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder, QObje
     : QObject(parent)
     , m_name(name)
     , m_folder(folder.isEmpty() ? defaultFolder() : folder)
-{
-}
+{ }
 
 SingleInstance::~SingleInstance()
 {

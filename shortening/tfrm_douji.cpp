@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "shortening/tfrm_douji.h"
+
 #include "ui_tfrm_douji.h"
 
 TfrmDouji::TfrmDouji(QWidget* parent)

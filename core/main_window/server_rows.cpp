@@ -15,8 +15,8 @@ const QString kMask = QStringLiteral("********");
 
 std::array<const QString*, kColumnCount> fieldsOf(const ServerEntry& entry)
 {
-    return {&entry.name, &entry.scriptUrl, &entry.authPassword, &entry.ftpHost,
-            &entry.ftpUser, &entry.ftpPassword, &entry.ftpPath};
+    return { &entry.name, &entry.scriptUrl, &entry.authPassword, &entry.ftpHost, &entry.ftpUser,
+        &entry.ftpPassword, &entry.ftpPath };
 }
 
 } // namespace
@@ -41,8 +41,10 @@ QTreeWidgetItem* makeRow(const ServerEntry& entry)
 
 ServerEntry entryOf(const QTreeWidgetItem& row)
 {
-    auto value = [&row](int column) { return row.data(column, Qt::UserRole).toString(); };
-    return ServerEntry{value(0), value(1), value(2), value(3), value(4), value(5), value(6)};
+    auto value = [&row](int column) {
+        return row.data(column, Qt::UserRole).toString();
+    };
+    return ServerEntry { value(0), value(1), value(2), value(3), value(4), value(5), value(6) };
 }
 
 } // namespace server_rows

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "core/main_window/tfrm_main.h"
+
 #include "ui_tfrm_main.h"
 
 #include "core/files/category_list.h"
@@ -60,7 +61,7 @@ QIcon colourIcon()
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
-    const QColor stripes[] = {Qt::red, QColor(0, 160, 0), Qt::blue};
+    const QColor stripes[] = { Qt::red, QColor(0, 160, 0), Qt::blue };
     for (int i = 0; i < 3; ++i)
         painter.fillRect(QRect(1 + 5 * i, 12, 5, 3), stripes[i]);
     return QIcon(pixmap);
@@ -123,12 +124,12 @@ void TfrmMain::setUpControls()
     ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet13), false);
     ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet14), false);
 
-    CBEditEx* const latinOnly[] = {ui->eTinyString, ui->eITid, ui->eICid, ui->eAMid, ui->eA8id,
-                                   ui->eYAid,       ui->eM8id, ui->eATid, ui->eMZid};
+    CBEditEx* const latinOnly[] = { ui->eTinyString, ui->eITid, ui->eICid, ui->eAMid, ui->eA8id, ui->eYAid,
+        ui->eM8id, ui->eATid, ui->eMZid };
     for (CBEditEx* edit : latinOnly)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    CBEditEx* const passwords[] = {ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass,
-                                   ui->eYApass, ui->eM8pass, ui->eATpass, ui->eMZpass};
+    CBEditEx* const passwords[] = { ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass, ui->eYApass,
+        ui->eM8pass, ui->eATpass, ui->eMZpass };
     for (CBEditEx* edit : passwords)
         edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
@@ -152,15 +153,15 @@ void TfrmMain::setUpControls()
     ui->bStop->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
 
     QFont listFont;
-    listFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                          QStringLiteral("IPAPGothic")});
+    listFont.setFamilies(
+        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic") });
     listFont.setPixelSize(13);
     ui->LvKanri->setFont(listFont);
-    const int kanriWidths[] = {200, 200, 80, 130, 300, 200, 100};
+    const int kanriWidths[] = { 200, 200, 80, 130, 300, 200, 100 };
     for (int column = 0; column < 7; ++column)
         ui->LvKanri->setColumnWidth(column, kanriWidths[column]);
     ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    const int itiranWidths[] = {200, 280, 120, 150, 120, 120, 150};
+    const int itiranWidths[] = { 200, 280, 120, 150, 120, 120, 150 };
     for (int column = 0; column < server_rows::kColumnCount; ++column)
         ui->LvItiran->setColumnWidth(column, itiranWidths[column]);
 
@@ -237,7 +238,7 @@ void TfrmMain::Dsp_Form()
     }
 
     // A long tag breaks at the box edge, not only between words.
-    for (QPlainTextEdit* tag : {ui->memTag1, ui->memTag2}) {
+    for (QPlainTextEdit* tag : { ui->memTag1, ui->memTag2 }) {
         tag->clear();
         tag->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         tag->setWordWrapMode(QTextOption::WrapAnywhere);
@@ -246,10 +247,11 @@ void TfrmMain::Dsp_Form()
     ui->chkUseFTP->setChecked(true);
     ui->chkUseFTP->setEnabled(false);
 
-    for (QTabWidget* pages : {ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl4})
+    for (QTabWidget* pages : { ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl4 })
         pages->setCurrentIndex(0);
 
-    for (QLabel* progress : {ui->lblChkUrlCaption, ui->lblChkUrl, ui->lblNoLinkCntCaption, ui->lblNoLinkCnt})
+    for (QLabel* progress :
+        { ui->lblChkUrlCaption, ui->lblChkUrl, ui->lblNoLinkCntCaption, ui->lblNoLinkCnt })
         progress->hide();
 }
 
@@ -329,8 +331,8 @@ void TfrmMain::Read_ini()
         selector->setCurrentIndex(settings::selectorPositionFromStored(values.svindex, count));
         m_selectorIndex = selector->currentIndex();
     }
-    const files::SaveResult position =
-        m_settings->writeSelectorPosition(settings::storedSelectorPosition(selector->currentIndex(), count));
+    const files::SaveResult position = m_settings->writeSelectorPosition(
+        settings::storedSelectorPosition(selector->currentIndex(), count));
     if (!position.ok())
         problems << position.error;
 
@@ -378,7 +380,8 @@ void TfrmMain::Save_ini()
 {
     settings::Values values;
     values.targetBlank = ui->chkTargetBlank->isChecked();
-    values.svindex = settings::storedSelectorPosition(ui->cboSelectSV->currentIndex(), ui->cboSelectSV->count());
+    values.svindex
+        = settings::storedSelectorPosition(ui->cboSelectSV->currentIndex(), ui->cboSelectSV->count());
     values.targetBlank2 = ui->chkTargetBlank2->isChecked();
     values.copyMode = ui->rdoCmode1->isChecked() ? 1 : 2;
     values.useFtp = ui->chkUseFTP->isChecked();
@@ -391,7 +394,7 @@ void TfrmMain::Save_ini()
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QPoint corner = normal ? pos() : normalGeometry().topLeft();
     const QSize inner = normal ? size() : normalGeometry().size();
-    values.window = settings::Placement{corner.y(), corner.x(), inner.height(), inner.width()};
+    values.window = settings::Placement { corner.y(), corner.x(), inner.height(), inner.width() };
 
     const files::SaveResult saved = m_settings->write(values);
     if (!saved.ok())
@@ -411,8 +414,8 @@ void TfrmMain::loadCategories()
 
 void TfrmMain::SpeedButton1Click()
 {
-    const QString answer =
-        prompts().inputBox(text16(files::kCategoryInputCaption), QString(), QString()).value_or(QString());
+    const QString answer
+        = prompts().inputBox(text16(files::kCategoryInputCaption), QString(), QString()).value_or(QString());
     if (!files::acceptsNewCategory(answer))
         return;
     QStringList names;

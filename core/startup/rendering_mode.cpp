@@ -41,12 +41,12 @@ RenderingMode renderingModeFor(std::string_view versionText)
 {
     const int major = browserMajorVersion(versionText);
     if (major >= 0 && major <= 8)
-        return {8000, 80000};
+        return { 8000, 80000 };
     if (major == 9)
-        return {9000, 90000};
+        return { 9000, 90000 };
     if (major == 10)
-        return {10000, 100000};
-    return {11000, 110000};
+        return { 10000, 100000 };
+    return { 11000, 110000 };
 }
 
 RenderingMode setBrowserRenderingMode()

@@ -16,8 +16,7 @@ public:
         : QValidator(parent)
         , m_digitsOnly(digitsOnly)
         , m_maxBytes(maxBytes)
-    {
-    }
+    { }
 
     State validate(QString& input, int&) const override
     {
@@ -48,8 +47,7 @@ private:
 
 CBEditEx::CBEditEx(QWidget* parent)
     : QLineEdit(parent)
-{
-}
+{ }
 
 CBEditEx::~CBEditEx() = default;
 

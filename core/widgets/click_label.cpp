@@ -6,8 +6,7 @@
 
 ClickLabel::ClickLabel(QWidget* parent)
     : QLabel(parent)
-{
-}
+{ }
 
 ClickLabel::~ClickLabel() = default;
 

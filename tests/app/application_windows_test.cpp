@@ -77,7 +77,8 @@ private slots:
         auto* pushButton = windows.frmMain().findChild<QPushButton*>(button);
         QVERIFY2(pushButton, qPrintable(button));
         pushButton->click();
-        QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("サーバーが一件も登録されていません.") });
+        QCOMPARE(
+            m_prompts->messages(), QStringList { QStringLiteral("サーバーが一件も登録されていません.") });
     }
 
     // Closing is not user input, so it reaches the window during a request; the handler that

@@ -40,11 +40,10 @@ namespace {
 const QString kUnselected = QStringLiteral("未選択");
 
 // The sixteen login boxes of the navigator, ID and password of each service in store order.
-const char* const kLoginBoxes[] = {"eITid", "eITpass", "eICid", "eICpass", "eAMid", "eAMpass", "eA8id", "eA8pass",
-                                   "eYAid", "eYApass", "eM8id", "eM8pass", "eATid", "eATpass", "eMZid", "eMZpass"};
+const char* const kLoginBoxes[] = { "eITid", "eITpass", "eICid", "eICpass", "eAMid", "eAMpass", "eA8id",
+    "eA8pass", "eYAid", "eYApass", "eM8id", "eM8pass", "eATid", "eATpass", "eMZid", "eMZpass" };
 
-template <typename T>
-T* control(const QWidget& window, const char* name)
+template<typename T> T* control(const QWidget& window, const char* name)
 {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -101,12 +100,13 @@ QStringList headerTexts(const QTreeWidget& list)
 std::vector<ServerEntry> threeServers()
 {
     return {
-        {QStringLiteral("鯖A"), QStringLiteral("http://a.example/s/"), QStringLiteral("pa"), QStringLiteral("ftp.a"),
-         QStringLiteral("ua"), QStringLiteral("fa"), QStringLiteral("/public_html/s/")},
-        {QStringLiteral("鯖B"), QStringLiteral("http://b.example/s/"), QStringLiteral("pb"), QStringLiteral("ftp.b"),
-         QStringLiteral("ub"), QStringLiteral("fb"), QStringLiteral("/s/")},
-        {QStringLiteral("鯖C"), QStringLiteral("http://c.example/s/"), QStringLiteral("pc"), QStringLiteral("ftp.c"),
-         QStringLiteral("uc"), QStringLiteral("fc"), QStringLiteral("/s/")},
+        { QStringLiteral("鯖A"), QStringLiteral("http://a.example/s/"), QStringLiteral("pa"),
+            QStringLiteral("ftp.a"), QStringLiteral("ua"), QStringLiteral("fa"),
+            QStringLiteral("/public_html/s/") },
+        { QStringLiteral("鯖B"), QStringLiteral("http://b.example/s/"), QStringLiteral("pb"),
+            QStringLiteral("ftp.b"), QStringLiteral("ub"), QStringLiteral("fb"), QStringLiteral("/s/") },
+        { QStringLiteral("鯖C"), QStringLiteral("http://c.example/s/"), QStringLiteral("pc"),
+            QStringLiteral("ftp.c"), QStringLiteral("uc"), QStringLiteral("fc"), QStringLiteral("/s/") },
     };
 }
 
@@ -185,7 +185,7 @@ void MainWindowTest::cleanup()
 
 std::unique_ptr<TfrmMain> MainWindowTest::open()
 {
-    return std::make_unique<TfrmMain>(MainWindowContext{m_work->path(), m_prompts.get(), nullptr});
+    return std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
 }
 
 void MainWindowTest::saveServers(const std::vector<ServerEntry>& servers)
@@ -200,7 +200,7 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
     QCOMPARE(control<QComboBox>(w, "cboSelectSV")->count(), 0);
     QCOMPARE(control<QTreeWidget>(w, "LvItiran")->topLevelItemCount(), 0);
     QCOMPARE(control<QTreeWidget>(w, "LvKanri")->topLevelItemCount(), 0);
-    for (const char* name : {"eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku"})
+    for (const char* name : { "eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku" })
         QVERIFY2(control<QLineEdit>(w, name)->text().isEmpty(), name);
     QVERIFY(!control<QCheckBox>(w, "chkTargetBlank")->isChecked());
     QVERIFY(!control<QCheckBox>(w, "chkTargetBlank2")->isChecked());
@@ -216,7 +216,7 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
     for (const char* name : kLoginBoxes)
         QVERIFY2(control<QLineEdit>(w, name)->text().isEmpty(), name);
 
-    for (const char* name : {"memTag1", "memTag2"}) {
+    for (const char* name : { "memTag1", "memTag2" }) {
         const auto* tag = control<QPlainTextEdit>(w, name);
         QVERIFY2(tag->toPlainText().isEmpty(), name);
         QCOMPARE(tag->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -226,10 +226,10 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
     QVERIFY(control<QCheckBox>(w, "chkUseFTP")->isChecked());
     QVERIFY(!control<QCheckBox>(w, "chkUseFTP")->isEnabled());
 
-    for (const char* name : {"PageControl1", "PageControl2", "PageControl3", "PageControl4"})
+    for (const char* name : { "PageControl1", "PageControl2", "PageControl3", "PageControl4" })
         QVERIFY2(control<QTabWidget>(w, name)->currentIndex() == 0, name);
 
-    for (const char* name : {"lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt"})
+    for (const char* name : { "lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt" })
         QVERIFY2(control<QLabel>(w, name)->isHidden(), name);
 }
 
@@ -248,10 +248,10 @@ void MainWindowTest::dspFormResetsEveryControl()
 {
     const auto w = open();
     auto* lvKanri = control<QTreeWidget>(*w, "LvKanri");
-    lvKanri->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("http://x/abc")}));
+    lvKanri->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://x/abc") }));
     control<QTreeWidget>(*w, "LvItiran")->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
     control<QComboBox>(*w, "cboSelectSV")->addItem(QStringLiteral("鯖A"));
-    for (const char* name : {"eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku", "eURL"})
+    for (const char* name : { "eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku", "eURL" })
         control<QLineEdit>(*w, name)->setText(QStringLiteral("x"));
     for (const char* name : kLoginBoxes)
         control<QLineEdit>(*w, name)->setText(QStringLiteral("secret"));
@@ -270,7 +270,7 @@ void MainWindowTest::dspFormResetsEveryControl()
     control<QTabWidget>(*w, "PageControl2")->setCurrentIndex(1);
     control<QTabWidget>(*w, "PageControl3")->setCurrentIndex(2);
     control<QTabWidget>(*w, "PageControl4")->setCurrentIndex(6);
-    for (const char* name : {"lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt"})
+    for (const char* name : { "lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt" })
         control<QLabel>(*w, name)->show();
 
     w->Dsp_Form();
@@ -280,9 +280,10 @@ void MainWindowTest::dspFormResetsEveryControl()
 void MainWindowTest::dspNotStytokuResetsOnlyTheDataPage()
 {
     const auto w = open();
-    control<QTreeWidget>(*w, "LvKanri")->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("http://x/abc")}));
+    control<QTreeWidget>(*w, "LvKanri")
+        ->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://x/abc") }));
     control<QAbstractButton>(*w, "bDL")->setEnabled(false);
-    for (const char* name : {"bEdit", "bDEL", "bUL", "bSave"})
+    for (const char* name : { "bEdit", "bDEL", "bUL", "bSave" })
         control<QAbstractButton>(*w, name)->setEnabled(true);
     control<QLineEdit>(*w, "eOrgURL")->setText(QStringLiteral("http://long.example/"));
     control<QLineEdit>(*w, "eKensaku")->setText(QStringLiteral("abc"));
@@ -306,34 +307,80 @@ void MainWindowTest::namesAndCaptions_data()
     QTest::addColumn<QString>("caption");
     const std::pair<const char*, const char*> rows[] = {
         // Strips and top pages
-        {"lblVer", "Ver 1.50"}, {"bEND", "終了(&X)"},
-        {"TabSheet1", "短縮/管理"}, {"TabSheet2", "サーバー登録"}, {"TabSheet5", "ASPナビゲーター"},
-        {"bCSV", "CSV連続短縮"}, {"SpeedButton11", "短縮URL同時生成"},
+        { "lblVer", "Ver 1.50" },
+        { "bEND", "終了(&X)" },
+        { "TabSheet1", "短縮/管理" },
+        { "TabSheet2", "サーバー登録" },
+        { "TabSheet5", "ASPナビゲーター" },
+        { "bCSV", "CSV連続短縮" },
+        { "SpeedButton11", "短縮URL同時生成" },
         // Shortening
-        {"TabSheet3", "短縮処理"}, {"SpeedButton2", "カテゴリ追加"}, {"SpeedButton3", "カテゴリ削除"},
-        {"bShortn", "短縮"}, {"chkTargetBlank", "タグ内リンクは別ウインドウで開く（target=\"_blank\"）"},
-        {"TabSheet6", "短縮URL"}, {"bCopy", "コピー"}, {"TabSheet7", "アンカー付タグ"}, {"bCopyTag1", "コピー"},
-        {"bStrong", "strong"}, {"bb", "b"}, {"bu", "u"}, {"bs", "s"}, {"bdai", "大"}, {"bcolor", ""},
-        {"TabSheet8", "画像付きタグ"}, {"bCopyTag2", "コピー"}, {"SpeedButton10", "画像挿入"},
+        { "TabSheet3", "短縮処理" },
+        { "SpeedButton2", "カテゴリ追加" },
+        { "SpeedButton3", "カテゴリ削除" },
+        { "bShortn", "短縮" },
+        { "chkTargetBlank", "タグ内リンクは別ウインドウで開く（target=\"_blank\"）" },
+        { "TabSheet6", "短縮URL" },
+        { "bCopy", "コピー" },
+        { "TabSheet7", "アンカー付タグ" },
+        { "bCopyTag1", "コピー" },
+        { "bStrong", "strong" },
+        { "bb", "b" },
+        { "bu", "u" },
+        { "bs", "s" },
+        { "bdai", "大" },
+        { "bcolor", "" },
+        { "TabSheet8", "画像付きタグ" },
+        { "bCopyTag2", "コピー" },
+        { "SpeedButton10", "画像挿入" },
         // Data management
-        {"TabSheet4", "短縮データ管理"}, {"bDL", "取得▼"}, {"bEdit", "編集"}, {"bDEL", "削除"}, {"bUL", "▲更新"},
-        {"bUE", "▲"}, {"bSITA", "▼"}, {"bLOGDEL", "アクセス初期化"}, {"bSave", "CSV保存"},
-        {"bKaiseki", "時系列アクセス数"}, {"bLinkCheck", "リンク切れチェック"}, {"bTeisi", "停止"},
-        {"lblChkUrlCaption", "確認中URL："}, {"lblNoLinkCntCaption", "リンク切れ件数："},
-        {"GroupBox1", "コピー"}, {"rdoCmode1", "短縮URLのみ"}, {"rdoCmode2", "アンカー付タグ"},
-        {"chkTargetBlank2", "（target=\"_blank\"）"}, {"SpeedButton6", "コピー"},
-        {"chkUseFTP", "「取得」「更新」をFTPモードで行う（推奨）"},
-        {"bKensaku", "先頭から検索"}, {"bNkensaku", "次を検索"}, {"bPkensaku", "前を検索"},
+        { "TabSheet4", "短縮データ管理" },
+        { "bDL", "取得▼" },
+        { "bEdit", "編集" },
+        { "bDEL", "削除" },
+        { "bUL", "▲更新" },
+        { "bUE", "▲" },
+        { "bSITA", "▼" },
+        { "bLOGDEL", "アクセス初期化" },
+        { "bSave", "CSV保存" },
+        { "bKaiseki", "時系列アクセス数" },
+        { "bLinkCheck", "リンク切れチェック" },
+        { "bTeisi", "停止" },
+        { "lblChkUrlCaption", "確認中URL：" },
+        { "lblNoLinkCntCaption", "リンク切れ件数：" },
+        { "GroupBox1", "コピー" },
+        { "rdoCmode1", "短縮URLのみ" },
+        { "rdoCmode2", "アンカー付タグ" },
+        { "chkTargetBlank2", "（target=\"_blank\"）" },
+        { "SpeedButton6", "コピー" },
+        { "chkUseFTP", "「取得」「更新」をFTPモードで行う（推奨）" },
+        { "bKensaku", "先頭から検索" },
+        { "bNkensaku", "次を検索" },
+        { "bPkensaku", "前を検索" },
         // Server page
-        {"lblItiran", "サーバー一覧"}, {"bToroku", "サーバー登録"}, {"bSvEdit", "編　　集"},
-        {"bCheck", "サーバー動作チェック"}, {"bSvDel", "一覧から削除"}, {"bOut", "CSV保存"}, {"bUP", "▲"},
-        {"bDOWN", "▼"},
+        { "lblItiran", "サーバー一覧" },
+        { "bToroku", "サーバー登録" },
+        { "bSvEdit", "編　　集" },
+        { "bCheck", "サーバー動作チェック" },
+        { "bSvDel", "一覧から削除" },
+        { "bOut", "CSV保存" },
+        { "bUP", "▲" },
+        { "bDOWN", "▼" },
         // Navigator
-        {"bLogin", "オートログイン"}, {"bGetUrl", "このアフィリエイトリンクを短縮"},
-        {"bBack", ""}, {"bGo", ""}, {"bRef", ""}, {"bStop", ""},
-        {"TabSheet9", "インフォトップ"}, {"TabSheet10", "インフォカート"}, {"TabSheet11", "アマゾン"},
-        {"TabSheet12", "A8"}, {"TabSheet13", "ヤフオク"}, {"TabSheet14", "モバ８"}, {"TabSheet15", "アクトレ"},
-        {"TabSheet16", "メルぞう"},
+        { "bLogin", "オートログイン" },
+        { "bGetUrl", "このアフィリエイトリンクを短縮" },
+        { "bBack", "" },
+        { "bGo", "" },
+        { "bRef", "" },
+        { "bStop", "" },
+        { "TabSheet9", "インフォトップ" },
+        { "TabSheet10", "インフォカート" },
+        { "TabSheet11", "アマゾン" },
+        { "TabSheet12", "A8" },
+        { "TabSheet13", "ヤフオク" },
+        { "TabSheet14", "モバ８" },
+        { "TabSheet15", "アクトレ" },
+        { "TabSheet16", "メルぞう" },
     };
     for (const auto& [name, caption] : rows)
         QTest::newRow(name) << QByteArray(name) << QString::fromUtf8(caption);
@@ -351,19 +398,19 @@ void MainWindowTest::listsAndPages()
 {
     const auto w = open();
     const auto* kanri = control<QTreeWidget>(*w, "LvKanri");
-    QCOMPARE(headerTexts(*kanri), (QStringList{QStringLiteral("短縮URL"), QStringLiteral("転送先URL"),
-                                               QStringLiteral("アクセス数"), QStringLiteral("カテゴリ"),
-                                               QStringLiteral("備考"), QStringLiteral("タイムスタンプ"),
-                                               QStringLiteral("リンク切れ")}));
+    QCOMPARE(headerTexts(*kanri),
+        (QStringList { QStringLiteral("短縮URL"), QStringLiteral("転送先URL"), QStringLiteral("アクセス数"),
+            QStringLiteral("カテゴリ"), QStringLiteral("備考"), QStringLiteral("タイムスタンプ"),
+            QStringLiteral("リンク切れ") }));
     const auto* itiran = control<QTreeWidget>(*w, "LvItiran");
     QCOMPARE(headerTexts(*itiran),
-             (QStringList{QStringLiteral("サーバー名"), QStringLiteral("PHP設置URL"), QStringLiteral("認証用パスワード"),
-                          QStringLiteral("FTPホスト"), QStringLiteral("FTPユーザー"), QStringLiteral("FTPパスワード"),
-                          QStringLiteral("FTP転送PATH")}));
-    const int widths[] = {200, 280, 120, 150, 120, 120, 150};
+        (QStringList { QStringLiteral("サーバー名"), QStringLiteral("PHP設置URL"),
+            QStringLiteral("認証用パスワード"), QStringLiteral("FTPホスト"), QStringLiteral("FTPユーザー"),
+            QStringLiteral("FTPパスワード"), QStringLiteral("FTP転送PATH") }));
+    const int widths[] = { 200, 280, 120, 150, 120, 120, 150 };
     for (int i = 0; i < 7; ++i)
         QCOMPARE(itiran->columnWidth(i), widths[i]);
-    for (const QTreeWidget* list : {kanri, itiran}) {
+    for (const QTreeWidget* list : { kanri, itiran }) {
         QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -428,7 +475,7 @@ void MainWindowTest::categoriesFromAnEmptyFileAreSeeded()
 void MainWindowTest::categoriesFromAFile()
 {
     QVERIFY(writeFile(work(QStringLiteral("data/category.lst")),
-                      cp932(QStringLiteral("ブログ\r\n未選択\r\nメルマガ\r\n"))));
+        cp932(QStringLiteral("ブログ\r\n未選択\r\nメルマガ\r\n"))));
     const auto w = open();
     const auto* categories = control<QComboBox>(*w, "cboCate");
     QCOMPARE(categories->count(), 3);
@@ -451,7 +498,7 @@ void MainWindowTest::categoryAddedTwice()
     QCOMPARE(categories->itemText(2), QStringLiteral("ブログ"));
     QCOMPARE(categories->currentIndex(), 2);
     QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))),
-             cp932(QStringLiteral("未選択\r\nブログ\r\nブログ\r\n")));
+        cp932(QStringLiteral("未選択\r\nブログ\r\nブログ\r\n")));
     // The input box: caption "カテゴリ名", no prompt.
     QCOMPARE(m_prompts->records().size(), 2);
     QCOMPARE(m_prompts->records().at(0).kind, prompts::RecordingPrompts::Kind::Input);
@@ -474,25 +521,28 @@ void MainWindowTest::categoryAddCancelledOrEmpty()
 
 void MainWindowTest::categoryDeleteOfTheProtectedEntry()
 {
-    QVERIFY(writeFile(work(QStringLiteral("data/category.lst")), cp932(QStringLiteral("未選択\r\nブログ\r\n"))));
+    QVERIFY(
+        writeFile(work(QStringLiteral("data/category.lst")), cp932(QStringLiteral("未選択\r\nブログ\r\n"))));
     const auto w = open();
     QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton3"), Qt::LeftButton);
-    QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("削除できないカテゴリです.")});
+    QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("削除できないカテゴリです.") });
     QCOMPARE(control<QComboBox>(*w, "cboCate")->count(), 2);
-    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nブログ\r\n")));
+    QCOMPARE(
+        readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nブログ\r\n")));
 }
 
 void MainWindowTest::categoryDelete()
 {
     QVERIFY(writeFile(work(QStringLiteral("data/category.lst")),
-                      cp932(QStringLiteral("未選択\r\nブログ\r\nメルマガ\r\n"))));
+        cp932(QStringLiteral("未選択\r\nブログ\r\nメルマガ\r\n"))));
     const auto w = open();
     auto* categories = control<QComboBox>(*w, "cboCate");
     categories->setCurrentIndex(1);
     QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton3"), Qt::LeftButton);
     QCOMPARE(categories->count(), 2);
     QCOMPARE(categories->itemText(1), QStringLiteral("メルマガ"));
-    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nメルマガ\r\n")));
+    QCOMPARE(
+        readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nメルマガ\r\n")));
     QVERIFY(m_prompts->messages().isEmpty());
 }
 
@@ -503,7 +553,7 @@ void MainWindowTest::selectedRowIsDrawnInTheSelectionColour()
     const auto w = open();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    for (const char* name : {"LvItiran", "LvKanri"}) {
+    for (const char* name : { "LvItiran", "LvKanri" }) {
         auto* list = control<QTreeWidget>(*w, name);
         // Bring the list's pages to the front: a page sits in a stack inside its QTabWidget.
         for (QWidget* page = list; page->parentWidget(); page = page->parentWidget())
@@ -520,20 +570,21 @@ void MainWindowTest::selectedRowIsDrawnInTheSelectionColour()
         const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
         // A spot right of the caption's text, inside the first column.
         const QColor drawn = image.pixelColor(row.left() + 150, row.center().y());
-        QVERIFY2(drawn == highlight, qPrintable(QStringLiteral("%1: %2 instead of %3")
-                                                    .arg(QString::fromLatin1(name), drawn.name(), highlight.name())));
+        QVERIFY2(drawn == highlight,
+            qPrintable(QStringLiteral("%1: %2 instead of %3")
+                           .arg(QString::fromLatin1(name), drawn.name(), highlight.name())));
     }
 }
 
 void MainWindowTest::serverListRoundTrip()
 {
     const std::vector<ServerEntry> servers = {
-        {QStringLiteral("ブログ, 本館"), QStringLiteral("http://blog.example/s/"), QStringLiteral("auth-Secret1"),
-         QStringLiteral("ftp.blog.example"), QStringLiteral("o\"neil"), QStringLiteral("ftp-Secret2"),
-         QStringLiteral("/public_html/s/")},
+        { QStringLiteral("ブログ, 本館"), QStringLiteral("http://blog.example/s/"),
+            QStringLiteral("auth-Secret1"), QStringLiteral("ftp.blog.example"), QStringLiteral("o\"neil"),
+            QStringLiteral("ftp-Secret2"), QStringLiteral("/public_html/s/") },
         // A double quote right before a comma would end the value for the file's reader.
-        {QStringLiteral("別館"), QStringLiteral("http://b.example/"), QString(), QStringLiteral("ftp.b"),
-         QStringLiteral("a\",b"), QString(), QString()},
+        { QStringLiteral("別館"), QStringLiteral("http://b.example/"), QString(), QStringLiteral("ftp.b"),
+            QStringLiteral("a\",b"), QString(), QString() },
     };
     {
         const auto w = open();
@@ -552,7 +603,7 @@ void MainWindowTest::serverListRoundTrip()
     QVERIFY(file.contains(",\"o\"\"neil\","));
     QVERIFY(file.endsWith("\r\n"));
     QCOMPARE(file.count("\r\n"), 2);
-    for (const char* password : {"auth-Secret1", "ftp-Secret2"})
+    for (const char* password : { "auth-Secret1", "ftp-Secret2" })
         QVERIFY2(!file.contains(password), password);
     QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), file);
 
@@ -582,7 +633,8 @@ void MainWindowTest::restoreFromBackupAfterDeletingAllServers()
     QCOMPARE(w->serverEntries(), threeServers());
     QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->count(), 3);
     QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->currentIndex(), 0);
-    QCOMPARE(readFile(work(QStringLiteral("data/server.lst"))), readFile(work(QStringLiteral("data/server.bak"))));
+    QCOMPARE(
+        readFile(work(QStringLiteral("data/server.lst"))), readFile(work(QStringLiteral("data/server.bak"))));
     QVERIFY(m_prompts->records().isEmpty());
 }
 
@@ -673,7 +725,7 @@ void MainWindowTest::settingsRoundTrip()
     QFile raw(store.fileName());
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
-    for (const char* secret : {"top-Secret3", "mz-Secret4", "user01"})
+    for (const char* secret : { "top-Secret3", "mz-Secret4", "user01" })
         QVERIFY2(!bytes.contains(secret), secret);
 
     const auto w = open();
@@ -696,12 +748,12 @@ void MainWindowTest::placement_data()
     QTest::addColumn<QVariant>("left");
     QTest::addColumn<QRect>("expected"); // a null rect: the designed size, centred
 
-    QTest::newRow("stored placement") << QVariant(QStringLiteral("50")) << QVariant(QStringLiteral("60"))
-                                      << QRect(60, 50, 800, 700);
+    QTest::newRow("stored placement")
+        << QVariant(QStringLiteral("50")) << QVariant(QStringLiteral("60")) << QRect(60, 50, 800, 700);
     QTest::newRow("top -120 ignores the whole placement")
         << QVariant(QStringLiteral("-120")) << QVariant(QStringLiteral("60")) << QRect();
-    QTest::newRow("top -99 is not above -99") << QVariant(QStringLiteral("-99")) << QVariant(QStringLiteral("60"))
-                                              << QRect();
+    QTest::newRow("top -99 is not above -99")
+        << QVariant(QStringLiteral("-99")) << QVariant(QStringLiteral("60")) << QRect();
     QTest::newRow("top -30 and left -40 go to 0,0")
         << QVariant(QStringLiteral("-30")) << QVariant(QStringLiteral("-40")) << QRect(0, 0, 800, 700);
     QTest::newRow("nothing stored") << QVariant() << QVariant() << QRect();
@@ -724,7 +776,8 @@ void MainWindowTest::placement()
         QCOMPARE(w->size(), QSize(800, 700));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(800, 700), screen);
-        QCOMPARE(w->pos(), QPoint(std::max(centred.left(), screen.left()), std::max(centred.top(), screen.top())));
+        QCOMPARE(
+            w->pos(), QPoint(std::max(centred.left(), screen.left()), std::max(centred.top(), screen.top())));
     } else {
         QCOMPARE(w->geometry(), expected);
     }
@@ -739,7 +792,8 @@ void MainWindowTest::svindex_data()
 
     QTest::newRow("second of three") << 3 << QVariant(QStringLiteral("1")) << 1 << QStringLiteral("1");
     QTest::newRow("missing selects the first") << 3 << QVariant() << 0 << QStringLiteral("0");
-    QTest::newRow("past the end selects none") << 3 << QVariant(QStringLiteral("3")) << -1 << QStringLiteral("-1");
+    QTest::newRow("past the end selects none")
+        << 3 << QVariant(QStringLiteral("3")) << -1 << QStringLiteral("-1");
     QTest::newRow("far past the end") << 3 << QVariant(QStringLiteral("57")) << -1 << QStringLiteral("-1");
     QTest::newRow("-1 selects none") << 3 << QVariant(QStringLiteral("-1")) << -1 << QStringLiteral("-1");
     QTest::newRow("no servers") << 0 << QVariant(QStringLiteral("2")) << -1 << QStringLiteral("-1");
@@ -757,7 +811,8 @@ void MainWindowTest::svindex()
     if (servers > 0)
         saveServers(entries);
     if (stored.isValid())
-        QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).setValue(QStringLiteral("config/svindex"), stored);
+        QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo"))
+            .setValue(QStringLiteral("config/svindex"), stored);
 
     {
         const auto w = open();
@@ -766,15 +821,18 @@ void MainWindowTest::svindex()
         QCOMPARE(QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo"))
                      .value(QStringLiteral("config/svindex"))
                      .toString(),
-                 writtenBack);
+            writtenBack);
     }
-    QCOMPARE(QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).value(QStringLiteral("config/svindex")).toString(),
-             writtenBack);
+    QCOMPARE(QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo"))
+                 .value(QStringLiteral("config/svindex"))
+                 .toString(),
+        writtenBack);
 }
 
 void MainWindowTest::ftpModeStaysTickedWhateverTheStoreSays()
 {
-    QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).setValue(QStringLiteral("config/useftp"), QStringLiteral("0"));
+    QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo"))
+        .setValue(QStringLiteral("config/useftp"), QStringLiteral("0"));
     const auto w = open();
     QVERIFY(control<QCheckBox>(*w, "chkUseFTP")->isChecked());
     QVERIFY(!control<QCheckBox>(*w, "chkUseFTP")->isEnabled());
@@ -803,7 +861,7 @@ void MainWindowTest::damagedServerListLoadsWhatItCan()
 void MainWindowTest::damagedCategoryListLoadsWhatItCan()
 {
     QVERIFY(writeFile(work(QStringLiteral("data/category.lst")),
-                      cp932(QStringLiteral("ブログ\r\n")) + QByteArray("\x00\x01\xff\xfe\x81", 5) + "\r\n"));
+        cp932(QStringLiteral("ブログ\r\n")) + QByteArray("\x00\x01\xff\xfe\x81", 5) + "\r\n"));
     const auto w = open();
     const auto* categories = control<QComboBox>(*w, "cboCate");
     QVERIFY(categories->count() >= 1);

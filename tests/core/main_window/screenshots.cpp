@@ -48,13 +48,14 @@ int main(int argc, char* argv[])
     QTemporaryDir work;
     // A registered server and a few categories, so the lists show how rows look.
     QDir(work.path()).mkpath(QStringLiteral("data"));
-    files::saveServerList(work.path(), {ServerEntry{QStringLiteral("メインブログ"), QStringLiteral("http://blog.example/s/"),
-                                                    QStringLiteral("secret"), QStringLiteral("ftp.blog.example"),
-                                                    QStringLiteral("blogger"), QStringLiteral("secret"),
-                                                    QStringLiteral("/public_html/s/")}});
-    files::saveCategories(work.path(), {QStringLiteral("未選択"), QStringLiteral("ブログ"), QStringLiteral("メルマガ")});
+    files::saveServerList(work.path(),
+        { ServerEntry { QStringLiteral("メインブログ"), QStringLiteral("http://blog.example/s/"),
+            QStringLiteral("secret"), QStringLiteral("ftp.blog.example"), QStringLiteral("blogger"),
+            QStringLiteral("secret"), QStringLiteral("/public_html/s/") } });
+    files::saveCategories(
+        work.path(), { QStringLiteral("未選択"), QStringLiteral("ブログ"), QStringLiteral("メルマガ") });
     prompts::RecordingPrompts prompts;
-    TfrmMain window(MainWindowContext{work.path(), &prompts, nullptr});
+    TfrmMain window(MainWindowContext { work.path(), &prompts, nullptr });
     window.move(0, 0);
     window.resize(800, 700);
     window.show();

@@ -50,8 +50,9 @@ TEST_F(WorkingFolderTest, AWritableExecutableFolderIsTheWorkingFolder)
     EXPECT_TRUE(QFileInfo(exe + QStringLiteral("/etc")).isDir());
     EXPECT_TRUE(QFileInfo(exe + QStringLiteral("/data")).isDir());
     // The probe that proved the folder writable is gone again.
-    EXPECT_EQ(QDir(exe + QStringLiteral("/data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
+    EXPECT_EQ(
+        QDir(exe + QStringLiteral("/data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 TEST_F(WorkingFolderTest, AnUnwritableExecutableFolderFallsBackToThePerUserDataFolder)

@@ -74,11 +74,14 @@ void WidgetsTest::typedInput_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("no limits") << false << 0 << QStringLiteral("ab1あ") << QStringLiteral("ab1あ");
-    QTest::newRow("digits only drops the rest") << true << 0 << QStringLiteral("1a2-3 ４") << QStringLiteral("123");
+    QTest::newRow("digits only drops the rest")
+        << true << 0 << QStringLiteral("1a2-3 ４") << QStringLiteral("123");
     QTest::newRow("single-byte text stops at the byte limit")
-        << false << 20 << QStringLiteral("abcdefghijklmnopqrstuvwxyz") << QStringLiteral("abcdefghijklmnopqrst");
+        << false << 20 << QStringLiteral("abcdefghijklmnopqrstuvwxyz")
+        << QStringLiteral("abcdefghijklmnopqrst");
     QTest::newRow("double-byte characters count two bytes")
-        << false << 20 << QStringLiteral("あいうえおかきくけこさし") << QStringLiteral("あいうえおかきくけこ");
+        << false << 20 << QStringLiteral("あいうえおかきくけこさし")
+        << QStringLiteral("あいうえおかきくけこ");
     QTest::newRow("half-width katakana counts one byte")
         << false << 4 << QStringLiteral("ｱｲｳｴｵ") << QStringLiteral("ｱｲｳｴ");
     QTest::newRow("a double-byte character that no longer fits is refused")
