@@ -15,6 +15,7 @@
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"
 #include "registry/server_page.h"
+#include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
 #include "server/client/script_client.h"
 #include "tests/platform/http_test_peer.h"
@@ -50,17 +51,7 @@ const QString kNotRunning = QStringLiteral("サーバー上の短縮スクリプ
                                            "等の原因が考えられます。");
 
 // What the seven boxes and the tick hold when "登　録" is pressed.
-struct Typed
-{
-    QString name;
-    QString url;
-    QString authPassword;
-    QString ftpHost;
-    QString ftpUser;
-    QString ftpPassword;
-    QString ftpPath;
-    bool autoInstall = false;
-};
+using Typed = registry::RegistrationInput;
 
 // A registration without installation: name, URL and password only.
 Typed plain(const QString& name, const QString& url, const QString& password)
