@@ -51,8 +51,7 @@ protected:
         const auto loaded = loadSandboxEnv();
         ASSERT_TRUE(loaded) << "the local test host is not running (LINTRAVO_SANDBOX)";
         env = *loaded;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        site = std::string("ftp-") + info->name() + "-" + std::to_string(::getpid());
+        site = uniqueSiteName("ftp-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         local = fs::path(env.webRoot) / site;
         fs::create_directories(local);
         ftpDir = "/public_html/" + site;

@@ -52,11 +52,7 @@ protected:
         ASSERT_TRUE(loaded) << "the local test host is not running (LINTRAVO_SANDBOX)";
         env = *loaded;
         ASSERT_TRUE(work.isValid());
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        site = std::string("inst-") + info->name() + "-" + std::to_string(::getpid());
-        for (char& c : site)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
-                c = '-';
+        site = uniqueSiteName("inst-", testing::UnitTest::GetInstance()->current_test_info()->name());
         siteDir = fs::path(env.webRoot) / site;
         fs::remove_all(siteDir);
         fs::create_directories(siteDir);

@@ -5,11 +5,15 @@
 // Where the local test host listens and keeps its folders, as tests/sandbox/sandbox
 // wrote them into $LINTRAVO_SANDBOX/sandbox.env. Standard library only.
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 struct SandboxEnv
 {
@@ -70,4 +74,14 @@ inline std::optional<SandboxEnv> loadSandboxEnv()
     if (env.webPort == 0 || env.ftpPort == 0 || env.webRoot.empty() || env.baseUrl.empty())
         return std::nullopt;
     return env;
+}
+
+// A script folder name of one test's own: the parts joined, every other character than a letter
+// or digit made "-", and the process id appended, so tests in parallel never share a folder.
+inline std::string uniqueSiteName(std::string_view prefix, std::string_view testName)
+{
+    std::string name;
+    for (const unsigned char c : std::string(prefix) + std::string(testName))
+        name += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '-';
+    return name + "-" + std::to_string(::getpid());
 }

@@ -37,8 +37,7 @@ protected:
         const auto loaded = loadSandboxEnv();
         ASSERT_TRUE(loaded) << "the local test host is not running (LINTRAVO_SANDBOX)";
         env = *loaded;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        site = std::string("client-") + info->name() + "-" + std::to_string(::getpid());
+        site = uniqueSiteName("client-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     void TearDown() override

@@ -231,10 +231,7 @@ std::string formEncode(const std::string& text)
 Site::Site(const SandboxEnv& env, const std::string& name)
     : m_env(env)
 {
-    std::string clean;
-    for (unsigned char c : name)
-        clean += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '-';
-    m_name = clean + "-" + std::to_string(::getpid());
+    m_name = uniqueSiteName("", name);
     m_dir = fs::path(env.webRoot) / m_name;
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
