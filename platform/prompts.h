@@ -19,11 +19,18 @@ inline constexpr char16_t kYesButton[] = u"はい(&Y)";
 inline constexpr char16_t kNoButton[] = u"いいえ(&N)";
 inline constexpr char16_t kCancelButton[] = u"キャンセル";
 
+enum class QuestionButtons
+{
+    YesNo, // kYesButton and kNoButton
+    OkCancel, // "OK" and kCancelButton; OK counts as Yes
+};
+
 struct Question
 {
     QString text;
     QString caption = QString::fromUtf16(kQuestionCaption);
     bool defaultNo = false; // the No button is the default button
+    QuestionButtons buttons = QuestionButtons::YesNo;
 };
 
 struct FileDialog
@@ -34,6 +41,7 @@ struct FileDialog
     QString filter; // Qt form, e.g. "csvファイル (*.csv)"
     QString defaultSuffix; // appended when the user types a name without one, e.g. "csv"
     bool confirmOverwrite = true; // save dialogs only
+    bool mustExist = false; // save dialogs: only a file that exists already is accepted
 };
 
 class Prompts
@@ -43,8 +51,8 @@ public:
 
     // Plain message: caption kApplicationTitle, no icon, one OK button.
     virtual void message(const QString& text) = 0;
-    // Yes/No with the information icon and the buttons kYesButton/kNoButton; true for Yes.
-    // Closing the box counts as No.
+    // Yes/No (or OK/Cancel) with the information icon; true for Yes (OK). Closing the box
+    // counts as No.
     virtual bool ask(const Question& question) = 0;
     // One-line input box with the buttons "OK" and kCancelButton; nullopt when cancelled.
     virtual std::optional<QString> inputBox(

@@ -5,6 +5,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,22 +15,43 @@ namespace prompts {
 
 namespace {
 
+bool confirmReplace(QWidget* parent, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kQuestionCaption),
+        QStringLiteral("%1 は既に存在します.\n上書きしますか?").arg(QFileInfo(path).fileName()),
+        QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QString::fromUtf16(kYesButton), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QString::fromUtf16(kNoButton), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 // QFileDialog is set up by hand so the default suffix and overwrite question are honoured on
 // every platform.
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, options.title, options.folder, options.filter);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const bool saveOverExisting = mode == QFileDialog::AcceptSave && options.mustExist;
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen || saveOverExisting ? QFileDialog::ExistingFile
+                                                                           : QFileDialog::AnyFile);
     if (!options.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(options.defaultSuffix);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
     if (mode == QFileDialog::AcceptSave && !options.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        // Qt asks before overwriting only in its any-file mode; here every choice overwrites.
+        if (!saveOverExisting || !options.confirmOverwrite || confirmReplace(&dialog, chosen))
+            return chosen;
+    }
 }
 
 } // namespace
@@ -52,8 +74,11 @@ bool QtPrompts::ask(const Question& question)
     QMessageBox box(
         QMessageBox::Information, question.caption, question.text, QMessageBox::NoButton, m_parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QString::fromUtf16(kYesButton), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QString::fromUtf16(kNoButton), QMessageBox::NoRole);
+    const bool okCancel = question.buttons == QuestionButtons::OkCancel;
+    QPushButton* yes = okCancel ? box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)
+                                : box.addButton(QString::fromUtf16(kYesButton), QMessageBox::YesRole);
+    QPushButton* no = okCancel ? box.addButton(QString::fromUtf16(kCancelButton), QMessageBox::RejectRole)
+                               : box.addButton(QString::fromUtf16(kNoButton), QMessageBox::NoRole);
     box.setDefaultButton(question.defaultNo ? no : yes);
     box.setEscapeButton(no);
     box.exec();

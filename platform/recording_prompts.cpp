@@ -26,7 +26,8 @@ void RecordingPrompts::message(const QString& text)
 
 bool RecordingPrompts::ask(const Question& question)
 {
-    m_records.append({ Kind::Question, question.caption, question.text, question.defaultNo, {}, {} });
+    m_records.append(
+        { Kind::Question, question.caption, question.text, question.defaultNo, {}, {}, question.buttons });
     return next(m_questions, false);
 }
 

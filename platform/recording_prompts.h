@@ -34,6 +34,7 @@ public:
         bool defaultNo = false;
         FileDialog file; // OpenFile / SaveFile only
         QString defaultValue; // Input only; Color: the initial colour's name
+        QuestionButtons buttons = QuestionButtons::YesNo; // Question only
     };
 
     void message(const QString& text) override;

@@ -31,10 +31,14 @@ private slots:
     void questionHasItsCaptionIconAndButtons_data();
     void questionHasItsCaptionIconAndButtons();
     void questionWithItsOwnCaptionAndNoAsDefault();
+    void okCancelQuestion_data();
+    void okCancelQuestion();
     void inputBoxAnswerOrCancel_data();
     void inputBoxAnswerOrCancel();
     void saveDialogAddsTheDefaultSuffix();
     void openDialogTakesOnlyAnExistingFile();
+    void saveDialogOverAnExistingFileAsksFirst_data();
+    void saveDialogOverAnExistingFileAsksFirst();
     void colourDialogAnswerOrCancel();
     void recordingPromptsRecordAndAnswerInOrder();
 
@@ -166,6 +170,41 @@ void TestPrompts::questionWithItsOwnCaptionAndNoAsDefault()
     QCOMPARE(result, false);
 }
 
+void TestPrompts::okCancelQuestion_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("OK") << QStringLiteral("OK") << true;
+    QTest::newRow("cancel") << QStringLiteral("キャンセル") << false;
+}
+
+void TestPrompts::okCancelQuestion()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, answer);
+    QtPrompts prompts;
+    QString caption;
+    QStringList buttons;
+    const bool result = withDialog(
+        [&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            for (QAbstractButton* button : box->buttons())
+                buttons.append(button->text());
+            buttonWithText(box, press)->click();
+        },
+        [&] {
+            prompts::Question question { QStringLiteral("一度に短縮できるCSVは10行までです.") };
+            question.buttons = prompts::QuestionButtons::OkCancel;
+            return prompts.ask(question);
+        });
+    QCOMPARE(result, answer);
+    QCOMPARE(caption, QStringLiteral("情報"));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({ QStringLiteral("OK"), QStringLiteral("キャンセル") }));
+}
+
 void TestPrompts::inputBoxAnswerOrCancel_data()
 {
     QTest::addColumn<bool>("accept");
@@ -249,6 +288,49 @@ void TestPrompts::openDialogTakesOnlyAnExistingFile()
                 QStringLiteral("csv"), true });
         });
     QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), existing.fileName());
+}
+
+void TestPrompts::saveDialogOverAnExistingFileAsksFirst_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replace it") << true;
+    QTest::newRow("keep it: the dialog comes back") << false;
+}
+
+void TestPrompts::saveDialogOverAnExistingFileAsksFirst()
+{
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("list.csv")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtPrompts prompts;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QStringList asked;
+    const std::optional<QString> chosen = withDialog(
+        [&](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                asked << box->text();
+                buttonWithText(box,
+                    asked.size() == 1 && !replace ? QStringLiteral("いいえ(&N)") : QStringLiteral("はい(&Y)"))
+                    ->click();
+            } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                mode = files->fileMode();
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing.fileName());
+                static_cast<QDialog*>(files)->accept();
+            }
+        },
+        [&] {
+            prompts::FileDialog dialog { QString(), dir.path(), QStringLiteral("list.csv"),
+                QStringLiteral("csvファイル(*.csv)"), QStringLiteral("csv"), true };
+            dialog.mustExist = true;
+            return prompts.saveFile(dialog);
+        });
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(asked.size(), replace ? 1 : 2);
+    QCOMPARE(asked.first(), QStringLiteral("list.csv は既に存在します.\n上書きしますか?"));
     QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), existing.fileName());
 }
 
