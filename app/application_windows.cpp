@@ -8,6 +8,7 @@
 #include "navigator/tfrm_ebooks.h"
 #include "registry/server_page.h"
 #include "registry/tfrm_sub1.h"
+#include "shortening/csv_batch_page.h"
 #include "shortening/shorten_page.h"
 #include "shortening/tfrm_douji.h"
 #include "shortening/tfrm_pic.h"
@@ -26,6 +27,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
 
     new ServerPage(main, *frmSub1, m_IdHTTP1);
     new ShortenPage(main, m_IdHTTP1, *frmPIC);
+    new CsvBatchPage(main, m_IdHTTP1);
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

@@ -10,7 +10,9 @@
 #include "shortening/rules/tag_templates.h"
 #include "shortening/rules/tag_tools.h"
 #include "shortening/selected_server.h"
+#include "shortening/shorten_request.h"
 #include "shortening/tfrm_pic.h"
+#include "shortening/window_control.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -83,9 +85,7 @@ ShortenPage::~ShortenPage() = default;
 
 template<typename Control> Control* ShortenPage::control(const char* name) const
 {
-    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "ShortenPage", name);
-    return found;
+    return windowControl<Control>(m_window, name);
 }
 
 void ShortenPage::bShortnClick()
@@ -123,14 +123,8 @@ void ShortenPage::bShortnClick()
     const ServerEntry& server = *selection.entry;
     const QString scriptUrl = plainTrimmed(server.scriptUrl);
 
-    if (!IdHTTP1.check_proc(scriptUrl)) {
-        prompts.message(msg::scriptNotRunning.toString());
+    if (!scriptReady(IdHTTP1, server, prompts))
         return;
-    }
-    if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
-        prompts.message(msg::loginError.toString());
-        return;
-    }
 
     ShortenFields fields;
     fields.orgUrl = eOrgURL->text();
@@ -141,10 +135,8 @@ void ShortenPage::bShortnClick()
     // shorten another URL. The server refuses every such URL anyway, with the same message.
     const std::optional<ShortenPost> post = shortenPost(scriptUrl, fields);
     net::HttpResult answer;
-    if (post) {
-        IdHTTP1.http().setReferer(post->referer.toStdString());
-        answer = IdHTTP1.post(post->url.toStdString(), post->body, post->contentType.toStdString());
-    }
+    if (post)
+        answer = sendShortenPost(IdHTTP1, *post);
     if (!post || !answer.ok()) {
         IdHTTP1.reset_client();
         prompts.message(msg::shortenError.toString());

@@ -5,6 +5,16 @@
 
 namespace shortening::msg {
 
+QString csvReadFailed(const QString& path, const QString& reason)
+{
+    return QStringLiteral("CSVファイルを読み込めませんでした.\n%1\n(%2)").arg(path, reason);
+}
+
+QString csvProgress(int row, int rows)
+{
+    return QStringLiteral("CSV連続短縮: 送信中 %1 / %2").arg(row).arg(rows);
+}
+
 QString ftpEnterFolderFailed(const QString& folder)
 {
     return QStringLiteral("ディレクトリ移動に失敗しました\n") + folder;

@@ -22,6 +22,14 @@ inline constexpr QStringView loginError = u"ログインエラー";
 inline constexpr QStringView shortenError = u"短縮エラー";
 inline constexpr QStringView usedString = u"使用済の短縮文字列です.";
 
+// The CSV batch.
+inline constexpr QStringView csvTenLines = u"一度に短縮できるCSVは10行までです.";
+inline constexpr QStringView csvFilter = u"csvファイル(*.csv)";
+inline constexpr QStringView csvSuffix = u"csv";
+
+// The three-way dialog words the missing selection its own way.
+inline constexpr QStringView serverNotSelected = u"サーバーが選択されていません.";
+
 // The image dialog.
 inline constexpr QStringView ftpInfoMissing
     = u"選択画像をアップロードする為にはFTP情報の設定を行ってください";
@@ -36,6 +44,11 @@ inline constexpr QStringView ftpEnterImagesFailed = u"ディレクトリ移動�
 // A message box breaks the line at "\n".
 inline constexpr QStringView pictureUploadFailed
     = u"画像ファイルのアップロードに失敗しました.\nFTP情報の設定を確認してください.";
+
+// The file chosen for the CSV batch cannot be read; reason is the system's own words.
+QString csvReadFailed(const QString& path, const QString& reason);
+// Shown while the third of ten rows is sent: "CSV連続短縮: 送信中 3 / 10".
+QString csvProgress(int row, int rows);
 
 QString ftpEnterFolderFailed(const QString& folder);
 QString ftpTransferFailed(const QString& fileName);

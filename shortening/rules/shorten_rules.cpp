@@ -158,8 +158,13 @@ std::optional<ShortenPost> shortenPost(const QString& scriptUrl, const ShortenFi
     if (!body) {
         return std::nullopt;
     }
+    return shortenPostOf(scriptUrl, std::move(*body));
+}
+
+ShortenPost shortenPostOf(const QString& scriptUrl, std::string body)
+{
     const QString url = plainTrimmed(scriptUrl) + QStringLiteral("shorten.php");
-    return ShortenPost { url, url, shortenContentType.toString(), std::move(*body) };
+    return ShortenPost { url, url, shortenContentType.toString(), std::move(body) };
 }
 
 ShortenAnswer readShortenAnswer(std::string_view answer)

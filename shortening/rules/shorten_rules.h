@@ -97,6 +97,8 @@ inline constexpr QStringView shortenContentType = u"application/x-www-form-urlen
 
 // The post to shorten.php on the server whose script URL is given (trimmed here).
 std::optional<ShortenPost> shortenPost(const QString& scriptUrl, const ShortenFields& fields);
+// The same post with a body built by the caller (a row of a CSV file).
+ShortenPost shortenPostOf(const QString& scriptUrl, std::string body);
 
 enum class AnswerKind
 {

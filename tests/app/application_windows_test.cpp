@@ -65,6 +65,7 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::newRow("shortening") << QStringLiteral("bShortn");
+        QTest::newRow("csv batch") << QStringLiteral("bCSV");
         QTest::newRow("server edit") << QStringLiteral("bSvEdit");
         QTest::newRow("server check") << QStringLiteral("bCheck");
         QTest::newRow("server delete") << QStringLiteral("bSvDel");

@@ -4,6 +4,7 @@
 
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
+#include "shortening/csv_batch_page.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
     m_pic = new TfrmPIC(m_window.get());
     m_pic->setFtpSettings({ m_env.ftpPort, std::chrono::seconds(10) });
     m_page = new ShortenPage(*m_window, *m_client, *m_pic);
+    new CsvBatchPage(*m_window, *m_client);
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get()))

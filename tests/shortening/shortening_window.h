@@ -3,7 +3,7 @@
 #pragma once
 
 // The shortening page as a user meets it: the real main window (offscreen) in a fresh working
-// folder with its own settings, the page and the image dialog attached to it, the prompts
+// folder with its own settings, the page, the CSV batch and the image dialog attached to it, the prompts
 // recorded, and a script folder of its own on the local test host.
 
 #include "core/files/server_entry.h"

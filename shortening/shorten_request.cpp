@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "shortening/shorten_request.h"
+
+#include "core/files/server_entry.h"
+#include "platform/prompts.h"
+#include "server/client/script_client.h"
+#include "shortening/rules/messages.h"
+#include "shortening/rules/shorten_rules.h"
+
+namespace shortening {
+
+bool scriptReady(ScriptClient& checking, ScriptClient& loggingIn, const ServerEntry& server,
+    prompts::Prompts& prompts)
+{
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    if (!checking.check_proc(scriptUrl)) {
+        prompts.message(msg::scriptNotRunning.toString());
+        return false;
+    }
+    if (!loggingIn.script_login(scriptUrl, server.authPassword)) {
+        prompts.message(msg::loginError.toString());
+        return false;
+    }
+    return true;
+}
+
+net::HttpResult sendShortenPost(ScriptClient& client, const ShortenPost& post)
+{
+    client.http().setReferer(post.referer.toStdString());
+    return client.post(post.url.toStdString(), post.body, post.contentType.toStdString());
+}
+
+} // namespace shortening
