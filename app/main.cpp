@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -19,6 +20,12 @@ int main(int argc, char* argv[])
     // The names of the settings store, also used for the per-user data folder.
     QApplication::setOrganizationName(QStringLiteral("vomra"));
     QApplication::setApplicationName(QStringLiteral("ltrvo"));
+    // The desktop entry and the icon the window system shows for every window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.vomra.LintravoPro"));
+    QIcon icon;
+    for (const char* size : { "16", "32", "48", "128", "256" })
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
     // Qt's own dialogs (files, colours) speak the program's language, whatever the system's is.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,6 +3,7 @@
 #include "core/startup/working_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -19,9 +20,15 @@ bool isUsableWorkingFolder(const QString& folder)
     return probe.open();
 }
 
+bool isInstalledProgram(const QString& executableFolder)
+{
+    return !executableFolder.isEmpty()
+        && QFileInfo::exists(QDir(executableFolder).filePath(QString::fromLatin1(kInstalledMarker)));
+}
+
 QString chooseWorkingFolder(const QString& executableFolder)
 {
-    if (isUsableWorkingFolder(executableFolder))
+    if (!isInstalledProgram(executableFolder) && isUsableWorkingFolder(executableFolder))
         return QDir(executableFolder).absolutePath();
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (isUsableWorkingFolder(perUser))

@@ -11,9 +11,18 @@ namespace startup {
 // about what the running user may do.
 bool isUsableWorkingFolder(const QString& folder);
 
-// The folder every relative path of the program resolves against: the executable's folder, or
-// the per-user data folder (QStandardPaths::AppDataLocation, made when missing) when the
-// executable's folder cannot be written, as with an installed program. Empty when neither works.
+// The marker an installation puts beside the program's shared files, relative to the folder of
+// the executable ("bin"). A program run from a folder of its own has none.
+inline constexpr char kInstalledMarker[] = "../share/lintravo-pro/installed";
+
+// True when the executable in executableFolder was installed by a package or `cmake --install`.
+bool isInstalledProgram(const QString& executableFolder);
+
+// The folder every relative path of the program resolves against. An installed program always
+// uses the per-user data folder (QStandardPaths::AppDataLocation, made when missing) and writes
+// nothing beside itself; a program run from its own folder keeps ".\etc" and ".\data" there,
+// and falls back to the per-user folder only when that folder cannot be written. Empty when
+// no folder works.
 QString chooseWorkingFolder(const QString& executableFolder);
 
 } // namespace startup

@@ -65,6 +65,25 @@ TEST_F(WorkingFolderTest, AnUnwritableExecutableFolderFallsBackToThePerUserDataF
     EXPECT_TRUE(QFileInfo(perUser + QStringLiteral("/etc")).isDir());
 }
 
+TEST_F(WorkingFolderTest, AnInstalledProgramUsesThePerUserFolderEvenWhereItMayWrite)
+{
+    // The layout of an installation: PREFIX/bin/lintravo and the marker under PREFIX/share.
+    const QString bin = path(QStringLiteral("prefix/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("prefix/share/lintravo-pro"))));
+    QFile marker(QDir(bin).filePath(QString::fromLatin1(startup::kInstalledMarker)));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_TRUE(startup::isInstalledProgram(bin));
+    EXPECT_EQ(startup::chooseWorkingFolder(bin), perUser);
+    // Nothing was made beside the executable.
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(QFileInfo(perUser + QStringLiteral("/data")).isDir());
+    EXPECT_TRUE(QFileInfo(perUser + QStringLiteral("/etc")).isDir());
+}
+
 TEST_F(WorkingFolderTest, NoUsableFolderAtAllGivesAnEmptyAnswer)
 {
     const QString exe = unwritableFolder(QStringLiteral("file"));
