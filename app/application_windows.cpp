@@ -12,6 +12,7 @@
 #include "shortening/shorten_page.h"
 #include "shortening/tfrm_douji.h"
 #include "shortening/tfrm_pic.h"
+#include "shortening/three_way_button.h"
 
 ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     : m_frmMain(std::make_unique<TfrmMain>(context))
@@ -23,11 +24,12 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     auto* frmPIC = new TfrmPIC(&main);
     new TfrmKaiseki(&main);
     new TfrmEbooks(&main);
-    new TfrmDouji(&main);
+    auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
 
     new ServerPage(main, *frmSub1, m_IdHTTP1);
     new ShortenPage(main, m_IdHTTP1, *frmPIC);
     new CsvBatchPage(main, m_IdHTTP1);
+    new ThreeWayButton(main, *frmDouji);
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

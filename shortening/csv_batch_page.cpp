@@ -60,7 +60,8 @@ CsvBatchPage::CsvBatchPage(TfrmMain& window, ScriptClient& client)
     , m_window(window)
     , IdHTTP1(client)
 {
-    connect(windowControl<QPushButton>(m_window, "bCSV"), &QPushButton::clicked, this, &CsvBatchPage::bCSVClick);
+    connect(
+        windowControl<QPushButton>(m_window, "bCSV"), &QPushButton::clicked, this, &CsvBatchPage::bCSVClick);
 }
 
 CsvBatchPage::~CsvBatchPage() = default;

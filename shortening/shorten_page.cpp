@@ -12,13 +12,12 @@
 #include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
 #include "shortening/tfrm_pic.h"
+#include "shortening/to_clipboard.h"
 #include "shortening/window_control.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -26,13 +25,6 @@
 using namespace shortening;
 
 namespace {
-
-void toClipboard(const QString& text)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-}
 
 // Puts open and close around the selection of the box, as edits of the box itself so that one
 // undo takes the pair back; the caret ends at the start of the formerly selected text.
@@ -131,19 +123,10 @@ void ShortenPage::bShortnClick()
     fields.tinyString = eTinyString->text();
     fields.category = control<QComboBox>("cboCate")->currentText();
     fields.memo = control<QLineEdit>("eBiko")->text();
-    // A URL with a character Shift-JIS cannot write is not posted at all: any stand-in would
-    // shorten another URL. The server refuses every such URL anyway, with the same message.
-    const std::optional<ShortenPost> post = shortenPost(scriptUrl, fields);
-    net::HttpResult answer;
-    if (post)
-        answer = sendShortenPost(IdHTTP1, *post);
-    if (!post || !answer.ok()) {
-        IdHTTP1.reset_client();
-        prompts.message(msg::shortenError.toString());
+    const std::optional<ShortenAnswer> answer = shortenOnce(IdHTTP1, scriptUrl, fields, prompts);
+    if (!answer)
         return;
-    }
-
-    const ShortenAnswer read = readShortenAnswer(answer.body);
+    const ShortenAnswer& read = *answer;
     if (read.kind != AnswerKind::ShortUrl) {
         prompts.message(answerMessage(read));
         return;

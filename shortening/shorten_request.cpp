@@ -10,8 +10,8 @@
 
 namespace shortening {
 
-bool scriptReady(ScriptClient& checking, ScriptClient& loggingIn, const ServerEntry& server,
-    prompts::Prompts& prompts)
+bool scriptReady(
+    ScriptClient& checking, ScriptClient& loggingIn, const ServerEntry& server, prompts::Prompts& prompts)
 {
     const QString scriptUrl = plainTrimmed(server.scriptUrl);
     if (!checking.check_proc(scriptUrl)) {
@@ -29,6 +29,23 @@ net::HttpResult sendShortenPost(ScriptClient& client, const ShortenPost& post)
 {
     client.http().setReferer(post.referer.toStdString());
     return client.post(post.url.toStdString(), post.body, post.contentType.toStdString());
+}
+
+std::optional<ShortenAnswer> shortenOnce(
+    ScriptClient& client, const QString& scriptUrl, const ShortenFields& fields, prompts::Prompts& prompts)
+{
+    // A URL with a character Shift-JIS cannot write is not posted at all: any stand-in would
+    // shorten another URL. The server refuses every such URL anyway, with the same message.
+    const std::optional<ShortenPost> post = shortenPost(scriptUrl, fields);
+    net::HttpResult answer;
+    if (post)
+        answer = sendShortenPost(client, *post);
+    if (!post || !answer.ok()) {
+        client.reset_client();
+        prompts.message(msg::shortenError.toString());
+        return std::nullopt;
+    }
+    return readShortenAnswer(answer.body);
 }
 
 } // namespace shortening

@@ -7,6 +7,10 @@
 
 #include "platform/http.h"
 
+#include <QString>
+
+#include <optional>
+
 class ScriptClient;
 struct ServerEntry;
 namespace prompts {
@@ -15,12 +19,14 @@ class Prompts;
 
 namespace shortening {
 
+struct ShortenAnswer;
+struct ShortenFields;
 struct ShortenPost;
 
 // check_proc on checking, then script_login on loggingIn with the server's password; a failure
 // shows its message ("…動作していません..." or "ログインエラー") and gives false.
-bool scriptReady(ScriptClient& checking, ScriptClient& loggingIn, const ServerEntry& server,
-    prompts::Prompts& prompts);
+bool scriptReady(
+    ScriptClient& checking, ScriptClient& loggingIn, const ServerEntry& server, prompts::Prompts& prompts);
 inline bool scriptReady(ScriptClient& client, const ServerEntry& server, prompts::Prompts& prompts)
 {
     return scriptReady(client, client, server, prompts);
@@ -29,5 +35,11 @@ inline bool scriptReady(ScriptClient& client, const ServerEntry& server, prompts
 // Sets the post's Referer on the conversation, then posts its body. A failure does not reset
 // the conversation; each caller decides.
 net::HttpResult sendShortenPost(ScriptClient& client, const ShortenPost& post);
+
+// One shortening of the fields on the server of that script URL. A post that fails resets the
+// conversation, shows "短縮エラー" and gives nullopt; so does a URL or short string that
+// Shift-JIS cannot write, which is not posted at all.
+std::optional<ShortenAnswer> shortenOnce(
+    ScriptClient& client, const QString& scriptUrl, const ShortenFields& fields, prompts::Prompts& prompts);
 
 } // namespace shortening

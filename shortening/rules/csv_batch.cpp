@@ -19,7 +19,8 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 bool isValidUtf8(std::string_view bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QString decoded
+        = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return !decoder.hasError();
 }
 
@@ -82,7 +83,8 @@ CsvText readCsvText(std::string_view bytes)
 
 CsvRow csvRow(std::string_view line)
 {
-    return { text::CsvField(line, 1), text::CsvField(line, 2), text::CsvField(line, 3), text::CsvField(line, 4) };
+    return { text::CsvField(line, 1), text::CsvField(line, 2), text::CsvField(line, 3),
+        text::CsvField(line, 4) };
 }
 
 bool csvRowIsSent(std::size_t index, const CsvRow& row)

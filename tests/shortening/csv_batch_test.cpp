@@ -39,7 +39,8 @@ std::string utf8(const QString& text)
 QString writeFile(const QString& path, const std::string& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -214,10 +215,13 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     }
     const std::string url5 = output[4].substr(0, output[4].rfind(",\""));
     QCOMPARE(output[0], sjis(QStringLiteral("\"URL\",\"カテゴリ\",\"備考\",\"短縮URL\"")));
-    QCOMPARE(output[1].substr(0, output[1].rfind(",\"")), sjis(QStringLiteral("\"http://example.com/1\",\"本\",\"紹介の文\"")));
+    QCOMPARE(output[1].substr(0, output[1].rfind(",\"")),
+        sjis(QStringLiteral("\"http://example.com/1\",\"本\",\"紹介の文\"")));
     QCOMPARE(output[2], std::string("\"xhttp://example.com/refused\",\"c\",\"m\",\"\""));
-    QCOMPARE(output[3].substr(0, output[3].rfind(",\"")), std::string("\"http://example.com/4\",\"c4\",\"say \"\"hi\"\"\""));
-    QCOMPARE(url5, sjis(QStringLiteral("\"http://example.com/5\",\"") + longCategory + QStringLiteral("\",\"m5\"")));
+    QCOMPARE(output[3].substr(0, output[3].rfind(",\"")),
+        std::string("\"http://example.com/4\",\"c4\",\"say \"\"hi\"\"\""));
+    QCOMPARE(url5,
+        sjis(QStringLiteral("\"http://example.com/5\",\"") + longCategory + QStringLiteral("\",\"m5\"")));
     QCOMPARE(output[5], std::string("\"plain\",\"c\",\"m\",\"kept\""));
     QCOMPARE(output[6], std::string("\"\",\"\",\"\",\"\""));
     QCOMPARE(output[10], std::string("\"http://example.com/11\",\"c\",\"m\",\"keep11\""));
@@ -244,7 +248,8 @@ void CsvBatchTest::utf8FileIsReadAndWrittenBackInItsEncoding()
     ShorteningWindow w(*m_env, "csv-utf8");
     const QString memo = QStringLiteral("日本語のメモ～①");
     const std::string header = utf8(QStringLiteral("URL,カテゴリ,備考,短縮URL"));
-    const std::string row = utf8(QStringLiteral("http://example.com/u,カテゴリ,") + memo + QStringLiteral(","));
+    const std::string row
+        = utf8(QStringLiteral("http://example.com/u,カテゴリ,") + memo + QStringLiteral(","));
     const QString path = writeFile(QDir(w.workFolder()).filePath(QStringLiteral("utf8.csv")),
         start.toStdString() + header + "\n" + row + "\n");
     const QString out = writeFile(QDir(w.workFolder()).filePath(QStringLiteral("out.csv")), "old");
@@ -260,7 +265,8 @@ void CsvBatchTest::utf8FileIsReadAndWrittenBackInItsEncoding()
     QCOMPARE(QString::fromStdString(stored[5]), QStringLiteral("カテゴリ"));
     const std::string written = readFile(out);
     const std::string expected = start.toStdString()
-        + utf8(QStringLiteral("\"URL\",\"カテゴリ\",\"備考\",\"短縮URL\"\r\n\"http://example.com/u\",\"カテゴリ\",\"")
+        + utf8(QStringLiteral(
+                   "\"URL\",\"カテゴリ\",\"備考\",\"短縮URL\"\r\n\"http://example.com/u\",\"カテゴリ\",\"")
             + memo + QStringLiteral("\",\"") + QString::fromStdString(w.site().url()))
         + stored[1] + "\"\r\n";
     QCOMPARE(written, expected);
@@ -277,14 +283,14 @@ void CsvBatchTest::everyWayTheClickEnds_data()
                                << false << false;
     QTest::newRow("wrong password") << QStringLiteral("wrong password")
                                     << QStringList { msg::loginError.toString() } << 0 << false << false;
-    QTest::newRow("cancel at the ten-line box") << QStringLiteral("cancel box") << QStringList() << 1 << false
-                                                << false;
+    QTest::newRow("cancel at the ten-line box")
+        << QStringLiteral("cancel box") << QStringList() << 1 << false << false;
     QTest::newRow("open cancelled") << QStringLiteral("cancel open") << QStringList() << 2 << false << false;
-    QTest::newRow("file gone") << QStringLiteral("missing file") << QStringList { QStringLiteral("read") } << 2
-                               << false << false;
+    QTest::newRow("file gone") << QStringLiteral("missing file") << QStringList { QStringLiteral("read") }
+                               << 2 << false << false;
     QTest::newRow("save cancelled") << QStringLiteral("cancel save") << QStringList() << 3 << true << false;
-    QTest::newRow("cannot write") << QStringLiteral("unwritable") << QStringList { QStringLiteral("write") } << 3
-                                  << true << false;
+    QTest::newRow("cannot write") << QStringLiteral("unwritable") << QStringList { QStringLiteral("write") }
+                                  << 3 << true << false;
 }
 
 void CsvBatchTest::everyWayTheClickEnds()
@@ -320,9 +326,11 @@ void CsvBatchTest::everyWayTheClickEnds()
     QStringList shown = w.prompts().messages();
     // The file messages name the file and the system's reason; their start is what matters here.
     for (QString& text : shown) {
-        if (text.startsWith(QStringLiteral("CSVファイルを読み込めませんでした.")) && text.contains(QStringLiteral("gone.csv")))
+        if (text.startsWith(QStringLiteral("CSVファイルを読み込めませんでした."))
+            && text.contains(QStringLiteral("gone.csv")))
             text = QStringLiteral("read");
-        else if (text.contains(QStringLiteral("を保存できませんでした")) && text.contains(QStringLiteral("file.csv")))
+        else if (text.contains(QStringLiteral("を保存できませんでした"))
+            && text.contains(QStringLiteral("file.csv")))
             text = QStringLiteral("write");
     }
     QCOMPARE(shown, messages);

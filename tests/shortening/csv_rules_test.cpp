@@ -21,7 +21,8 @@ struct EncodingCase
 };
 
 class CsvEncodingTest : public testing::TestWithParam<EncodingCase>
-{ };
+{
+};
 
 TEST_P(CsvEncodingTest, IsDetected)
 {
@@ -36,12 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Files, CsvEncodingTest,
         // "http://a/,本,メモ" in each encoding
         EncodingCase { "UTF-8 Japanese without a mark", "http://a/,\xE6\x9C\xAC,\xE3\x83\xA1\xE3\x83\xA2\n",
             CsvEncoding::Utf8 },
-        EncodingCase { "Shift-JIS Japanese", "http://a/,\x96\x7B,\x83\x81\x83\x82\r\n", CsvEncoding::ShiftJis },
+        EncodingCase {
+            "Shift-JIS Japanese", "http://a/,\x96\x7B,\x83\x81\x83\x82\r\n", CsvEncoding::ShiftJis },
         // "ﾃｽﾄ" in Shift-JIS is C3 BD C4: C3 BD alone is valid UTF-8 ("ý"), the C4 is not
         EncodingCase { "half-width katakana, not UTF-8", "\xC3\xBD\xC4", CsvEncoding::ShiftJis },
         // "ﾃｽ" is C3 BD, valid in both: two-byte UTF-8 alone is no Japanese text
         EncodingCase { "half-width katakana that happen to be UTF-8", "\xC3\xBD,x", CsvEncoding::ShiftJis },
-        EncodingCase { "UTF-8 with a sign Shift-JIS lacks", "m,\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", CsvEncoding::Utf8 },
+        EncodingCase {
+            "UTF-8 with a sign Shift-JIS lacks", "m,\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", CsvEncoding::Utf8 },
         EncodingCase { "broken bytes stay Shift-JIS", "\xFF\xFE,x", CsvEncoding::ShiftJis }));
 
 // --- Lines, fields and the file written back ---

@@ -5,6 +5,7 @@
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
 #include "shortening/csv_batch_page.h"
+#include "shortening/three_way_button.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -61,6 +62,8 @@ void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
     m_pic->setFtpSettings({ m_env.ftpPort, std::chrono::seconds(10) });
     m_page = new ShortenPage(*m_window, *m_client, *m_pic);
     new CsvBatchPage(*m_window, *m_client);
+    m_douji = new TfrmDouji(*m_window, *m_client, http);
+    new ThreeWayButton(*m_window, *m_douji);
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get()))
@@ -120,21 +123,26 @@ std::vector<std::vector<std::string>> dataListRows(const std::string& dataList)
     return rows;
 }
 
-bool withPicDialog(ShorteningWindow& w, const std::function<void(TfrmPIC&)>& inside)
+bool withModalDialog(
+    ShorteningWindow& w, QDialog& dialog, const char* button, const std::function<void()>& inside)
 {
     bool opened = false;
-    TfrmPIC& pic = w.pic();
-    QTimer::singleShot(0, &pic, [&] {
-        opened = pic.isVisible();
+    QTimer::singleShot(0, &dialog, [&] {
+        opened = dialog.isVisible();
         if (opened)
-            inside(pic);
-        if (pic.isVisible())
-            pic.reject();
+            inside();
+        if (dialog.isVisible())
+            dialog.reject();
     });
-    QTest::mouseClick(w.find<QAbstractButton>("SpeedButton10"), Qt::LeftButton);
+    QTest::mouseClick(w.find<QAbstractButton>(button), Qt::LeftButton);
     if (!opened)
         QTest::qWait(20); // lets the timer that found no dialog run now, not in the next test
     return opened;
+}
+
+bool withPicDialog(ShorteningWindow& w, const std::function<void(TfrmPIC&)>& inside)
+{
+    return withModalDialog(w, w.pic(), "SpeedButton10", [&] { inside(w.pic()); });
 }
 
 } // namespace shortening_test

@@ -3,14 +3,15 @@
 #pragma once
 
 // The shortening page as a user meets it: the real main window (offscreen) in a fresh working
-// folder with its own settings, the page, the CSV batch and the image dialog attached to it, the prompts
-// recorded, and a script folder of its own on the local test host.
+// folder with its own settings, the page, the CSV batch, the image and the three-way dialog
+// attached to it, the prompts recorded, and a script folder of its own on the local test host.
 
 #include "core/files/server_entry.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
 #include "server/client/script_client.h"
 #include "shortening/shorten_page.h"
+#include "shortening/tfrm_douji.h"
 #include "shortening/tfrm_pic.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
@@ -67,6 +68,7 @@ public:
 
     TfrmMain& window() { return *m_window; }
     TfrmPIC& pic() { return *m_pic; }
+    TfrmDouji& douji() { return *m_douji; }
     prompts::RecordingPrompts& prompts() { return m_prompts; }
     script_test::Site& site() { return m_site; }
     const SandboxEnv& env() const { return m_env; }
@@ -97,14 +99,18 @@ private:
     std::unique_ptr<ScriptClient> m_client;
     std::unique_ptr<TfrmMain> m_window;
     TfrmPIC* m_pic = nullptr;
+    TfrmDouji* m_douji = nullptr;
     ShortenPage* m_page = nullptr;
 };
 
 // Lines of the data list as the server stored them, each split at its tabs.
 std::vector<std::vector<std::string>> dataListRows(const std::string& dataList);
 
-// Runs inside the modal image dialog opened by "画像挿入", then closes it when still open.
-// False when the button did not open the dialog.
+// Presses the main window's button, runs inside the modal dialog it opens, then closes the
+// dialog when still open. False when the button did not open the dialog.
+bool withModalDialog(
+    ShorteningWindow& w, QDialog& dialog, const char* button, const std::function<void()>& inside);
+// The same for the image dialog opened by "画像挿入".
 bool withPicDialog(ShorteningWindow& w, const std::function<void(TfrmPIC&)>& inside);
 
 using test_support::runIsolated;
