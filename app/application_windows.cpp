@@ -3,7 +3,9 @@
 
 #include "app/application_windows.h"
 
+#include "analysis/kaiseki_page.h"
 #include "analysis/tfrm_kaiseki.h"
+#include "datalist/list_tools.h"
 #include "datalist/tfrm_sub2.h"
 #include "navigator/tfrm_ebooks.h"
 #include "registry/server_page.h"
@@ -22,7 +24,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     auto* frmSub1 = new TfrmSub1(&main);
     new TfrmSub2(&main);
     auto* frmPIC = new TfrmPIC(&main);
-    new TfrmKaiseki(&main);
+    auto* frmKaiseki = new TfrmKaiseki(&main);
     new TfrmEbooks(&main);
     auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
 
@@ -30,6 +32,8 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new ShortenPage(main, m_IdHTTP1, *frmPIC);
     new CsvBatchPage(main, m_IdHTTP1);
     new ThreeWayButton(main, *frmDouji);
+    new ListTools(main);
+    new KaisekiPage(main, m_IdHTTP1, *frmKaiseki);
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <fstream>
 #include <mutex>
@@ -301,6 +302,21 @@ std::vector<std::string> Site::phpProblems() const
             problems.push_back(line);
     }
     return problems;
+}
+
+std::vector<std::string> Site::webAccessLog() const
+{
+    std::vector<std::string> lines;
+    const char* sandbox = std::getenv("LINTRAVO_SANDBOX");
+    if (!sandbox)
+        return lines;
+    std::ifstream log(std::string(sandbox) + "/apache/access.log");
+    const std::string path = " /" + m_name + "/";
+    for (std::string line; std::getline(log, line);) {
+        if (line.find(path) != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 bool login(HttpClient& client, const std::string& siteUrl, const std::string& password)

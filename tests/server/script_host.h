@@ -97,6 +97,8 @@ public:
 
     // The lines PHP added to Apache's error log about this site since it was made.
     std::vector<std::string> phpProblems() const;
+    // The lines of Apache's access log for requests into this site, to see what reached it.
+    std::vector<std::string> webAccessLog() const;
 
 private:
     const SandboxEnv& m_env;

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <fstream>
 
 namespace shortening_test {
 
@@ -92,17 +91,7 @@ void ShorteningWindow::shorten(const QString& orgUrl, const QString& tinyString,
 
 std::vector<std::string> ShorteningWindow::accessLogLinesOfSite() const
 {
-    std::vector<std::string> lines;
-    const char* sandbox = std::getenv("LINTRAVO_SANDBOX");
-    if (!sandbox)
-        return lines;
-    std::ifstream log(std::string(sandbox) + "/apache/access.log");
-    const std::string path = " /" + m_site.name() + "/";
-    for (std::string line; std::getline(log, line);) {
-        if (line.find(path) != std::string::npos)
-            lines.push_back(line);
-    }
-    return lines;
+    return m_site.webAccessLog();
 }
 
 std::optional<std::string> ShorteningWindow::dataList() const

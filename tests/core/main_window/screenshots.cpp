@@ -5,12 +5,14 @@
 //   main_window_screenshots OUTPUT_FOLDER
 // Run it through tests/core/screenshot.sh, which starts a virtual X display for it.
 
+#include "analysis/tfrm_kaiseki.h"
 #include "core/files/category_list.h"
 #include "core/files/server_list.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -82,5 +84,22 @@ int main(int argc, char* argv[])
         services->setCurrentIndex(i);
         grab(window, output, QStringLiteral("4-navigator-service%1").arg(i));
     }
+
+    // The hourly graph with a day of visits.
+    TfrmKaiseki graph(&window);
+    QStringList log;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    const int visits[24] = { 0, 0, 1, 0, 0, 0, 2, 5, 9, 12, 8, 6, 14, 10, 7, 5, 6, 9, 11, 15, 18, 13, 6, 3 };
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int i = 0; i < visits[hour]; ++i)
+            log << QStringLiteral("%1 %2:%3:00\t/s/abc1\t\tMozilla/5.0\t192.0.2.1")
+                       .arg(today)
+                       .arg(hour, 2, 10, QLatin1Char('0'))
+                       .arg(i, 2, 10, QLatin1Char('0'));
+    }
+    graph.showLog(QStringLiteral("http://blog.example/s/abc1"),
+        QStringLiteral("http://shop.example/item?id=12"), log.join(QStringLiteral("\r\n")));
+    graph.show();
+    grab(graph, output, QStringLiteral("5-graph"));
     return 0;
 }

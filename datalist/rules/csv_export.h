@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The data list saved as a CSV file: Shift-JIS, CR LF after every line, a fixed header, every
+// value in double quotes with the quotes inside doubled. The link mark is not saved.
+
+#include "core/files/file_result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace datalist {
+
+// The bytes of the file for the rows (their first six column texts, in display order), or
+// nullopt with the message when a value holds a character Shift-JIS cannot write.
+std::optional<std::string> csvExportBytes(const std::vector<QStringList>& rows, files::SaveResult* error);
+
+// The file name the save dialog proposes: the server's name made safe for a file name followed
+// by "_短縮データ一覧.csv".
+QString defaultCsvName(const QString& serverName);
+
+} // namespace datalist

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The data page as a user meets it: the program's windows wired as the program wires them
+// (offscreen), a fresh working folder with its own settings, the prompts recorded, and a script
+// folder of its own on the local test host registered as the only server.
+
+#include "app/application_windows.h"
+#include "core/files/server_entry.h"
+#include "platform/recording_prompts.h"
+#include "tests/sandbox/sandbox_env.h"
+#include "tests/server/script_host.h"
+#include "tests/support/isolated_gui_main.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace settings {
+class SettingsStore;
+}
+
+namespace datapage_test {
+
+inline const std::string kScriptPassword = "pw&1 +%";
+
+// One row of LvKanri as a download leaves it, before the counts.
+struct Row
+{
+    QString shortString;
+    QString target;
+    QString count = {};
+    QString category = {};
+    QString memo = {};
+    QString timestamp = {};
+};
+
+// The control of that name; a missing one ends the run with its name.
+template<typename T> T* control(const QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+class DataPageWindow final
+{
+public:
+    enum class Servers
+    {
+        None, // an empty server list
+        Site, // the site, installed, as the only server
+    };
+
+    DataPageWindow(const SandboxEnv& env, const char* sitePrefix, Servers servers = Servers::Site);
+    ~DataPageWindow();
+
+    TfrmMain& window() { return m_windows->frmMain(); }
+    prompts::RecordingPrompts& prompts() { return m_prompts; }
+    script_test::Site& site() { return m_site; }
+    QString workFolder() const { return m_work.path(); }
+    ServerEntry siteServer() const;
+
+    template<typename T> T* find(const char* name) { return control<T>(window(), name); }
+    QTreeWidget& list() { return *find<QTreeWidget>("LvKanri"); }
+
+    // Appends a row as the download builds it: caption = the site's script URL + short string.
+    QTreeWidgetItem* addRow(const Row& row);
+    // Shows the data page "短縮データ管理".
+    void showDataPage();
+
+    // A real shortening on the site (a logged-in post to shorten.php); true when it was stored.
+    bool shortenOnSite(const std::string& target, const std::string& shortString);
+    // A visitor following the short URL: one line in its access log.
+    void visit(const std::string& shortString);
+
+private:
+    const SandboxEnv& m_env;
+    QTemporaryDir m_work;
+    prompts::RecordingPrompts m_prompts;
+    script_test::Site m_site;
+    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::unique_ptr<ApplicationWindows> m_windows;
+};
+
+// Runs inside the modal dialog that the click opens, then closes it when still open. False when
+// the click opened no such dialog.
+bool withModal(QWidget& dialog, const std::function<void()>& click, const std::function<void()>& inside);
+
+using test_support::runIsolated;
+
+} // namespace datapage_test

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The list tools of the data page through the program's windows, on rows the test puts in:
+// the header sort, the searches, the CSV file and the copy button.
+
+#include "app/application_windows.h"
+#include "core/files/server_list.h"
+#include "core/settings/settings_store.h"
+#include "platform/codepage.h"
+#include "platform/recording_prompts.h"
+#include "tests/support/isolated_gui_main.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+struct Row
+{
+    QString shortString;
+    QString count = {};
+    QString memo = {};
+};
+
+class ListWindow
+{
+public:
+    ListWindow()
+    {
+        files::saveServerList(m_work.path(),
+            { ServerEntry { QStringLiteral("my:blog"), QStringLiteral("http://s.example/"),
+                QStringLiteral("pw"), QString(), QString(), QString(), QString() } });
+        m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
+            QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        m_windows = std::make_unique<ApplicationWindows>(
+            MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
+        list = m_windows->frmMain().findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+        find<QTabWidget>("PageControl2")->setCurrentIndex(1);
+        m_windows->frmMain().show();
+        if (!QTest::qWaitForWindowExposed(&m_windows->frmMain()))
+            qWarning("the main window was not shown");
+    }
+
+    template<typename T> T* find(const char* name)
+    {
+        T* found = m_windows->frmMain().findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    // Fills the list as a download does: the server's order.
+    void download(const QList<Row>& rows)
+    {
+        list->clear();
+        for (const Row& row : rows)
+            list->addTopLevelItem(new QTreeWidgetItem({ QStringLiteral("http://s.example/") + row.shortString,
+                QStringLiteral("http://t.example/") + row.shortString, row.count, QStringLiteral("本"),
+                row.memo, QStringLiteral("2026/03/07 10:00:00"), QString() }));
+    }
+
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+
+    void clickHeader(int column)
+    {
+        QHeaderView* header = list->header();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void select(int row)
+    {
+        list->setCurrentItem(
+            list->topLevelItem(row), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    int current() const
+    {
+        const QList<QTreeWidgetItem*> selected = list->selectedItems();
+        return selected.size() == 1 ? list->indexOfTopLevelItem(selected.first())
+                                    : -2 - static_cast<int>(selected.size());
+    }
+
+    void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+
+    QTemporaryDir m_work;
+    prompts::RecordingPrompts m_prompts;
+    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::unique_ptr<ApplicationWindows> m_windows;
+    QTreeWidget* list = nullptr;
+};
+
+} // namespace
+
+class ListToolsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countHeaderSortsAsTextAndTurnsRound();
+    void aNewDownloadKeepsTheServerOrderAndTheRememberedDirection();
+    void sortKeepsTheSelectedRows();
+    void searchesFindCaseSensitivelyWithoutWrapping();
+    void csvFileIsWrittenAsShiftJisWithTheDefaultName();
+    void csvSaveTellsEmptyListsAndWriteFailures();
+    void copyPutsTheShortUrlOrTheAnchorOnTheClipboard();
+};
+
+void ListToolsTest::countHeaderSortsAsTextAndTurnsRound()
+{
+    ListWindow w;
+    w.download({ { "a", "9" }, { "b", "10" }, { "c", "1" } });
+    w.clickHeader(2);
+    QCOMPARE(w.column(2), QStringList({ "1", "10", "9" }));
+    w.clickHeader(2);
+    QCOMPARE(w.column(2), QStringList({ "9", "10", "1" }));
+    w.clickHeader(0);
+    QCOMPARE(w.column(2), QStringList({ "9", "10", "1" }));
+    QCOMPARE(w.column(0).first(), QStringLiteral("http://s.example/a"));
+}
+
+void ListToolsTest::aNewDownloadKeepsTheServerOrderAndTheRememberedDirection()
+{
+    ListWindow w;
+    w.download({ { "b" }, { "c" }, { "a" } });
+    w.clickHeader(0); // ascending
+    QCOMPARE(w.column(0).first(), QStringLiteral("http://s.example/a"));
+    w.download({ { "b" }, { "c" }, { "a" } });
+    QCOMPARE(w.column(0), QStringList({ "http://s.example/b", "http://s.example/c", "http://s.example/a" }));
+    w.clickHeader(0); // the remembered ascending order turns round
+    QCOMPARE(w.column(0), QStringList({ "http://s.example/c", "http://s.example/b", "http://s.example/a" }));
+}
+
+void ListToolsTest::sortKeepsTheSelectedRows()
+{
+    ListWindow w;
+    w.download({ { "b" }, { "c" }, { "a" } });
+    w.select(0); // b
+    w.clickHeader(0);
+    QCOMPARE(w.current(), 1);
+    QCOMPARE(w.list->currentItem()->text(0), QStringLiteral("http://s.example/b"));
+}
+
+void ListToolsTest::searchesFindCaseSensitivelyWithoutWrapping()
+{
+    ListWindow w;
+    w.download({ { "r0", "", "ABC" }, { "r1", "", "xabcx" }, { "r2" }, { "r3", "", "abc" }, { "r4" } });
+    auto* term = w.find<QLineEdit>("eKensaku");
+    term->setText(QStringLiteral("  abc "));
+
+    w.click("bKensaku");
+    QCOMPARE(w.current(), 1); // not ABC of row 0
+    w.click("bNkensaku");
+    QCOMPARE(w.current(), 3);
+    w.click("bNkensaku"); // no match below: the selection stays
+    QCOMPARE(w.current(), 3);
+    w.select(4);
+    w.click("bNkensaku"); // the last row: nothing to search, though rows above match
+    QCOMPARE(w.current(), 4);
+    w.click("bPkensaku");
+    QCOMPARE(w.current(), 3);
+    w.click("bPkensaku");
+    QCOMPARE(w.current(), 1);
+    w.click("bPkensaku");
+    QCOMPARE(w.current(), 1);
+
+    // "前を検索" without a selection: the first row is selected and stays so.
+    w.list->clearSelection();
+    w.click("bPkensaku");
+    QCOMPARE(w.current(), 0);
+    // The link mark is searched too.
+    w.list->topLevelItem(4)->setText(6, QStringLiteral("リンク切れ"));
+    term->setText(QStringLiteral("リンク切れ"));
+    w.click("bKensaku");
+    QCOMPARE(w.current(), 4);
+    term->clear();
+    w.click("bKensaku");
+    QCOMPARE(w.current(), 4);
+    QVERIFY(w.m_prompts.records().isEmpty());
+}
+
+void ListToolsTest::csvFileIsWrittenAsShiftJisWithTheDefaultName()
+{
+    ListWindow w;
+    w.download({ { "b", "10", QStringLiteral("言う\"はい\"") }, { "a", "0" } });
+    w.clickHeader(0);
+    const QString path = QDir(w.m_work.path()).filePath(QStringLiteral("一覧.csv"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents that are longer than the new file will be, by far, by far, by far, by far");
+    old.close();
+    w.m_prompts.answerSaveFile(path);
+    w.click("bSave");
+
+    QCOMPARE(w.m_prompts.records().size(), 1);
+    const prompts::FileDialog& dialog = w.m_prompts.records().first().file;
+    QCOMPARE(dialog.fileName, QStringLiteral("my：blog_短縮データ一覧.csv"));
+    QCOMPARE(dialog.filter, QStringLiteral("csvファイル(*.csv)"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString expected = QStringLiteral(
+        "\"短縮URL\",\"転送先URL\",\"アクセス数\",\"カテゴリ\",\"備考\",\"タイムスタンプ\"\r\n"
+        "\"http://s.example/a\",\"http://t.example/a\",\"0\",\"本\",\"\",\"2026/03/07 10:00:00\"\r\n"
+        "\"http://s.example/b\",\"http://t.example/b\",\"10\",\"本\",\"言う\"\"はい\"\"\",\"2026/03/07 "
+        "10:00:00\"\r\n");
+    QCOMPARE(bytes.toStdString(), codepage::toCp932(expected).bytes);
+    QCOMPARE(codepage::fromCp932Strict(bytes.toStdString()).value_or(QString()), expected);
+}
+
+void ListToolsTest::csvSaveTellsEmptyListsAndWriteFailures()
+{
+    ListWindow w;
+    w.click("bSave");
+    QCOMPARE(w.m_prompts.messages(), QStringList({ "取得されていません." }));
+    QCOMPARE(w.m_prompts.records().size(), 1); // no dialog
+
+    w.m_prompts.clear();
+    w.download({ { "a" } });
+    w.m_prompts.answerSaveFile(std::nullopt); // cancelled
+    w.click("bSave");
+    QVERIFY(w.m_prompts.messages().isEmpty());
+
+    // A folder where a file cannot be made: a file stands in the way of the folder.
+    QFile blocker(QDir(w.m_work.path()).filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w.m_prompts.answerSaveFile(QDir(w.m_work.path()).filePath(QStringLiteral("blocker/list.csv")));
+    w.click("bSave");
+    QCOMPARE(w.m_prompts.messages(),
+        QStringList({ "セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています" }));
+
+    // A memo Shift-JIS cannot write is told before anything is written.
+    w.m_prompts.clear();
+    w.download({ { "a", "", QStringLiteral("😀") } });
+    const QString path = QDir(w.m_work.path()).filePath(QStringLiteral("emoji.csv"));
+    w.m_prompts.answerSaveFile(path);
+    w.click("bSave");
+    QCOMPARE(w.m_prompts.messages().size(), 1);
+    QVERIFY(w.m_prompts.messages().first().contains(QStringLiteral("😀")));
+    QVERIFY(!QFile::exists(path));
+}
+
+void ListToolsTest::copyPutsTheShortUrlOrTheAnchorOnTheClipboard()
+{
+    ListWindow w;
+    w.download({ { "a", "", QStringLiteral("本の<b>紹介</b>") }, { "b" } });
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    clipboard->setText(QStringLiteral("before"));
+    w.click("SpeedButton6");
+    QCOMPARE(w.m_prompts.messages(), QStringList({ "選択されていません." }));
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+
+    w.list->topLevelItem(1)->setSelected(true);
+    w.list->topLevelItem(0)->setSelected(true); // the current row is the first in display order
+    w.find<QRadioButton>("rdoCmode1")->setChecked(true);
+    w.click("SpeedButton6");
+    QCOMPARE(clipboard->text(), QStringLiteral("http://s.example/a"));
+
+    w.find<QRadioButton>("rdoCmode2")->setChecked(true);
+    w.click("SpeedButton6");
+    QCOMPARE(clipboard->text(), QStringLiteral("<a href=\"http://s.example/a\">本の<b>紹介</b></a>"));
+    w.find<QCheckBox>("chkTargetBlank2")->setChecked(true);
+    w.select(1); // an empty memo: an anchor without link text
+    w.click("SpeedButton6");
+    QCOMPARE(clipboard->text(), QStringLiteral("<a href=\"http://s.example/b\" target=\"_blank\"></a>"));
+}
+
+int main(int argc, char* argv[])
+{
+    return test_support::runIsolated<ListToolsTest>(argc, argv);
+}
+
+#include "list_tools_test.moc"
