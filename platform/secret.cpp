@@ -3,6 +3,8 @@
 
 #include "platform/secret.h"
 
+#include "platform/key_file.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,13 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <sodium.h>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace secret {
 
@@ -97,38 +92,8 @@ bool writeNewKey(const QString& folder, const QString& path, const Key& key)
 {
     if (!QDir().mkpath(folder))
         return false;
-#ifdef Q_OS_UNIX
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + ".tmp" + QByteArray::number(static_cast<qint64>(::getpid()));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    const bool written
-        = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    bool placed = false;
-    if (written) {
-        placed = ::link(temp.constData(), target.constData()) == 0 || errno == EEXIST;
-        // A file system without hard links: take the plain rename.
-        if (!placed)
-            placed = ::rename(temp.constData(), target.constData()) == 0;
-    }
-    ::unlink(temp.constData());
-    return placed;
-#else
-    if (QFileInfo::exists(path))
-        return true;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QFileInfo::exists(path);
-    file.setPermissions(ownerOnly);
-    const bool ok = file.write(reinterpret_cast<const char*>(key.data()), static_cast<qint64>(key.size()))
-        == static_cast<qint64>(key.size());
-    file.close();
-    if (!ok)
-        file.remove();
-    return ok;
-#endif
+    return detail::placeKeyFile(
+        path, QByteArrayView(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size())));
 }
 
 // The user's key; with create, made on first use. Caller holds the cache mutex.
@@ -255,6 +220,19 @@ UnprotectResult unprotect(const QString& stored)
     sodium_memzero(message.data(), static_cast<std::size_t>(message.size()));
     result.status = UnprotectResult::Status::Decrypted;
     return result;
+}
+
+QString unreadableReason()
+{
+    const QString path = keyFolder() + QLatin1Char('/') + QLatin1String(keyFileName);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("このユーザーの鍵ファイル「%1」がありません.").arg(shown);
+    if (!info.isReadable() || info.size() != static_cast<qint64>(crypto_secretbox_KEYBYTES))
+        return QStringLiteral("このユーザーの鍵ファイル「%1」が壊れているか読めません.").arg(shown);
+    return QStringLiteral("このユーザーの鍵ファイル「%1」がパスワードを保存したときの鍵と違います.")
+        .arg(shown);
 }
 
 } // namespace secret

@@ -47,4 +47,8 @@ struct UnprotectResult
 
 UnprotectResult unprotect(const QString& stored);
 
+// Why a protected value does not decrypt, for the user: this user's key file is missing, cannot
+// be read or is damaged, or it is another key than the one the value was sealed with.
+QString unreadableReason();
+
 } // namespace secret

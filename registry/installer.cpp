@@ -46,6 +46,12 @@ QString systemWords(const std::error_code& error)
 void deleteTree(const fs::path& folder)
 {
     std::error_code error;
+    // A link in place of the folder goes as a link: what it points to is not ours to empty.
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        if (!fs::remove(folder, error))
+            fail(u"フォルダーを削除できません: %1\n%2", folder, error);
+        return;
+    }
     std::vector<fs::path> folders;
     std::vector<fs::path> files;
     fs::directory_iterator entries(folder, error);
@@ -162,7 +168,8 @@ void DeleteDirTree(const QString& folder)
 bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
     const InstallerSettings& settings, prompts::Prompts& prompts, const InstallHooks& hooks)
 {
-    if (QFileInfo(tmpFolder).isDir())
+    // A "tmp" that is a link (to a folder or to nothing) is removed as a link.
+    if (QFileInfo(tmpFolder).isDir() || QFileInfo(tmpFolder).isSymLink())
         DeleteDirTree(tmpFolder);
     std::error_code error;
     if (!fs::create_directory(toPath(tmpFolder), error))

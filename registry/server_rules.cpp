@@ -109,6 +109,15 @@ ServerEntry entryToStore(const RegistrationInput& input)
         plainTrimmed(input.ftpPath) };
 }
 
+ServerEntry keepUnreadPasswords(ServerEntry stored, const ServerEntry& edited)
+{
+    if (stored.authPassword.isEmpty())
+        stored.sealedAuthPassword = edited.sealedAuthPassword;
+    if (stored.ftpPassword.isEmpty())
+        stored.sealedFtpPassword = edited.sealedFtpPassword;
+    return stored;
+}
+
 QString installFolder(const QString& ftpPath)
 {
     QString folder = plainTrimmed(ftpPath);

@@ -84,6 +84,10 @@ QString urlToCheck(const RegistrationInput& input);
 // "index.php" taken out, the other values trimmed.
 ServerEntry entryToStore(const RegistrationInput& input);
 
+// An edit that leaves a password box empty keeps the stored text of a password that could not
+// be read (the box shows it empty); a typed password replaces it.
+ServerEntry keepUnreadPasswords(ServerEntry stored, const ServerEntry& edited);
+
 // The folder the installer changes to: the trimmed FTP path with "/" appended when it lacks one.
 QString installFolder(const QString& ftpPath);
 

@@ -177,10 +177,18 @@ void TfrmSub1::registerServer()
     }
 
     // Refused before anything is installed: a server the list file cannot hold would be lost.
-    const ServerEntry entry = registry::entryToStore(typed);
-    const QString unwritable = files::unwritableCharacters(entry);
-    if (!unwritable.isEmpty()) {
-        m_prompts->message(files::unwritableMessage(QStringLiteral("サーバーリスト"), unwritable));
+    // The whole list is built as it will be saved, so the message names the row at fault.
+    std::vector<ServerEntry> rows = m_main->serverEntries();
+    ServerEntry entry = registry::entryToStore(typed);
+    if (m_mode == Edit && m_editRow >= 0 && m_editRow < static_cast<int>(rows.size())) {
+        entry = registry::keepUnreadPasswords(entry, rows[static_cast<std::size_t>(m_editRow)]);
+        rows[static_cast<std::size_t>(m_editRow)] = entry;
+    } else {
+        rows.push_back(entry);
+    }
+    files::SaveResult unstorable;
+    if (!files::serverListBytes(rows, &unstorable)) {
+        m_prompts->message(unstorable.error);
         return;
     }
 

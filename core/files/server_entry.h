@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 // One registered shortening server: a row of LvItiran and a line of "data/server.lst". The
 // fields in file and column order; passwords are plain here and protected only in the file.
 struct ServerEntry
@@ -15,6 +17,15 @@ struct ServerEntry
     QString ftpUser; // "FTPユーザー"
     QString ftpPassword; // "FTPパスワード"
     QString ftpPath; // "FTP転送PATH"
+
+    // What this run could not read is kept as it was stored, so that nothing is lost by a save.
+    // A protected password that does not decrypt (the key file is missing or another one): its
+    // stored text, written back unchanged while the password above stays empty.
+    QString sealedAuthPassword = {};
+    QString sealedFtpPassword = {};
+    // A line of the file that is damaged (not CP932, a zero byte): its bytes, written back
+    // unchanged while the fields above are still the ones read from it.
+    std::string damagedLine = {};
 
     bool operator==(const ServerEntry&) const = default;
 };

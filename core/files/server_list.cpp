@@ -89,24 +89,38 @@ std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPass
 {
     SaveResult local;
     SaveResult& result = error ? *error : local;
-    result.unwritable = unwritableCharacters(entry);
-    if (!result.unwritable.isEmpty()) {
-        result.error = unwritableMessage(listName(), result.unwritable);
-        return std::nullopt;
+    const bool damaged
+        = !entry.damagedLine.empty() && parseServerLine(entry.damagedLine, 0, nullptr) == entry;
+    if (damaged && protectPasswords)
+        return entry.damagedLine;
+    if (!damaged) {
+        result.unwritable = unwritableCharacters(entry);
+        if (!result.unwritable.isEmpty()) {
+            result.error = unwritableMessage(listName(), result.unwritable);
+            return std::nullopt;
+        }
     }
     const auto fields = fieldsOf(entry);
+    const QString* const sealed[fieldCount] = { nullptr, nullptr, &entry.sealedAuthPassword, nullptr, nullptr,
+        &entry.sealedFtpPassword, nullptr };
     std::string line;
     for (int i = 0; i < fieldCount; ++i) {
         std::string bytes;
         if (isPasswordField(i)) {
             if (protectPasswords && !fields[i]->isEmpty()) {
-                const secret::ProtectResult sealed = secret::protect(*fields[i]);
-                if (!sealed.ok()) {
-                    result.error = sealed.error;
+                const secret::ProtectResult protectedText = secret::protect(*fields[i]);
+                if (!protectedText.ok()) {
+                    result.error = protectedText.error;
                     return std::nullopt;
                 }
-                bytes = sealed.text.toStdString(); // printable ASCII
+                bytes = protectedText.text.toStdString(); // printable ASCII
+            } else if (protectPasswords) {
+                // Never sealed again with another key: the right key file brings it back.
+                bytes = codepage::toCp932(*sealed[i]).bytes;
             }
+        } else if (damaged) {
+            // The exported copy of a damaged line keeps the bytes it could not read.
+            bytes = text::CsvField(entry.damagedLine, i + 1);
         } else {
             bytes = codepage::toCp932(*fields[i]).bytes;
         }
@@ -121,9 +135,10 @@ ServerEntry parseServerLine(std::string_view line, int lineNo, LoadReport* repor
 {
     LoadReport local;
     LoadReport& into = report ? *report : local;
-    detail::checkLine(line, lineNo, &into);
 
     ServerEntry entry;
+    if (!detail::checkLine(line, lineNo, &into))
+        entry.damagedLine = std::string(line);
     const auto fields = fieldsOf(entry);
     for (int i = 0; i < fieldCount; ++i) {
         const QString value = codepage::fromCp932(text::CsvField(line, i + 1));
@@ -132,17 +147,25 @@ ServerEntry parseServerLine(std::string_view line, int lineNo, LoadReport* repor
             continue;
         }
         const secret::UnprotectResult opened = secret::unprotect(value);
-        if (opened.status == secret::UnprotectResult::Status::Failed) {
-            into.problems.append(
-                QStringLiteral(
-                    "%1行目: %2を復号できません (別のユーザーか別のコンピューターで保存されたものです). "
-                    "登録し直してください.")
-                    .arg(lineNo)
-                    .arg(i == 2 ? QStringLiteral("認証用パスワード") : QStringLiteral("FTPパスワード")));
-        }
-        *fields[i] = opened.text;
+        if (opened.status == secret::UnprotectResult::Status::Failed)
+            (i == 2 ? entry.sealedAuthPassword : entry.sealedFtpPassword) = value;
+        else
+            *fields[i] = opened.text;
     }
     return entry;
+}
+
+void parseServerList(std::string_view bytes, ServerListLoad* into)
+{
+    into->entries.clear();
+    into->unreadablePasswords.clear();
+    int lineNo = 0;
+    for (const std::string& line : detail::splitLines(bytes)) {
+        ServerEntry entry = parseServerLine(line, ++lineNo, &into->report);
+        if (!entry.sealedAuthPassword.isEmpty() || !entry.sealedFtpPassword.isEmpty())
+            into->unreadablePasswords.append(entry.name);
+        into->entries.push_back(std::move(entry));
+    }
 }
 
 ServerListLoad loadServerList(const QString& workDir)
@@ -155,46 +178,48 @@ ServerListLoad loadServerList(const QString& workDir)
         result.report.problems.append(file.error);
         return result;
     }
-    int lineNo = 0;
-    for (const std::string& line : file.lines)
-        result.entries.push_back(parseServerLine(line, ++lineNo, &result.report));
+    const std::string bytes = detail::joinLines(file.lines);
+    parseServerList(bytes, &result);
 
     // A damaged list must not replace a good backup: the user can still restore from it.
     if (!file.lines.empty() && result.report.ok()) {
-        const SaveResult backup
-            = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), detail::joinLines(file.lines));
+        const SaveResult backup = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), bytes);
         if (!backup.ok())
             result.report.problems.append(backup.error);
     }
     return result;
 }
 
-SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>& entries)
+std::optional<std::string> serverListBytes(const std::vector<ServerEntry>& entries, SaveResult* error)
 {
-    SaveResult result;
-    // Every line is built before anything is written, so a value that cannot be stored leaves
-    // both files as they were.
     std::vector<std::string> lines;
-    for (const ServerEntry& entry : entries) {
+    lines.reserve(entries.size());
+    for (std::size_t row = 0; row < entries.size(); ++row) {
         SaveResult lineResult;
-        std::optional<std::string> line = serverLine(entry, true, &lineResult);
+        std::optional<std::string> line = serverLine(entries[row], true, &lineResult);
         if (!line) {
-            if (lineResult.unwritable.isEmpty())
-                return lineResult; // a password could not be protected
-            detail::appendMissing(result.unwritable, lineResult.unwritable);
-            continue;
+            lineResult.error
+                += QStringLiteral("\n(%1行目のサーバー「%2」)").arg(row + 1).arg(entries[row].name);
+            if (error)
+                *error = lineResult;
+            return std::nullopt;
         }
         lines.push_back(std::move(*line));
     }
-    if (!result.unwritable.isEmpty()) {
-        result.error = unwritableMessage(listName(), result.unwritable);
-        return result;
-    }
+    return detail::joinLines(lines);
+}
 
-    const std::string bytes = detail::joinLines(lines);
-    result = detail::writeWhole(detail::pathIn(workDir, kServerListPath), bytes);
-    if (result.ok() && !lines.empty())
-        result = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), bytes);
+SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>& entries)
+{
+    // Every line is built before anything is written, so a value that cannot be stored leaves
+    // both files as they were.
+    SaveResult result;
+    const std::optional<std::string> bytes = serverListBytes(entries, &result);
+    if (!bytes)
+        return result;
+    result = detail::writeWhole(detail::pathIn(workDir, kServerListPath), *bytes);
+    if (result.ok() && !entries.empty())
+        result = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), *bytes);
     return result;
 }
 

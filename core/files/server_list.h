@@ -11,6 +11,7 @@
 #include "core/files/server_entry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -26,7 +27,14 @@ struct ServerListLoad
 {
     bool exists = false; // false: no list file; Load_List then leaves cboSelectSV as it is
     std::vector<ServerEntry> entries;
+    // Damaged lines, or a file that could not be read at all. Entries of damaged lines carry
+    // their bytes (ServerEntry::damagedLine).
     LoadReport report;
+    // Names of the servers with a password that did not decrypt, in list order.
+    QStringList unreadablePasswords;
+    // The file exists but could not be read cleanly: saving the list unchanged must not replace
+    // the file or its backup.
+    bool damaged() const { return !report.ok(); }
 };
 
 // Load_List's file side: reads "data/server.lst" (one entry per line, an empty line too) and,
@@ -34,9 +42,17 @@ struct ServerListLoad
 // could not be read cleanly leaves the backup alone, so it can still be restored.
 ServerListLoad loadServerList(const QString& workDir);
 
+// The entries of the file's bytes, one per line; what the lines lack goes to report and
+// unreadablePasswords of into, whose entries are replaced.
+void parseServerList(std::string_view bytes, ServerListLoad* into);
+
+// The file's bytes for the entries, or nullopt with *error set when a value cannot be stored or
+// a password cannot be protected; the message then names the row.
+std::optional<std::string> serverListBytes(const std::vector<ServerEntry>& entries, SaveResult* error);
+
 // Save_List's file side: writes "data/server.lst" and, when entries is not empty, the same to
 // "data/server.bak", each whole or not at all. Nothing is written when a value has a character
-// that cannot be stored (the result names them) or a password cannot be protected.
+// that cannot be stored (the result names them and the row) or a password cannot be protected.
 SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>& entries);
 
 // lblVerDblClick's file side: copies "data/server.bak" over "data/server.lst". False when there is
@@ -48,11 +64,12 @@ bool restoreServerBackup(const QString& workDir, SaveResult* error = nullptr);
 QString unwritableCharacters(const ServerEntry& entry);
 
 // One line (CP932, without CR LF) in the file's form. With protectPasswords false the two
-// password fields are written empty (the export of the server page). nullopt with *error set when
-// a character cannot be stored or a password cannot be protected.
+// password fields are written empty (the export of the server page). A password that did not
+// decrypt is written as it was stored; a damaged line that is still as read keeps its bytes.
+// nullopt with *error set when a character cannot be stored or a password cannot be protected.
 std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPasswords, SaveResult* error);
 
-// Reads one line back (bytes without the line end). lineNo is for the report only.
+// Reads one line back (bytes without the line end). lineNo is for the report only (0: none).
 ServerEntry parseServerLine(std::string_view line, int lineNo, LoadReport* report);
 
 // Quotes one value for a line of the file. A quote directly followed by a comma inside a value

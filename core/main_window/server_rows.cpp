@@ -10,6 +10,10 @@ namespace server_rows {
 
 namespace {
 
+// What the row keeps beside the values it shows: the stored text of a password that did not
+// decrypt, and the bytes of a damaged line (ServerEntry).
+constexpr int kKeptRole = Qt::UserRole + 1;
+
 // A fixed mask, so the column does not tell the password's length either.
 const QString kMask = QStringLiteral("********");
 
@@ -28,8 +32,13 @@ void fillRow(QTreeWidgetItem& row, const ServerEntry& entry)
         const QString& value = *fields[static_cast<std::size_t>(column)];
         const bool password = column == kAuthPasswordColumn || column == kFtpPasswordColumn;
         row.setData(column, Qt::UserRole, value);
-        row.setText(column, password && !value.isEmpty() ? kMask : value);
+        const QString sealed = column == kAuthPasswordColumn ? entry.sealedAuthPassword
+            : column == kFtpPasswordColumn                   ? entry.sealedFtpPassword
+                                                             : QString();
+        row.setData(column, kKeptRole, sealed);
+        row.setText(column, password && !(value.isEmpty() && sealed.isEmpty()) ? kMask : value);
     }
+    row.setData(0, kKeptRole, QByteArray::fromStdString(entry.damagedLine));
 }
 
 QTreeWidgetItem* makeRow(const ServerEntry& entry)
@@ -44,7 +53,11 @@ ServerEntry entryOf(const QTreeWidgetItem& row)
     auto value = [&row](int column) {
         return row.data(column, Qt::UserRole).toString();
     };
-    return ServerEntry { value(0), value(1), value(2), value(3), value(4), value(5), value(6) };
+    ServerEntry entry { value(0), value(1), value(2), value(3), value(4), value(5), value(6) };
+    entry.sealedAuthPassword = row.data(kAuthPasswordColumn, kKeptRole).toString();
+    entry.sealedFtpPassword = row.data(kFtpPasswordColumn, kKeptRole).toString();
+    entry.damagedLine = row.data(0, kKeptRole).toByteArray().toStdString();
+    return entry;
 }
 
 } // namespace server_rows

@@ -11,6 +11,7 @@
 #include "platform/blocking_call.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
+#include "platform/secret.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -27,6 +28,8 @@
 #include <algorithm>
 
 namespace {
+
+static_assert(settings::kServiceCount == 8, "TfrmMain keeps one sealed password per service");
 
 // How often a put-off close looks again whether the request is over.
 constexpr int kCloseRetryMs = 100;
@@ -185,6 +188,7 @@ void TfrmMain::FormCreate()
     Load_List();
     Read_ini();
     loadCategories();
+    tellUnreadablePasswords();
     stopRequest = false;
     loginActive = false;
     // The navigator attaches its browser handlers when it is wired to this window.
@@ -283,15 +287,40 @@ void TfrmMain::Load_List()
             ui->LvItiran->addTopLevelItem(server_rows::makeRow(entry));
         combdouki();
     }
+    m_loadWasDamaged = loaded.damaged();
+    m_damagedLoad = m_loadWasDamaged ? loaded.entries : std::vector<ServerEntry> {};
+    m_unreadableServers = loaded.unreadablePasswords;
     if (!loaded.report.ok())
         prompts().message(loaded.report.message());
 }
 
 void TfrmMain::Save_List()
 {
-    const files::SaveResult saved = files::saveServerList(m_workingFolder, serverEntries());
-    if (!saved.ok())
+    const std::vector<ServerEntry> entries = serverEntries();
+    // Until the user restores or changes the list, a damaged file and the backup stay as they are.
+    if (m_loadWasDamaged && entries == m_damagedLoad)
+        return;
+    const files::SaveResult saved = files::saveServerList(m_workingFolder, entries);
+    if (!saved.ok()) {
         prompts().message(saved.error);
+        return;
+    }
+    m_loadWasDamaged = false;
+    m_damagedLoad.clear();
+}
+
+void TfrmMain::tellUnreadablePasswords()
+{
+    if (m_unreadableServers.isEmpty() && m_unreadableServices.isEmpty())
+        return;
+    QString text = QStringLiteral("保存されているパスワードを読めませんでした. ") + secret::unreadableReason()
+        + QStringLiteral("\n次のパスワードは入力し直すまで使えません. 保存されている形のまま残すので, "
+                         "元の鍵ファイルを戻せば読めるようになります.");
+    if (!m_unreadableServers.isEmpty())
+        text += QStringLiteral("\nサーバー: ") + m_unreadableServers.join(QStringLiteral(", "));
+    if (!m_unreadableServices.isEmpty())
+        text += QStringLiteral("\nサービス: ") + m_unreadableServices.join(QStringLiteral(", "));
+    prompts().message(text);
 }
 
 void TfrmMain::combdouki()
@@ -348,7 +377,9 @@ void TfrmMain::Read_ini()
         const settings::ServiceKeys& service = settings::kServices[i];
         findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->setText(values.logins[i].id);
         findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->setText(values.logins[i].password);
+        m_sealedServicePasswords[i] = values.logins[i].sealedPassword;
     }
+    m_unreadableServices = read.unreadablePasswords;
 
     // The stored top and left are the frame's (a window at 0, 0 keeps its title bar on the
     // screen); the size is the inner one, so a window reopens as large as it was closed.
@@ -389,6 +420,7 @@ void TfrmMain::Save_ini()
         const settings::ServiceKeys& service = settings::kServices[i];
         values.logins[i].id = findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->text();
         values.logins[i].password = findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->text();
+        values.logins[i].sealedPassword = m_sealedServicePasswords[i];
     }
     // A minimised or maximised window keeps the place it returns to.
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));

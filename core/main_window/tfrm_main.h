@@ -6,7 +6,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -88,6 +90,7 @@ private:
     void loadCategories();
     void setUpControls();
     void placeCentred();
+    void tellUnreadablePasswords();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     QString m_workingFolder;
@@ -102,4 +105,14 @@ private:
 
     // The selector position the user last chose, to tell a change from picking the same server.
     int m_selectorIndex = -1;
+
+    // The list as the last Load_List read it from a damaged or unreadable file: saved unchanged,
+    // it would replace that file and the good backup.
+    std::vector<ServerEntry> m_damagedLoad;
+    bool m_loadWasDamaged = false;
+    // Passwords that did not decrypt, told once at start: server names and service pages, and the
+    // services' stored texts, kept while their boxes stay empty.
+    QStringList m_unreadableServers;
+    QStringList m_unreadableServices;
+    std::array<QString, 8> m_sealedServicePasswords;
 };

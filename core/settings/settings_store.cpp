@@ -127,14 +127,14 @@ files::SaveResult syncResult(QSettings& settings)
 } // namespace
 
 const std::array<ServiceKeys, kServiceCount> kServices { {
-    { "infotop", "eITid", "eITpass" },
-    { "infocart", "eICid", "eICpass" },
-    { "amazon", "eAMid", "eAMpass" },
-    { "a8", "eA8id", "eA8pass" },
-    { "YA", "eYAid", "eYApass" },
-    { "M8", "eM8id", "eM8pass" },
-    { "AT", "eATid", "eATpass" },
-    { "MZ", "eMZid", "eMZpass" },
+    { "infotop", "eITid", "eITpass", u"インフォトップ" },
+    { "infocart", "eICid", "eICpass", u"インフォカート" },
+    { "amazon", "eAMid", "eAMpass", u"アマゾン" },
+    { "a8", "eA8id", "eA8pass", u"A8" },
+    { "YA", "eYAid", "eYApass", u"ヤフオク" },
+    { "M8", "eM8id", "eM8pass", u"モバ８" },
+    { "AT", "eATid", "eATpass", u"アクトレ" },
+    { "MZ", "eMZid", "eMZpass", u"メルぞう" },
 } };
 
 char scrambleKey()
@@ -208,11 +208,13 @@ ReadResult SettingsStore::read() const
             continue;
         if (secret::isProtected(password)) {
             const secret::UnprotectResult opened = secret::unprotect(password);
-            if (opened.status == secret::UnprotectResult::Status::Decrypted)
+            if (opened.status == secret::UnprotectResult::Status::Decrypted) {
                 login.password = opened.text;
-            else
-                reader.problem(QStringLiteral("%1/%2: パスワードを復号できません. 入力し直してください.")
-                                   .arg(QLatin1String(section), QLatin1String(passwordKey)));
+            } else {
+                login.sealedPassword = password;
+                result.unreadablePasswords.append(
+                    QString::fromUtf16(kServices[static_cast<std::size_t>(i)].page));
+            }
         } else if (const std::optional<QString> plain = unscrambleId(password)) {
             login.password = *plain;
         } else {
@@ -260,6 +262,9 @@ files::SaveResult SettingsStore::write(const Values& values)
             if (!sealed.ok())
                 return { sealed.error, {} };
             passwords[i] = sealed.text;
+        } else {
+            // Never emptied, never sealed again with another key: the right key file brings it back.
+            passwords[i] = values.logins[i].sealedPassword;
         }
     }
     if (!result.unwritable.isEmpty())

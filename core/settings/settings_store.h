@@ -11,6 +11,7 @@
 #include "core/files/file_result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -28,6 +29,7 @@ struct ServiceKeys
     const char* section;
     const char* idBox; // objectName of the login ID box
     const char* passwordBox; // objectName of the password box
+    const char16_t* page; // caption of the service's page, as the user knows the service
 };
 extern const std::array<ServiceKeys, kServiceCount> kServices;
 
@@ -35,6 +37,9 @@ struct ServiceLogin
 {
     QString id;
     QString password;
+    // A stored password that did not decrypt (the key file is missing or another one): its
+    // stored text, written back unchanged while password stays empty.
+    QString sealedPassword = {};
     bool operator==(const ServiceLogin&) const = default;
 };
 
@@ -65,6 +70,8 @@ struct ReadResult
 {
     Values values;
     files::LoadReport report; // values that could not be read and took their default
+    // Page captions of the services whose password did not decrypt, in kServices order.
+    QStringList unreadablePasswords;
 };
 
 class SettingsStore final
@@ -85,7 +92,8 @@ public:
     files::SaveResult writeSelectorPosition(int position);
 
     // Save_ini's store side. IDs and passwords are trimmed of leading and trailing bytes 0 to 32
-    // before they are stored; an empty one is stored as an empty text. Nothing is written when an
+    // before they are stored; an empty one is stored as an empty text, or as its sealed text
+    // when it has one. Nothing is written when an
     // ID has a character without a CP932 form or a password cannot be protected.
     files::SaveResult write(const Values& values);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
+#include "platform/key_file.h"
 #include "platform/secret.h"
 
 #include <QDir>
@@ -131,6 +132,39 @@ TEST_F(SecretTest, AKeyFolderThatCannotBeMadeIsReported)
     const secret::ProtectResult sealed = secret::protect(QStringLiteral("x"));
     EXPECT_FALSE(sealed.ok());
     EXPECT_TRUE(sealed.text.isEmpty());
+}
+
+// The way the key is placed where hard links are missing (Windows): whole or not at all.
+TEST_F(SecretTest, AKeyPlacedByRenameIsNeverSeenShortAndNeverReplacesAnother)
+{
+    ASSERT_TRUE(QDir().mkpath(keyFolder()));
+    const QByteArray key(32, 'k');
+    bool looked = false;
+    ASSERT_TRUE(secret::detail::placeKeyByRename(keyFile(), key, [&](const QString& temp) {
+        looked = true;
+        EXPECT_FALSE(QFileInfo::exists(keyFile())) << "the key is visible before it is whole";
+        EXPECT_EQ(QFileInfo(temp).size(), key.size());
+        EXPECT_EQ(QFileInfo(temp).absolutePath(), QFileInfo(keyFile()).absolutePath());
+    }));
+    EXPECT_TRUE(looked);
+    QFile placed(keyFile());
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), key);
+    placed.close();
+
+    EXPECT_TRUE(secret::detail::placeKeyByRename(keyFile(), QByteArray(32, 'x')));
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), key) << "another process's key was replaced";
+    EXPECT_EQ(
+        QDir(keyFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("ltrvo.key") })
+        << "a temporary file stayed behind";
+}
+
+TEST_F(SecretTest, TheReasonNamesAMissingOrAnotherKey)
+{
+    EXPECT_TRUE(secret::unreadableReason().contains(QStringLiteral("ありません")));
+    ASSERT_TRUE(secret::protect(QStringLiteral("x")).ok());
+    EXPECT_TRUE(secret::unreadableReason().contains(QStringLiteral("違います")));
 }
 
 } // namespace

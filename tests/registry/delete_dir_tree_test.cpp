@@ -50,6 +50,25 @@ TEST(DeleteDirTree, LinksAreRemovedTheirTargetsStay)
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
 }
 
+TEST(DeleteDirTree, AFolderThatIsALinkGoesAsALinkAndItsTargetKeepsEverything)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const fs::path target = pathOf(work, "precious");
+    fs::create_directories(target / "sub");
+    std::ofstream(target / "keep.txt") << "keep";
+    std::ofstream(target / "sub" / "deep.txt") << "deep";
+    fs::create_directory_symlink(target, pathOf(work, "tmp"));
+    fs::create_symlink(pathOf(work, "nowhere"), pathOf(work, "dangling"));
+
+    registry::DeleteDirTree(work.filePath(QStringLiteral("tmp")));
+    registry::DeleteDirTree(work.filePath(QStringLiteral("dangling")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pathOf(work, "tmp"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pathOf(work, "dangling"))));
+    EXPECT_TRUE(fs::exists(target / "keep.txt"));
+    EXPECT_TRUE(fs::exists(target / "sub" / "deep.txt"));
+}
+
 TEST(DeleteDirTree, MissingFolderOrAFileRaisesTheSystemsError)
 {
     QTemporaryDir work;

@@ -199,6 +199,19 @@ TEST_F(InstallerTest, LeftoverTemporaryFolderIsClearedFirst)
     EXPECT_FALSE(onServer(QStringLiteral("stray.php"))) << "only the server files are sent";
 }
 
+TEST_F(InstallerTest, ATemporaryFolderThatIsALinkGoesWithoutEmptyingItsTarget)
+{
+    const fs::path precious = fs::path(work.filePath(QStringLiteral("precious")).toStdString());
+    fs::create_directories(precious);
+    std::ofstream(precious / "keep.txt") << "keep";
+    fs::create_directory_symlink(precious, tmp().toStdString());
+
+    ASSERT_TRUE(install());
+    EXPECT_TRUE(fs::exists(precious / "keep.txt"));
+    EXPECT_FALSE(fs::exists(precious / "index.php")) << "the files were written through the link";
+    EXPECT_TRUE(onServer(QStringLiteral("index.php")));
+}
+
 TEST_F(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
 {
     QFile blocker(tmp());

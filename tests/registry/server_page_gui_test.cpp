@@ -411,7 +411,8 @@ void ServerPageTest::validationMessagesInOrder_data()
     // is installed.
     QTest::newRow("character without Shift-JIS form")
         << boxes("鯖😀", "http://127.0.0.1:1/", "p", "h", "u", "w", "/d") << true
-        << QStringLiteral("次の文字はサーバーリストに保存できません: 😀") << QString();
+        << QStringLiteral("次の文字はサーバーリストに保存できません: 😀\n(1行目のサーバー「鯖😀」)")
+        << QString();
     // Without auto-install the empty FTP boxes pass and the check speaks; nothing answers there.
     QTest::newRow("no ftp without auto-install")
         << boxes("s", "http://127.0.0.1:1/", "p", "", "", "", "") << false << kNotRunning << QString();

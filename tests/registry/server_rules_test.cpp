@@ -325,6 +325,22 @@ TEST(StoredServer, EveryIndexPhpGoes)
     EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example//"));
 }
 
+// An edited server whose passwords could not be read: an empty box keeps the stored text, a typed
+// password replaces it.
+TEST(StoredServer, AnEditKeepsUnreadPasswordsOnlyWhereTheBoxStaysEmpty)
+{
+    ServerEntry edited;
+    edited.sealedAuthPassword = QStringLiteral("LTSEC1:auth");
+    edited.sealedFtpPassword = QStringLiteral("LTSEC1:ftp");
+    ServerEntry typed;
+    typed.authPassword = QStringLiteral("new");
+    const ServerEntry kept = registry::keepUnreadPasswords(typed, edited);
+    EXPECT_EQ(kept.authPassword, QStringLiteral("new"));
+    EXPECT_EQ(kept.sealedAuthPassword, QString());
+    EXPECT_EQ(kept.ftpPassword, QString());
+    EXPECT_EQ(kept.sealedFtpPassword, QStringLiteral("LTSEC1:ftp"));
+}
+
 TEST(InstallerFolder, SlashIsAppendedOnlyWhenMissing)
 {
     EXPECT_EQ(registry::installFolder(QStringLiteral(" /public_html/s ")), QStringLiteral("/public_html/s/"));

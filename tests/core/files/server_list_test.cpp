@@ -277,6 +277,8 @@ TEST_P(UnwritableTest, SaveNamesTheCharactersAndWritesNothing)
     EXPECT_EQ(files::unwritableCharacters(GetParam().entry), GetParam().named);
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("次の文字はサーバーリストに保存できません: ")))
         << result.error.toStdString();
+    EXPECT_TRUE(result.error.endsWith(QStringLiteral("(2行目のサーバー「%1」)").arg(GetParam().entry.name)))
+        << result.error.toStdString();
     EXPECT_EQ(readBytes(listPath), "\"before\"\r\n");
     EXPECT_EQ(readBytes(backupPath), "\"backup\"\r\n");
 }
@@ -358,18 +360,74 @@ TEST_F(ServerListTest, RandomBinaryContentNeverCrashesAndIsReported)
     }
 }
 
-TEST_F(ServerListTest, APasswordSealedWithAnotherKeyIsReportedAndKeptAsStored)
+// A lost or replaced key file: the stored texts survive every save, so the right key brings
+// the passwords back.
+TEST_F(ServerListTest, APasswordThatDoesNotDecryptIsWrittenBackByteForByte)
 {
-    ASSERT_TRUE(files::saveServerList(work(), { entry(QStringLiteral("n")) }).ok());
+    ASSERT_TRUE(
+        files::saveServerList(work(), { entry(QStringLiteral("n")), entry(QStringLiteral("m")) }).ok());
+    const std::string before = readBytes(listPath);
+    const QString ownKey = secret::keyFolder();
     secret::setKeyFolder(path(QStringLiteral("another-users-key")));
 
     const files::ServerListLoad loaded = files::loadServerList(work());
-    ASSERT_EQ(loaded.entries.size(), 1U);
-    EXPECT_EQ(loaded.entries[0].name, QStringLiteral("n"));
-    EXPECT_TRUE(secret::isProtected(loaded.entries[0].authPassword));
-    ASSERT_EQ(loaded.report.problems.size(), 2);
-    EXPECT_TRUE(loaded.report.problems[0].contains(QStringLiteral("認証用パスワード")));
-    EXPECT_TRUE(loaded.report.problems[1].contains(QStringLiteral("FTPパスワード")));
+    ASSERT_EQ(loaded.entries.size(), 2U);
+    EXPECT_TRUE(loaded.report.ok()) << loaded.report.message().toStdString();
+    EXPECT_FALSE(loaded.damaged());
+    EXPECT_EQ(loaded.unreadablePasswords, (QStringList { QStringLiteral("n"), QStringLiteral("m") }));
+    const ServerEntry& n = loaded.entries[0];
+    EXPECT_EQ(n.name, QStringLiteral("n"));
+    EXPECT_EQ(n.authPassword, QString()) << "the stored text is not a password";
+    EXPECT_EQ(n.ftpPassword, QString());
+    EXPECT_EQ(n.sealedAuthPassword.toStdString(), text::CsvField(before, 3));
+
+    // Saved with a new server besides: the old lines are unchanged, in the list and its backup.
+    std::vector<ServerEntry> entries = loaded.entries;
+    entries.push_back(entry(QStringLiteral("new")));
+    ASSERT_TRUE(files::saveServerList(work(), entries).ok());
+    const std::string after = readBytes(listPath);
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(readBytes(backupPath), after);
+
+    secret::setKeyFolder(ownKey);
+    const files::ServerListLoad restored = files::loadServerList(work());
+    ASSERT_EQ(restored.entries.size(), 3U);
+    EXPECT_EQ(restored.entries[0], entry(QStringLiteral("n")));
+    EXPECT_EQ(restored.entries[1], entry(QStringLiteral("m")));
+    EXPECT_EQ(restored.unreadablePasswords, QStringList { QStringLiteral("new") });
+}
+
+TEST_F(ServerListTest, ADamagedRowKeepsItsBytesThroughLoadAndSave)
+{
+    const std::string bad = "\"bad\x81\",\"http://b/\",\"\",\"ftp.b\",\"u\x82\",\"\",\"/p\"";
+    const std::string zero("\"zero\0byte\"", 11);
+    const std::string original = "\"good\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n" + bad + "\r\n" + zero + "\r\n";
+    writeBytes(listPath, original);
+    const files::ServerListLoad loaded = files::loadServerList(work());
+    ASSERT_EQ(loaded.entries.size(), 3U);
+    EXPECT_TRUE(loaded.damaged());
+
+    std::vector<ServerEntry> entries = loaded.entries;
+    entries.push_back(entry(QStringLiteral("new")));
+    const files::SaveResult saved = files::saveServerList(work(), entries);
+    ASSERT_TRUE(saved.ok()) << "one damaged row blocks every save: " << saved.error.toStdString();
+    const std::string bytes = readBytes(listPath);
+    EXPECT_EQ(bytes.substr(0, original.size()), original);
+    EXPECT_EQ(files::loadServerList(work()).entries, entries);
+
+    // The export keeps the bytes too, with the passwords left out.
+    const auto exported = files::serverLine(loaded.entries[1], false, nullptr);
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_EQ(*exported, bad);
+
+    // Changed by the user, the row is written from its values: a character they cannot hold is
+    // refused, naming the row.
+    entries[1].name = QStringLiteral("renamed");
+    files::SaveResult refused = files::saveServerList(work(), entries);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("2行目のサーバー「renamed」")))
+        << refused.error.toStdString();
+    EXPECT_EQ(readBytes(listPath), bytes);
 }
 
 TEST(ServerLine, ExportFormLeavesThePasswordsEmpty)

@@ -9,6 +9,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/codepage.h"
 #include "platform/recording_prompts.h"
+#include "platform/secret.h"
 #include "tests/support/isolated_gui_main.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -153,6 +155,9 @@ private slots:
     void damagedServerListLoadsWhatItCan();
     void damagedCategoryListLoadsWhatItCan();
     void damagedSettingsLoadWhatTheyCan();
+    void damagedListIsNotWrittenOverAtExitUntilChanged();
+    void unreadableListIsNotReplacedByAnEmptyOne();
+    void lostKeyKeepsTheStoredPasswordsAndTellsOnce();
 
     void quitButtonClosesTheWindow();
     void bringToFrontRestoresAMinimisedWindow();
@@ -852,10 +857,86 @@ void MainWindowTest::damagedServerListLoadsWhatItCan()
     QCOMPARE(loaded.front().name, QStringLiteral("Good"));
     QCOMPARE(loaded.front().ftpPassword, QStringLiteral("fpw"));
     QCOMPARE(control<QComboBox>(*w, "cboSelectSV")->count(), static_cast<int>(loaded.size()));
-    QCOMPARE(m_prompts->messages().size(), 1);
+    QCOMPARE(m_prompts->messages().size(), 2);
     QVERIFY(m_prompts->messages().front().contains(QStringLiteral("server.lst")));
+    QVERIFY(m_prompts->messages().back().contains(QStringLiteral("サーバー: Sealed")));
     // The damaged list does not replace the backup it could be restored from.
     QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), QByteArrayLiteral("\"Backup\"\r\n"));
+}
+
+void MainWindowTest::damagedListIsNotWrittenOverAtExitUntilChanged()
+{
+    const QByteArray damaged = "\"Good\",\"http://good.example/\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                               "\"Bad\x81\",\"http://bad.example/\"\r\n";
+    QVERIFY(writeFile(work(QStringLiteral("data/server.lst")), damaged));
+    QVERIFY(writeFile(work(QStringLiteral("data/server.bak")), QByteArrayLiteral("\"Backup\"\r\n")));
+    open().reset();
+    QCOMPARE(readFile(work(QStringLiteral("data/server.lst"))), damaged);
+    QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), QByteArrayLiteral("\"Backup\"\r\n"));
+
+    // A change is saved, the damaged row with its own bytes, and the backup follows.
+    {
+        const auto w = open();
+        control<QTreeWidget>(*w, "LvItiran")->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
+    }
+    const QByteArray saved = readFile(work(QStringLiteral("data/server.lst")));
+    QVERIFY2(saved.startsWith(damaged), saved.constData());
+    QCOMPARE(saved.count("\r\n"), 3);
+    QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), saved);
+}
+
+void MainWindowTest::unreadableListIsNotReplacedByAnEmptyOne()
+{
+    if (::geteuid() == 0)
+        QSKIP("running as root, which reads any file: an unreadable list cannot be made");
+    const QString list = work(QStringLiteral("data/server.lst"));
+    saveServers(threeServers());
+    const QByteArray before = readFile(list);
+    QVERIFY(QFile::setPermissions(list, QFileDevice::WriteOwner));
+    open().reset();
+    QVERIFY(QFile::setPermissions(list, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(readFile(list), before);
+}
+
+void MainWindowTest::lostKeyKeepsTheStoredPasswordsAndTellsOnce()
+{
+    saveServers(threeServers());
+    QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo"))
+        .setValue(QStringLiteral("infotop/ps"),
+            QStringLiteral("LTSEC1:c2VhbGVkIHdpdGggYW5vdGhlciBrZXkgYWFhYWFhYWFhYWFhYWFhYWFh"));
+    {
+        const auto w = open();
+        control<QLineEdit>(*w, "eA8pass")->setText(QStringLiteral("a8-secret"));
+    }
+    const QByteArray list = readFile(work(QStringLiteral("data/server.lst")));
+    const QString keyFile = secret::keyFolder() + QStringLiteral("/ltrvo.key");
+    QVERIFY(QFile::rename(keyFile, keyFile + QStringLiteral(".away")));
+    secret::setKeyFolder(secret::keyFolder()); // forget the key read before
+    m_prompts->clear();
+
+    {
+        const auto w = open();
+        QCOMPARE(m_prompts->messages().size(), 1);
+        const QString told = m_prompts->messages().front();
+        QVERIFY2(told.contains(QStringLiteral("鍵ファイル")) && told.contains(QStringLiteral("ありません")),
+            qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("サーバー: 鯖A, 鯖B, 鯖C")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("サービス: インフォトップ, A8")), qPrintable(told));
+        QCOMPARE(w->serverEntries().front().authPassword, QString());
+        QCOMPARE(control<QLineEdit>(*w, "eA8pass")->text(), QString());
+    }
+    // The exit saved nothing new over them: the right key brings every password back.
+    QCOMPARE(readFile(work(QStringLiteral("data/server.lst"))), list);
+    QCOMPARE(readFile(work(QStringLiteral("data/server.bak"))), list);
+    QFile::remove(keyFile);
+    QVERIFY(QFile::rename(keyFile + QStringLiteral(".away"), keyFile));
+    secret::setKeyFolder(secret::keyFolder());
+    m_prompts->clear();
+    const auto w = open();
+    QCOMPARE(w->serverEntries(), threeServers());
+    QCOMPARE(control<QLineEdit>(*w, "eA8pass")->text(), QStringLiteral("a8-secret"));
+    QCOMPARE(m_prompts->messages().size(), 1);
+    QVERIFY(m_prompts->messages().front().contains(QStringLiteral("サービス: インフォトップ")));
 }
 
 void MainWindowTest::damagedCategoryListLoadsWhatItCan()

@@ -261,7 +261,12 @@ TEST_F(SettingsStoreTest, UnreadableValuesTakeTheirDefaultsAndAreReported)
     EXPECT_EQ(read.values.logins[1].password, QString());
     EXPECT_EQ(read.values.logins[2].password, QString());
     EXPECT_EQ(read.values.logins[3].id, QString());
-    EXPECT_EQ(read.report.problems.size(), 6) << read.report.message().toStdString();
+    EXPECT_EQ(read.report.problems.size(), 4) << read.report.message().toStdString();
+    // Protected texts that do not open are kept as stored, not reported as damage.
+    EXPECT_EQ(read.unreadablePasswords,
+        (QStringList { QStringLiteral("インフォカート"), QStringLiteral("アマゾン") }));
+    EXPECT_EQ(
+        read.values.logins[1].sealedPassword, QString::fromUtf16(secret::kPrefix) + QStringLiteral("AAAA"));
 }
 
 TEST_F(SettingsStoreTest, ABinarySettingsFileGivesDefaultsAndReports)
@@ -279,17 +284,31 @@ TEST_F(SettingsStoreTest, ABinarySettingsFileGivesDefaultsAndReports)
     EXPECT_GE(read.report.problems.size(), 3) << read.report.message().toStdString();
 }
 
-TEST_F(SettingsStoreTest, APasswordProtectedWithAnotherKeyIsReported)
+TEST_F(SettingsStoreTest, APasswordProtectedWithAnotherKeyIsNamedAndWrittenBackAsStored)
 {
     Values v;
     v.logins[4].password = QStringLiteral("p");
     ASSERT_TRUE(store().write(v).ok());
+    const QString stored4 = stored("YA/ps");
+    const QString ownKey = secret::keyFolder();
     secret::setKeyFolder(file() + QStringLiteral(".other"));
-    const settings::ReadResult read = store().read();
+
+    settings::ReadResult read = store().read();
     EXPECT_EQ(read.values.logins[4].password, QString());
-    ASSERT_EQ(read.report.problems.size(), 1);
-    EXPECT_TRUE(read.report.problems[0].startsWith(QStringLiteral("YA/ps")))
-        << read.report.problems[0].toStdString();
+    EXPECT_TRUE(read.report.ok()) << read.report.message().toStdString();
+    EXPECT_EQ(read.unreadablePasswords, QStringList { QStringLiteral("ヤフオク") });
+    EXPECT_EQ(read.values.logins[4].sealedPassword, stored4);
+
+    // Saved again with the box still empty: neither emptied nor sealed with the other key.
+    ASSERT_TRUE(store().write(read.values).ok());
+    EXPECT_EQ(stored("YA/ps"), stored4);
+    secret::setKeyFolder(ownKey);
+    EXPECT_EQ(store().read().values.logins[4].password, QStringLiteral("p"));
+
+    // A password typed anew replaces it.
+    read.values.logins[4].password = QStringLiteral("new");
+    ASSERT_TRUE(store().write(read.values).ok());
+    EXPECT_EQ(store().read().values.logins[4].password, QStringLiteral("new"));
 }
 
 TEST_F(SettingsStoreTest, SelectorPositionIsWrittenAtOnce)
