@@ -7,6 +7,7 @@
 #include "analysis/tfrm_kaiseki.h"
 #include "datalist/list_tools.h"
 #include "datalist/tfrm_sub2.h"
+#include "maintenance/version_check.h"
 #include "navigator/tfrm_ebooks.h"
 #include "registry/server_page.h"
 #include "registry/tfrm_sub1.h"
@@ -15,6 +16,8 @@
 #include "shortening/tfrm_douji.h"
 #include "shortening/tfrm_pic.h"
 #include "shortening/three_way_button.h"
+
+#include <QCoreApplication>
 
 ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     : m_frmMain(std::make_unique<TfrmMain>(context))
@@ -34,6 +37,9 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new ThreeWayButton(main, *frmDouji);
     new ListTools(main);
     new KaisekiPage(main, m_IdHTTP1, *frmKaiseki);
+    // Yes to an update ends the program as a quit of its message loop: the windows then close
+    // and store their lists and settings as at any end.
+    new VersionCheck(main, [] { QCoreApplication::quit(); });
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

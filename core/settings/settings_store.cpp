@@ -43,6 +43,7 @@ constexpr IntKey windowTop { "WINDOW/TOP", -99 };
 constexpr IntKey windowLeft { "WINDOW/LEFT", -99 };
 constexpr IntKey windowHeight { "WINDOW/HEIGHT", 700 };
 constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
+constexpr const char* updateServerKey = "config/upserver"; // empty by default: no update server
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -286,6 +287,17 @@ files::SaveResult SettingsStore::write(const Values& values)
     putInt(*m_settings, windowWidth.path, values.window.width);
     const files::SaveResult synced = syncResult(*m_settings);
     return synced.ok() ? result : synced;
+}
+
+QString SettingsStore::updateServer() const
+{
+    return m_settings->value(QLatin1String(updateServerKey)).toString().trimmed();
+}
+
+files::SaveResult SettingsStore::writeUpdateServer(const QString& address)
+{
+    m_settings->setValue(QLatin1String(updateServerKey), address);
+    return syncResult(*m_settings);
 }
 
 int selectorPositionFromStored(int stored, int count)

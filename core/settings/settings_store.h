@@ -97,6 +97,11 @@ public:
     // ID has a character without a CP932 form or a password cannot be protected.
     files::SaveResult write(const Values& values);
 
+    // Base address (scheme and host) of the update server of the version check; empty, the
+    // default, when the user has set none, and then nothing is ever requested from it.
+    QString updateServer() const;
+    files::SaveResult writeUpdateServer(const QString& address);
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };

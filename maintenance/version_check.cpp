@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "maintenance/version_check.h"
+
+#include "core/main_window/tfrm_main.h"
+#include "core/settings/settings_store.h"
+#include "core/widgets/click_label.h"
+#include "maintenance/updater_launch.h"
+#include "maintenance/version_rules.h"
+#include "platform/prompts.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+net::HttpSettings clientSettings(std::chrono::seconds readTimeout)
+{
+    net::HttpSettings settings;
+    settings.readTimeout = readTimeout;
+    return settings;
+}
+
+} // namespace
+
+VersionCheck::VersionCheck(TfrmMain& window, std::function<void()> endProgram)
+    : VersionCheck(window, std::move(endProgram), Timeouts {})
+{ }
+
+VersionCheck::VersionCheck(TfrmMain& window, std::function<void()> endProgram, Timeouts timeouts)
+    : QObject(&window)
+    , m_window(window)
+    , m_endProgram(std::move(endProgram))
+    , IdHTTP2(clientSettings(timeouts.versionList))
+    , IdHTTP3(clientSettings(timeouts.usageLog))
+{
+    auto* lblVer = window.findChild<ClickLabel*>(QStringLiteral("lblVer"));
+    lblVer->setText(maintenance::versionLabel());
+    connect(lblVer, &ClickLabel::clicked, this, &VersionCheck::lblVerClick);
+    // Armed at the end of the window's start-up; it fires once the message loop runs.
+    auto* timerSup = window.findChild<QTimer*>(QStringLiteral("timerSup"));
+    connect(timerSup, &QTimer::timeout, this, &VersionCheck::timerSupTimer);
+}
+
+VersionCheck::~VersionCheck() = default;
+
+void VersionCheck::timerSupTimer()
+{
+    m_window.findChild<QTimer*>(QStringLiteral("timerSup"))->stop();
+    const QString base = maintenance::updateServerBase(m_window.settingsStore().updateServer());
+    if (base.isEmpty())
+        return;
+    // The answer and any failure are of no interest.
+    IdHTTP3.get(maintenance::usageLogAddress(base).toStdString());
+    m_window.silentCheck = true;
+    lblVerClick();
+    m_window.silentCheck = false;
+}
+
+void VersionCheck::lblVerClick()
+{
+    const QString base = maintenance::updateServerBase(m_window.settingsStore().updateServer());
+    if (base.isEmpty()) {
+        if (!m_window.silentCheck)
+            m_window.prompts().message(QStringLiteral("更新サーバーが設定されていません."));
+        return;
+    }
+    const net::HttpResult list = IdHTTP2.get(maintenance::versionListAddress(base).toStdString());
+    if (!list.ok() || !maintenance::isNewerVersion(maintenance::publishedVersion(list.body))) {
+        noNewVersion();
+        return;
+    }
+
+    prompts::Question question { QStringLiteral("新しいバージョンがあります. 更新しますか？") };
+    question.caption = QStringLiteral("更新");
+    question.defaultNo = true;
+    if (!m_window.prompts().ask(question))
+        return;
+
+    const QString updateFolder = maintenance::updateFolderAddress(base);
+    const maintenance::UpdaterCommand command = maintenance::updaterCommand(
+        m_window.workingFolder(), updateFolder, QCoreApplication::applicationFilePath());
+    // The program ends only when the updater has really taken over.
+    if (!maintenance::startUpdater(command)) {
+        m_window.prompts().message(QStringLiteral("更新プログラム %1 を起動できません.\n"
+                                                  "新しいバージョンは次のアドレスにあります:\n%2")
+                                       .arg(maintenance::updaterFileName(), updateFolder));
+        return;
+    }
+    m_endProgram();
+}
+
+void VersionCheck::noNewVersion()
+{
+    if (!m_window.silentCheck)
+        m_window.prompts().message(QStringLiteral("新しいバージョンはありません."));
+}
