@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
-// The texts the user sees from the shortening page, the tag tools and the image dialog. Windows and
-// tests take them from here, so a text is spelled once.
+// The texts the user sees from the shortening page, the CSV batch, the three-way dialog, the tag
+// tools and the image dialog. Windows and tests take them from here, so a text is spelled once.
 
 #include <QString>
 #include <QStringView>
