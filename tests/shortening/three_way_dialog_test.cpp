@@ -38,7 +38,8 @@ QStringList shortenThree(ShorteningWindow& w, const QString& orgUrl, const std::
         control<QLineEdit>(dialog, "eOrgURL")->setText(orgUrl);
         for (int k = 0; k < 3; ++k) {
             const QByteArray n = QByteArray::number(k + 1);
-            control<QLineEdit>(dialog, ("eTinyString" + n).constData())->setText(sets[std::size_t(k)].tinyString);
+            control<QLineEdit>(dialog, ("eTinyString" + n).constData())
+                ->setText(sets[std::size_t(k)].tinyString);
             control<QLineEdit>(dialog, ("eBiko" + n).constData())->setText(sets[std::size_t(k)].memo);
         }
         QTest::mouseClick(control<QAbstractButton>(dialog, "bShortn"), Qt::LeftButton);
@@ -120,7 +121,8 @@ void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
     // Each copy button copies its own box.
     for (int k = 0; k < 3; ++k) {
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        QTest::mouseClick(control<QAbstractButton>(w.douji(), ("bCopy" + QByteArray::number(k + 1)).constData()),
+        QTest::mouseClick(
+            control<QAbstractButton>(w.douji(), ("bCopy" + QByteArray::number(k + 1)).constData()),
             Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), results[k]);
     }
@@ -130,11 +132,10 @@ void ThreeWayDialogTest::usedStringsShowInTheirBoxAndTheOtherSetsGoOn_data()
 {
     QTest::addColumn<QStringList>("wished");
     QTest::addColumn<QStringList>("expected"); // short string, or "used"
-    QTest::newRow("set 2 with a used string") << QStringList { {}, QStringLiteral("taken1"), {} }
-                                              << QStringList { {}, QStringLiteral("used"), {} };
-    QTest::newRow("two sets with the same wish")
-        << QStringList { QStringLiteral("twin1"), {}, QStringLiteral("twin1") }
-        << QStringList { QStringLiteral("twin1"), {}, QStringLiteral("used") };
+    QTest::newRow("set 2 with a used string")
+        << QStringList { {}, QStringLiteral("taken1"), {} } << QStringList { {}, QStringLiteral("used"), {} };
+    QTest::newRow("two sets with the same wish") << QStringList { QStringLiteral("twin1"), {},
+        QStringLiteral("twin1") } << QStringList { QStringLiteral("twin1"), {}, QStringLiteral("used") };
 }
 
 void ThreeWayDialogTest::usedStringsShowInTheirBoxAndTheOtherSetsGoOn()
@@ -145,8 +146,8 @@ void ThreeWayDialogTest::usedStringsShowInTheirBoxAndTheOtherSetsGoOn()
     w.shorten(QStringLiteral("http://example.com/first"), QStringLiteral("taken1"));
     QCOMPARE(w.prompts().messages(), QStringList());
 
-    const QStringList results = shortenThree(w, kTarget,
-        { SetInput { wished[0], {} }, SetInput { wished[1], {} }, SetInput { wished[2], {} } });
+    const QStringList results = shortenThree(
+        w, kTarget, { SetInput { wished[0], {} }, SetInput { wished[1], {} }, SetInput { wished[2], {} } });
 
     QCOMPARE(w.prompts().messages(), QStringList());
     const QString site = QString::fromStdString(w.site().url());
@@ -162,7 +163,8 @@ void ThreeWayDialogTest::usedStringsShowInTheirBoxAndTheOtherSetsGoOn()
             QCOMPARE(QString::fromStdString(rows[0][0]), kTarget);
         }
     }
-    QCOMPARE(QString::fromStdString(rowsOf(w, "taken1").at(0)[0]), QStringLiteral("http://example.com/first"));
+    QCOMPARE(
+        QString::fromStdString(rowsOf(w, "taken1").at(0)[0]), QStringLiteral("http://example.com/first"));
 }
 
 void ThreeWayDialogTest::refusalsBeforeAnyRequest_data()
@@ -183,7 +185,8 @@ void ThreeWayDialogTest::refusalsBeforeAnyRequest_data()
     QTest::newRow("URL without http") << true << true << QStringLiteral("example.com") << valid
                                       << msg::noOrgUrl.toString() << QStringLiteral("eOrgURL") << valid;
     QTest::newRow("invalid string in set 3, 1 and 2 valid")
-        << true << true << kTarget << QStringList { QStringLiteral(" ab1 "), QStringLiteral("cd2"), QStringLiteral(" Ab ") }
+        << true << true << kTarget
+        << QStringList { QStringLiteral(" ab1 "), QStringLiteral("cd2"), QStringLiteral(" Ab ") }
         << msg::badTinyString.toString() << QStringLiteral("eTinyString3")
         << QStringList { QStringLiteral("ab1"), QStringLiteral("cd2"), QStringLiteral("Ab") };
     QTest::newRow("invalid string in set 1: the later sets are not trimmed")
@@ -201,8 +204,8 @@ void ThreeWayDialogTest::refusalsBeforeAnyRequest()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QFETCH(QStringList, wishedAfter);
-    ShorteningWindow w(
-        *m_env, "douji-local", registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
+    ShorteningWindow w(*m_env, "douji-local",
+        registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
     if (!selected)
         w.find<QComboBox>("cboSelectSV")->setCurrentIndex(-1);
     const std::size_t logBefore = w.accessLogLinesOfSite().size();
@@ -214,11 +217,13 @@ void ThreeWayDialogTest::refusalsBeforeAnyRequest()
         control<QLineEdit>(dialog, "eOrgURL")->setText(orgUrl);
         control<QLineEdit>(dialog, "eTinyURL2")->setText(QStringLiteral("http://old/"));
         for (int k = 0; k < 3; ++k)
-            control<QLineEdit>(dialog, ("eTinyString" + QByteArray::number(k + 1)).constData())->setText(wished[k]);
+            control<QLineEdit>(dialog, ("eTinyString" + QByteArray::number(k + 1)).constData())
+                ->setText(wished[k]);
         QTest::mouseClick(control<QAbstractButton>(dialog, "bShortn"), Qt::LeftButton);
         focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         for (int k = 0; k < 3; ++k)
-            wishedSeen << control<QLineEdit>(dialog, ("eTinyString" + QByteArray::number(k + 1)).constData())->text();
+            wishedSeen << control<QLineEdit>(dialog, ("eTinyString" + QByteArray::number(k + 1)).constData())
+                              ->text();
         QCOMPARE(control<QLineEdit>(dialog, "eTinyURL2")->text(), QString());
     });
 
@@ -241,7 +246,8 @@ void ThreeWayDialogTest::failuresOfTheRequests_data()
     // Each set is refused on its own and the next one is still sent.
     QTest::newRow("the server refuses the URL")
         << good << QStringLiteral("xhttp://example.com/")
-        << QStringList { msg::shortenError.toString(), msg::shortenError.toString(), msg::shortenError.toString() };
+        << QStringList { msg::shortenError.toString(), msg::shortenError.toString(),
+               msg::shortenError.toString() };
     // Not posted at all, which counts as a failed post: the later sets are not sent.
     QTest::newRow("a URL Shift-JIS cannot write")
         << good << QStringLiteral("http://example.com/😀") << QStringList { msg::shortenError.toString() };
@@ -274,10 +280,10 @@ void ThreeWayDialogTest::contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheSt
     QTest::mouseClick(w.find<QAbstractButton>("SpeedButton2"), Qt::LeftButton);
     QCOMPARE(w.find<QComboBox>("cboCate")->count(), 2);
 
-    const QStringList first = shortenThree(w, kTarget, { SetInput { QStringLiteral("keep1"), QStringLiteral("memo") } });
-    QVERIFY(withModalDialog(w, dialog, "SpeedButton11", [&] {
-        QTest::mouseClick(control<QAbstractButton>(dialog, "bClose"), Qt::LeftButton);
-    }));
+    const QStringList first
+        = shortenThree(w, kTarget, { SetInput { QStringLiteral("keep1"), QStringLiteral("memo") } });
+    QVERIFY(withModalDialog(w, dialog, "SpeedButton11",
+        [&] { QTest::mouseClick(control<QAbstractButton>(dialog, "bClose"), Qt::LeftButton); }));
     QVERIFY(!dialog.isVisible());
 
     QStringList again;
@@ -290,7 +296,8 @@ void ThreeWayDialogTest::contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheSt
             categories << cboCate2->itemText(i);
         categories << cboCate2->currentText();
     }));
-    QCOMPARE(again, QStringList({ kTarget, QStringLiteral("keep1"), QStringLiteral("memo"), first[0], first[1] }));
+    QCOMPARE(
+        again, QStringList({ kTarget, QStringLiteral("keep1"), QStringLiteral("memo"), first[0], first[1] }));
     // The category added after the start does not reach the dialog.
     QCOMPARE(categories, QStringList({ QStringLiteral("未選択"), QStringLiteral("未選択") }));
 }
