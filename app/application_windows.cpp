@@ -5,6 +5,7 @@
 
 #include "analysis/kaiseki_page.h"
 #include "analysis/tfrm_kaiseki.h"
+#include "datalist/data_page.h"
 #include "datalist/list_tools.h"
 #include "datalist/tfrm_sub2.h"
 #include "maintenance/version_check.h"
@@ -25,7 +26,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // FormCreate of the main window has run; the dialogs follow in their order.
     TfrmMain& main = *m_frmMain;
     auto* frmSub1 = new TfrmSub1(&main);
-    new TfrmSub2(&main);
+    auto* frmSub2 = new TfrmSub2(&main);
     auto* frmPIC = new TfrmPIC(&main);
     auto* frmKaiseki = new TfrmKaiseki(&main);
     new TfrmEbooks(&main);
@@ -37,6 +38,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new ThreeWayButton(main, *frmDouji);
     new ListTools(main);
     new KaisekiPage(main, m_IdHTTP1, *frmKaiseki);
+    new DataPage(main, m_IdHTTP1, *frmSub2);
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end.
     new VersionCheck(main, [] { QCoreApplication::quit(); });

@@ -2,25 +2,28 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
-// The rows of the data list LvKanri as the data page's tools see them.
+// The rows of the data list LvKanri as the data page and its tools see them: the columns
+// (datalist/rules/kanri_columns.h), items made from a KanriRow and read back into one, so that
+// every tool keeps what a row carries besides its texts, and the current row.
+
+#include "datalist/rules/kanri_columns.h"
+#include "datalist/rules/kanri_row.h"
+
+#include <QList>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace datalist {
 
-// The seven columns of LvKanri.
-enum KanriColumn : int
-{
-    kShortUrlColumn = 0,
-    kTargetUrlColumn = 1,
-    kAccessCountColumn = 2,
-    kCategoryColumn = 3,
-    kMemoColumn = 4,
-    kTimestampColumn = 5,
-    kLinkMarkColumn = 6,
-    kKanriColumnCount = 7,
-};
+// An item of the row (the count column right-aligned), not yet in a view.
+QTreeWidgetItem* newKanriItem(const KanriRow& row);
+KanriRow kanriRowOf(const QTreeWidgetItem& item);
+// Copies texts and stored bytes of a row into an existing item.
+void setKanriRow(QTreeWidgetItem& item, const KanriRow& row);
+
+// Every row in display order.
+QList<QTreeWidgetItem*> kanriItems(const QTreeWidget& list);
 
 // The first selected row in display order, or null when nothing is selected.
 QTreeWidgetItem* currentRow(const QTreeWidget& list);

@@ -4,11 +4,97 @@
 
 #include "ui_tfrm_sub2.h"
 
+#include "datalist/kanri_rows.h"
+#include "datalist/rules/edit_rules.h"
+#include "datalist/rules/messages.h"
+#include "platform/prompts.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTreeWidgetItem>
+
+using namespace datalist;
+
 TfrmSub2::TfrmSub2(QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmSub2>())
+    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint);
+    setFixedSize(564, 293);
+    connect(ui->SpeedButton4, &QAbstractButton::clicked, this, &TfrmSub2::SpeedButton4Click);
+    connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TfrmSub2::SpeedButton1Click);
+    connect(ui->bCheck, &QAbstractButton::clicked, this, &TfrmSub2::bCheckClick);
+    connect(ui->eOrgURL, &QLineEdit::textChanged, this, &TfrmSub2::eOrgURLChange);
+    Dsp_Form();
 }
 
 TfrmSub2::~TfrmSub2() = default;
+
+void TfrmSub2::Dsp_Form()
+{
+    ui->eTinyURL->clear();
+    ui->eOrgURL->clear();
+    ui->eACCES->clear();
+    ui->eBiko->clear();
+    ui->cboCate->clear();
+}
+
+bool TfrmSub2::editRow(QTreeWidgetItem& row, const QStringList& categories)
+{
+    Dsp_Form();
+    ui->cboCate->addItems(categories);
+    ui->eTinyURL->setText(row.text(kShortUrlColumn));
+    ui->eOrgURL->setText(row.text(kTargetUrlColumn));
+    ui->eACCES->setText(row.text(kAccessCountColumn));
+    ui->cboCate->setCurrentIndex(categoryIndex(categories, row.text(kCategoryColumn)));
+    ui->eBiko->setText(row.text(kMemoColumn));
+    m_targetEdited = false;
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_row = &row;
+    const bool written = exec() == QDialog::Accepted;
+    m_row = nullptr;
+    return written;
+}
+
+void TfrmSub2::SpeedButton4Click()
+{
+    if (!m_row) {
+        reject();
+        return;
+    }
+    QTreeWidgetItem& row = *m_row;
+    // A tab or a line break pasted into a box would split the data list's field or line.
+    row.setText(kTargetUrlColumn, plainTrimmed(singleLineValue(ui->eOrgURL->text())));
+    row.setText(kAccessCountColumn, editedCount(ui->eACCES->text()));
+    row.setText(kCategoryColumn, ui->cboCate->currentIndex() >= 0 ? ui->cboCate->currentText() : QString());
+    row.setText(kMemoColumn, singleLineValue(ui->eBiko->text()));
+    if (m_targetEdited) {
+        row.setText(kTimestampColumn, editTimestamp(m_now()));
+        if (m_prompts)
+            m_prompts->message(msg::targetChanged.toString());
+    }
+    accept();
+}
+
+void TfrmSub2::SpeedButton1Click()
+{
+    reject();
+}
+
+void TfrmSub2::bCheckClick()
+{
+    // The short URL, not the target: the visit goes through the server's redirect and its log.
+    if (m_openUrl)
+        m_openUrl(QUrl(ui->eTinyURL->text()));
+}
+
+void TfrmSub2::eOrgURLChange()
+{
+    m_targetEdited = true;
+}

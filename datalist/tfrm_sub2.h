@@ -2,16 +2,25 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QStringList>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
+
+class QTreeWidgetItem;
 
 namespace Ui {
 class TfrmSub2;
 }
+namespace prompts {
+class Prompts;
+}
 
-// Editing of one short-URL entry; its own work fills it.
-// Created once at start-up and kept for the whole run.
+// "短縮データ編集": editing of one row of the data list view. Created once at start-up and kept
+// for the whole run; the data page opens it for its current row.
 class TfrmSub2 final : public QDialog
 {
     Q_OBJECT
@@ -21,6 +30,32 @@ public:
     explicit TfrmSub2(QWidget* parent = nullptr);
     ~TfrmSub2() override;
 
+    // The seams: messages, the clock of the time stamp, and what opens a URL in the browser.
+    void setPrompts(prompts::Prompts* prompts) { m_prompts = prompts; }
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    void setUrlOpener(std::function<void(const QUrl&)> open) { m_openUrl = std::move(open); }
+
+    // Fills the dialog from the row and the category names, shows it modally and, on OK, writes
+    // back into the row. True when the row was written.
+    bool editRow(QTreeWidgetItem& row, const QStringList& categories);
+
+    // The target-edited mark: the text of eOrgURL changed while the dialog was shown.
+    bool targetEdited() const { return m_targetEdited; }
+
+public slots:
+    void Dsp_Form();
+    void SpeedButton4Click();
+    void SpeedButton1Click();
+    void bCheckClick();
+    void eOrgURLChange();
+
 private:
     std::unique_ptr<Ui::TfrmSub2> ui;
+    prompts::Prompts* m_prompts = nullptr;
+    std::function<QDateTime()> m_now = [] {
+        return QDateTime::currentDateTime();
+    };
+    std::function<void(const QUrl&)> m_openUrl;
+    QTreeWidgetItem* m_row = nullptr;
+    bool m_targetEdited = false;
 };

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "registry/installer.h"
 
-#include "platform/codepage.h"
 #include "platform/ftp.h"
 #include "platform/prompts.h"
+#include "registry/ftp_text.h"
 #include "registry/server_rules.h"
 #include "server/templates/server_templates.h"
 
@@ -72,14 +72,6 @@ void deleteTree(const fs::path& folder)
     }
     if (!fs::remove(folder, error) && error)
         fail(u"フォルダーを削除できません: %1\n%2", folder, error);
-}
-
-// User, password and path go out in the local code page, as every local text of the program;
-// what has no CP932 form goes out as UTF-8.
-std::string ftpBytes(const QString& text)
-{
-    const codepage::Cp932Result local = codepage::toCp932(text);
-    return local.ok() ? local.bytes : text.toStdString();
 }
 
 void writeServerFiles(const QString& tmpFolder, const QString& authPassword)

@@ -202,6 +202,14 @@ function lt_require_login($cacheLimiter = 'nocache')
     }
 }
 
+// For the scripts that only read: PHP keeps the session file locked while a script runs, so
+// requests of one session would queue behind each other; nothing here writes the session.
+function lt_require_login_read_only($cacheLimiter = 'nocache')
+{
+    lt_require_login($cacheLimiter);
+    session_write_close();
+}
+
 // ---------------------------------------------------------------- data list
 
 function lt_data_path()
@@ -324,6 +332,19 @@ function lt_log_path($short, $create)
         return false;
     }
     return $dir . '/log.php';
+}
+
+// The visits in a log as the client counts them: the text without leading and trailing
+// characters of code 32 or less, in lines ending at CR, LF or CR LF; 0 for no log.
+function lt_count_log($short)
+{
+    $path = lt_log_path($short, false);
+    $text = is_file($path) ? @file_get_contents($path) : false;
+    if ($text === false) {
+        return 0;
+    }
+    $text = trim($text, "\x00..\x20");
+    return $text === '' ? 0 : preg_match_all('/\r\n|\r|\n/', $text) + 1;
 }
 
 // Appends one whole line under the log's lock.

@@ -7,11 +7,11 @@ require __DIR__ . '/config.php';
 
 $mode = lt_get('mode');
 // A download sends its own cache headers, and no others.
-lt_require_login($mode === 'dl' ? '' : 'nocache');
-
 if ($mode === 'dl') {
+    lt_require_login_read_only('');
     lt_download(lt_data_path(), 'datalist.php');
 }
+lt_require_login('nocache');
 
 if ($mode === 'bk') {
     if (!is_file(lt_data_path())) {

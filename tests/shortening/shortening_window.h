@@ -16,6 +16,7 @@
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/window_controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,14 +41,7 @@ inline const std::string kScriptPassword = "pw&1 +%";
 // Each call gives a new name, so tests and their rows never share a script folder.
 std::string uniqueSiteName(const char* prefix);
 
-// The main window's control of that name; a missing one ends the run with its name.
-template<typename T> T* control(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
+using test_support::control;
 
 class ShorteningWindow final
 {

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The data list's FTP transfer: the selected server's FTP values checked, then connect, enter the
+// FTP path, and get or put "datalist.php" in ASCII type. Each step reports its own failure, so that
+// the data page chooses the message.
+
+#include "core/files/server_entry.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace net {
+class FtpClient;
+}
+
+namespace datalist {
+
+struct DataListFtpSettings
+{
+    // The port when the FTP host box names none.
+    int port = 21;
+    // No reply or data for this long ends a step as failed.
+    std::chrono::seconds timeout { 15 };
+};
+
+enum class FtpStep
+{
+    Done,
+    MissingInfo, // an FTP value is empty after trimming (the password included)
+    Connect, // connect or login failed
+    Directory, // the FTP path cannot be entered
+    Transfer, // the get or put of the data list failed
+};
+
+class DataListFtp final
+{
+public:
+    explicit DataListFtp(const DataListFtpSettings& settings);
+    ~DataListFtp();
+    DataListFtp(const DataListFtp&) = delete;
+    DataListFtp& operator=(const DataListFtp&) = delete;
+
+    // Checks the FTP values, connects, logs in and enters the FTP path; ASCII type from then on.
+    FtpStep open(const ServerEntry& server);
+    // "datalist.php" into the local file, replacing it.
+    FtpStep download(const QString& localFile);
+    // The current "datalist.php" as text; an empty text when the server has none yet (550), nothing
+    // when it cannot be read.
+    std::optional<std::string> current();
+    // The local file stored as "datalist.php", replacing the server's.
+    FtpStep upload(const QString& localFile);
+    // Errors ignored.
+    void close();
+
+    // The trimmed FTP path of the last open, for the message of a failed folder change.
+    const QString& path() const { return m_path; }
+
+private:
+    DataListFtpSettings m_settings;
+    std::unique_ptr<net::FtpClient> m_ftp;
+    QString m_path;
+};
+
+} // namespace datalist

@@ -1,0 +1,485 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/data_page.h"
+
+#include "core/files/local_file.h"
+#include "core/main_window/tfrm_main.h"
+#include "datalist/kanri_rows.h"
+#include "datalist/rules/access_count_rules.h"
+#include "datalist/rules/edit_rules.h"
+#include "datalist/rules/kanri_row.h"
+#include "datalist/rules/messages.h"
+#include "datalist/rules/short_string.h"
+#include "datalist/rules/upload_rules.h"
+#include "datalist/tfrm_sub2.h"
+#include "platform/prompts.h"
+#include "server/client/script_client.h"
+#include "shortening/rules/messages.h"
+#include "shortening/selected_server.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace datalist;
+namespace smsg = shortening::msg;
+
+namespace {
+
+const char* const kDataControls[] = { "cboSelectSV", "bDL", "bEdit", "bDEL", "bUL", "bKaiseki", "bSave",
+    "bUE", "bSITA", "bLinkCheck", "bLOGDEL" };
+
+constexpr int kServerPage = 1;
+constexpr long kNotFound = 404;
+
+// The upload request of HTTP mode, as the script's own upload form sends it.
+constexpr const char* kUploadAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+                                      "application/vnd.ms-excel, application/msword, "
+                                      "application/x-shockwave-flash, */*";
+
+std::vector<std::string> bodyLines(const std::string& body)
+{
+    return files::detail::splitLines(body);
+}
+
+// The layout that holds the widget, searched below the top widget.
+QBoxLayout* boxOf(QWidget& widget)
+{
+    for (QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget()) {
+        for (QBoxLayout* box : parent->findChildren<QBoxLayout*>())
+            if (box->indexOf(&widget) >= 0)
+                return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
+    : QObject(&window)
+    , m_window(window)
+    , IdHTTP1(client)
+    , frmSub2(editor)
+    , LvKanri(control<QTreeWidget>("LvKanri"))
+{
+    const std::pair<const char*, void (DataPage::*)()> handlers[] = {
+        { "bDL", &DataPage::bDLClick },
+        { "bUL", &DataPage::bULClick },
+        { "bEdit", &DataPage::bEditClick },
+        { "bDEL", &DataPage::bDELClick },
+        { "bUE", &DataPage::bUEClick },
+        { "bSITA", &DataPage::bSITAClick },
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+    connect(LvKanri, &QTreeWidget::itemDoubleClicked, this, &DataPage::LvKanriDblClick);
+    frmSub2.setPrompts(&m_window.prompts());
+
+    // The progress of the counts, beside the upload button while they come in.
+    auto* upload = control<QAbstractButton>("bUL");
+    m_countProgress = new QLabel(upload->parentWidget());
+    m_countProgress->setObjectName(QStringLiteral("lblCountProgress"));
+    m_countProgress->setTextFormat(Qt::PlainText);
+    if (QBoxLayout* box = boxOf(*upload))
+        box->insertWidget(box->indexOf(upload) + 1, m_countProgress);
+    m_countProgress->hide();
+}
+
+DataPage::~DataPage() = default;
+
+template<typename Control> Control* DataPage::control(const char* name) const
+{
+    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
+    Q_ASSERT_X(found, "DataPage", name);
+    return found;
+}
+
+void DataPage::setDataControls(bool enabled)
+{
+    for (const char* name : kDataControls)
+        control<QWidget>(name)->setEnabled(enabled);
+}
+
+void DataPage::setIdle(Idle idle)
+{
+    setDataControls(true);
+    control<QWidget>("bUL")->setEnabled(idle == Idle::UploadPending);
+}
+
+void DataPage::showServerPage()
+{
+    control<QTabWidget>("PageControl1")->setCurrentIndex(kServerPage);
+    auto* servers = control<QTreeWidget>("LvItiran");
+    const int index = control<QComboBox>("cboSelectSV")->currentIndex();
+    if (QTreeWidgetItem* row = servers->topLevelItem(index))
+        servers->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool transferOnUpload)
+{
+    prompts::Prompts& prompts = m_window.prompts();
+    switch (step) {
+    case FtpStep::Done:
+        return;
+    case FtpStep::MissingInfo:
+        prompts.message(msg::ftpInfoMissing.toString());
+        break;
+    case FtpStep::Connect:
+        prompts.message(smsg::ftpConnectFailed.toString());
+        break;
+    case FtpStep::Directory:
+        prompts.message(smsg::ftpEnterFolderFailed(path));
+        break;
+    case FtpStep::Transfer:
+        prompts.message(transferOnUpload ? smsg::ftpTransferFailed(msg::dataListName.toString())
+                                         : msg::downloadFailed.toString());
+        setIdle(Idle::UploadOff);
+        return;
+    }
+    setIdle(Idle::UploadOff);
+    showServerPage();
+}
+
+std::optional<ServerEntry> DataPage::checkedServer(Idle afterFailedCheck)
+{
+    prompts::Prompts& prompts = m_window.prompts();
+    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    if (const std::optional<QString> refused = selection.refusal()) {
+        prompts.message(*refused);
+        return std::nullopt;
+    }
+    setDataControls(false);
+    if (!IdHTTP1.check_proc(plainTrimmed(selection.entry->scriptUrl))) {
+        prompts.message(smsg::scriptNotRunning.toString());
+        setIdle(afterFailedCheck);
+        return std::nullopt;
+    }
+    return selection.entry;
+}
+
+// ---------------------------------------------------------------- download
+
+void DataPage::bDLClick()
+{
+    LvKanri->clear();
+    IdHTTP1.reset_client();
+    const std::optional<ServerEntry> checked = checkedServer(Idle::UploadOff);
+    if (!checked)
+        return;
+    const ServerEntry& server = *checked;
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    m_uploaded = false;
+
+    std::vector<std::string> lines;
+    const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
+    if (!(byFtp ? downloadByFtp(server, lines) : downloadByHttp(server, lines)))
+        return;
+
+    QList<QTreeWidgetItem*> items;
+    m_downloaded.clear();
+    for (const std::string& line : lines) {
+        if (const std::optional<KanriRow> row = buildRow(line, scriptUrl)) {
+            items.push_back(newKanriItem(*row));
+            m_downloaded.insert(lineShortString(line));
+        }
+    }
+    LvKanri->addTopLevelItems(items);
+
+    accesscount_proc(server);
+
+    m_window.prompts().message(msg::downloadDone.toString());
+    setIdle(Idle::UploadPending);
+}
+
+bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>& lines)
+{
+    DataListFtp ftp(m_ftpSettings);
+    FtpStep step = ftp.open(server);
+    const QString dlFile = m_window.workPath(QStringLiteral("dl.txt"));
+    if (step == FtpStep::Done)
+        step = ftp.download(dlFile);
+    ftp.close();
+    if (step != FtpStep::Done) {
+        reportFtpFailure(step, ftp.path(), false);
+        return false;
+    }
+    const files::detail::Lines read = files::detail::readLines(dlFile);
+    if (!read.exists || !read.error.isEmpty()) {
+        m_window.prompts().message(msg::downloadFailed.toString());
+        setIdle(Idle::UploadOff);
+        return false;
+    }
+    lines = read.lines;
+    return true;
+}
+
+bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string>& lines)
+{
+    prompts::Prompts& prompts = m_window.prompts();
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
+        prompts.message(smsg::loginError.toString());
+        setIdle(Idle::UploadOff);
+        return false;
+    }
+    const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=dl");
+    if (!answer.ok()) {
+        IdHTTP1.reset_client();
+        prompts.message(smsg::loginError.toString());
+        setIdle(Idle::UploadOff);
+        return false;
+    }
+    lines = bodyLines(answer.body);
+    if (lines.empty()) {
+        setIdle(Idle::UploadOff);
+        return false;
+    }
+    const files::SaveResult saved = files::detail::writeWhole(
+        m_window.workPath(QStringLiteral("dl.txt")), files::detail::joinLines(lines));
+    if (!saved.ok()) {
+        prompts.message(saved.error);
+        setIdle(Idle::UploadOff);
+        return false;
+    }
+    return true;
+}
+
+void DataPage::accesscount_proc(const ServerEntry& server)
+{
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    // Silent: without a login the counts stay empty and the download still ends well.
+    if (!IdHTTP1.script_login(scriptUrl, server.authPassword))
+        return;
+
+    const QList<QTreeWidgetItem*> rows = kanriItems(*LvKanri);
+    std::vector<std::string> shortStrings;
+    shortStrings.reserve(static_cast<std::size_t>(rows.size()));
+    for (const QTreeWidgetItem* row : rows)
+        shortStrings.push_back(shortStringOf(row->text(kShortUrlColumn)).toStdString());
+
+    m_countProgress->setText(msg::countProgress(0, static_cast<int>(rows.size())));
+    m_countProgress->show();
+    const std::vector<int> counts
+        = fetchAccessCounts(IdHTTP1, ScriptClient::requestBase(scriptUrl), shortStrings, m_countSettings,
+            [this](int done, int total) { m_countProgress->setText(msg::countProgress(done, total)); });
+    m_countProgress->hide();
+
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i]->setText(kAccessCountColumn, QString::number(counts[static_cast<std::size_t>(i)]));
+}
+
+// ---------------------------------------------------------------- upload
+
+void DataPage::bULClick()
+{
+    IdHTTP1.reset_client();
+    const std::optional<ServerEntry> checked = checkedServer(Idle::UploadPending);
+    if (!checked)
+        return;
+    const ServerEntry& server = *checked;
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+
+    std::vector<std::string> rowLines;
+    for (const QTreeWidgetItem* row : kanriItems(*LvKanri))
+        rowLines.push_back(buildLine(kanriRowOf(*row), scriptUrl));
+
+    m_kept = 0;
+    const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
+    if (!(byFtp ? uploadByFtp(server, rowLines) : uploadByHttp(server, rowLines)))
+        return;
+
+    m_window.prompts().message(msg::uploadDone.toString());
+    if (m_kept > 0)
+        m_window.prompts().message(msg::keptAddedEntries(m_kept));
+    setIdle(Idle::UploadOff);
+    m_uploaded = true;
+}
+
+std::vector<std::string> DataPage::keptEntries(const std::string& serverList)
+{
+    std::vector<std::string> kept = entriesAddedSince(serverList, m_downloaded);
+    m_kept = static_cast<int>(kept.size());
+    return kept;
+}
+
+bool DataPage::writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd)
+{
+    const files::SaveResult saved = files::detail::writeWhole(
+        m_window.workPath(QStringLiteral("data/datalist.tmp")), uploadFile(lines, lineEnd));
+    if (!saved.ok())
+        m_window.prompts().message(saved.error);
+    return saved.ok();
+}
+
+bool DataPage::uploadByFtp(const ServerEntry& server, const std::vector<std::string>& rowLines)
+{
+    DataListFtp ftp(m_ftpSettings);
+    FtpStep step = ftp.open(server);
+    if (step != FtpStep::Done) {
+        ftp.close();
+        reportFtpFailure(step, ftp.path(), true);
+        return false;
+    }
+    // The list is replaced whole: what the server gained since the download goes along.
+    const std::optional<std::string> current = ftp.current();
+    if (!current) {
+        ftp.close();
+        reportFtpFailure(FtpStep::Transfer, ftp.path(), true);
+        return false;
+    }
+    std::vector<std::string> lines = rowLines;
+    for (std::string& kept : keptEntries(*current))
+        lines.push_back(std::move(kept));
+    if (!writeUploadFile(lines, "\r\n")) {
+        ftp.close();
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+    step = ftp.upload(m_window.workPath(QStringLiteral("data/datalist.tmp")));
+    ftp.close();
+    if (step != FtpStep::Done) {
+        reportFtpFailure(step, ftp.path(), true);
+        return false;
+    }
+    return true;
+}
+
+bool DataPage::uploadByHttp(const ServerEntry& server, const std::vector<std::string>& rowLines)
+{
+    prompts::Prompts& prompts = m_window.prompts();
+    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const std::string base = ScriptClient::requestBase(scriptUrl);
+    if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
+        prompts.message(smsg::loginError.toString());
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+
+    // The list is replaced whole: what the server gained since the download goes along. A server
+    // without a list answers 404.
+    const net::HttpResult current = IdHTTP1.get(base + "sync.php?mode=dl");
+    if (!current.ok() && !(current.failure == net::HttpFailure::Status && current.status == kNotFound)) {
+        IdHTTP1.reset_client();
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+    std::vector<std::string> lines = rowLines;
+    for (std::string& kept : keptEntries(current.ok() ? current.body : std::string()))
+        lines.push_back(std::move(kept));
+    if (!writeUploadFile(lines, "\n")) {
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+    QFile file(m_window.workPath(QStringLiteral("data/datalist.tmp")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+
+    net::MultipartPart part;
+    part.name = "upload_file";
+    part.data = file.readAll().toStdString();
+    part.fileName = "data\\datalist.tmp";
+    part.contentType = QMimeDatabase()
+                           .mimeTypeForFile(QStringLiteral("datalist.tmp"), QMimeDatabase::MatchExtension)
+                           .name()
+                           .toStdString();
+    net::HttpClient& http = IdHTTP1.http();
+    http.setReferer(base + "upload.php");
+    http.setAccept(kUploadAccept);
+    http.setHeader("Accept-Language", "ja");
+    http.setHeader("Pragma", "no-cache");
+    const net::HttpResult answer = IdHTTP1.postMultipart(base + "sync.php", { part });
+    if (!answer.ok()) {
+        IdHTTP1.reset_client();
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+    // The next requests of this conversation go out as usual again.
+    http.setReferer("");
+    http.setAccept(ScriptClient::scriptSettings().accept);
+    http.setHeader("Accept-Language", "");
+    http.setHeader("Pragma", "");
+    if (answer.body.find(">success<") == std::string::npos) {
+        prompts.message(msg::uploadFailed.toString());
+        setIdle(Idle::UploadPending);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- editing
+
+void DataPage::noteLocalEdit()
+{
+    // The reminder after a target change asks for "▲更新": after an upload, an edit makes the copy
+    // pending again.
+    if (m_uploaded)
+        control<QWidget>("bUL")->setEnabled(true);
+}
+
+void DataPage::bEditClick()
+{
+    QTreeWidgetItem* row = currentRow(*LvKanri);
+    if (LvKanri->topLevelItemCount() == 0 || !row) {
+        m_window.prompts().message(smsg::notSelected.toString());
+        return;
+    }
+    const auto* categories = control<QComboBox>("cboCate");
+    QStringList names;
+    for (int i = 0; i < categories->count(); ++i)
+        names.push_back(categories->itemText(i));
+    if (frmSub2.editRow(*row, names))
+        noteLocalEdit();
+}
+
+void DataPage::LvKanriDblClick()
+{
+    if (control<QWidget>("bEdit")->isEnabled())
+        bEditClick();
+}
+
+void DataPage::bDELClick()
+{
+    QTreeWidgetItem* row = currentRow(*LvKanri);
+    if (LvKanri->topLevelItemCount() == 0 || !row) {
+        m_window.prompts().message(smsg::notSelected.toString());
+        return;
+    }
+    if (!m_window.prompts().ask({ msg::deleteQuestion.toString() }))
+        return;
+    delete row;
+    noteLocalEdit();
+}
+
+void DataPage::bUEClick()
+{
+    moveCurrent(true);
+}
+
+void DataPage::bSITAClick()
+{
+    moveCurrent(false);
+}
+
+void DataPage::moveCurrent(bool up)
+{
+    QTreeWidgetItem* row = currentRow(*LvKanri);
+    if (!row)
+        return;
+    const int index = LvKanri->indexOfTopLevelItem(row);
+    const int target
+        = movedIndex(index, LvKanri->topLevelItemCount(), up ? MoveDirection::Up : MoveDirection::Down);
+    LvKanri->setUpdatesEnabled(false);
+    LvKanri->takeTopLevelItem(index);
+    LvKanri->insertTopLevelItem(target, row);
+    row->setSelected(true);
+    LvKanri->setUpdatesEnabled(true);
+    noteLocalEdit();
+}

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+#include "core/files/server_entry.h"
+#include "datalist/access_count_fetch.h"
+#include "datalist/data_list_ftp.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ScriptClient;
+class TfrmMain;
+class TfrmSub2;
+
+namespace datalist {
+struct KanriRow;
+}
+
+// The sub-tab "短縮データ管理" of the main window: download of the selected server's data list
+// with its access counts, upload of the working copy, and editing, deleting and moving rows.
+// Attaches its handlers to the window's controls; the window, the script client and the editor
+// outlive it.
+class DataPage final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DataPage)
+
+public:
+    // client is the main window's script client, shared with every other server operation.
+    DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor);
+    ~DataPage() override;
+
+    // Tests point the transfer at the local host's FTP port and shorten its time-outs.
+    void setFtpSettings(const datalist::DataListFtpSettings& settings) { m_ftpSettings = settings; }
+    void setCountSettings(const datalist::CountFetchSettings& settings) { m_countSettings = settings; }
+
+public slots:
+    void bDLClick();
+    void bULClick();
+    void bEditClick();
+    void LvKanriDblClick();
+    void bDELClick();
+    void bUEClick();
+    void bSITAClick();
+
+private:
+    enum class Idle
+    {
+        UploadOff,
+        UploadPending,
+    };
+
+    // The selected server once the operation may go on: refusals told, data controls disabled,
+    // the scripts checked (a failed check leaves the controls idle as given).
+    std::optional<ServerEntry> checkedServer(Idle afterFailedCheck);
+    void accesscount_proc(const ServerEntry& server);
+    bool downloadByFtp(const ServerEntry& server, std::vector<std::string>& lines);
+    bool downloadByHttp(const ServerEntry& server, std::vector<std::string>& lines);
+    bool uploadByFtp(const ServerEntry& server, const std::vector<std::string>& rowLines);
+    bool uploadByHttp(const ServerEntry& server, const std::vector<std::string>& rowLines);
+    // The lines of the server's list that an upload must keep, and the user told of them after.
+    std::vector<std::string> keptEntries(const std::string& serverList);
+    bool writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd);
+    // The message of an FTP step that failed; true when the server page is to be shown.
+    void reportFtpFailure(datalist::FtpStep step, const QString& path, bool transferOnUpload);
+
+    void setDataControls(bool enabled);
+    void setIdle(Idle idle);
+    void showServerPage();
+    void noteLocalEdit();
+    void moveCurrent(bool up);
+
+    template<typename Control> Control* control(const char* name) const;
+
+    TfrmMain& m_window;
+    ScriptClient& IdHTTP1;
+    TfrmSub2& frmSub2;
+    QTreeWidget* LvKanri = nullptr;
+    QLabel* m_countProgress = nullptr;
+    datalist::DataListFtpSettings m_ftpSettings;
+    datalist::CountFetchSettings m_countSettings;
+
+    // Short strings of the downloaded copy: what the server had, so that an upload keeps what it
+    // gained since.
+    std::set<std::string> m_downloaded;
+    // Entries of the server's list an upload kept; told after "更新完了".
+    int m_kept = 0;
+    // After a successful upload the copy is the server's list; an edit makes it pending again.
+    bool m_uploaded = false;
+};

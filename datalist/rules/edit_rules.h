@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The rules of the entry editor and of moving an entry. No widgets.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace datalist {
+
+// A value for a single-line field of the data list: each tab, CR or LF (pasted text) becomes a
+// blank, as the data list has no escape for them.
+QString singleLineValue(const QString& text);
+
+// The access count the editor writes back: the trimmed text as a decimal integer, 0 when it is
+// none.
+QString editedCount(const QString& text);
+
+// The editor's time stamp of a changed target: "yyyy/MM/dd hh:mm:ss", 24-hour clock.
+QString editTimestamp(const QDateTime& now);
+
+// The position of the category to select: the first whose trimmed text equals the trimmed
+// category, else the first item; -1 for an empty list.
+int categoryIndex(const QStringList& items, const QString& category);
+
+enum class MoveDirection
+{
+    Up,
+    Down
+};
+
+// Where the row at index ends up among count rows: up moves it one place towards the top and the
+// top row to the bottom; down moves it one place towards the bottom, the bottom row stays.
+int movedIndex(int index, int count, MoveDirection direction);
+
+} // namespace datalist

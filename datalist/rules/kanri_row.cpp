@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/rules/kanri_row.h"
+
+#include "core/text/text_helpers.h"
+
+namespace datalist {
+
+namespace {
+
+// Sets a column from bytes, keeping the bytes when the text does not give them back.
+void setColumn(KanriRow& row, int column, std::string bytes)
+{
+    const QString text = QString::fromStdString(bytes);
+    if (text.toStdString() != bytes)
+        row.stored[static_cast<std::size_t>(column)] = std::move(bytes);
+    row.texts[static_cast<std::size_t>(column)] = text;
+}
+
+std::string fieldBytes(const KanriRow& row, int column)
+{
+    const auto index = static_cast<std::size_t>(column);
+    const std::optional<std::string>& stored = row.stored[index];
+    if (stored && QString::fromStdString(*stored) == row.texts[index])
+        return *stored;
+    return row.texts[index].toStdString();
+}
+
+std::string singleLine(std::string value)
+{
+    for (char& c : value)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return value;
+}
+
+} // namespace
+
+QString plainTrimmed(const QString& text)
+{
+    // Characters 0 to 32 are single bytes in UTF-8, so the byte trim is the character trim.
+    return QString::fromStdString(text::PlainTrim(text.toStdString()));
+}
+
+std::optional<KanriRow> buildRow(std::string_view line, const QString& scriptUrl)
+{
+    if (text::PlainTrim(line).empty())
+        return std::nullopt;
+    KanriRow row;
+    const std::string shortString = text::PlainTrim(text::TabField(line, 2));
+    row.texts[kShortUrlColumn] = scriptUrl + QString::fromStdString(shortString);
+    setColumn(row, kTargetUrlColumn, text::PlainTrim(text::TabField(line, 1)));
+    setColumn(row, kCategoryColumn, text::TabField(line, 6));
+    setColumn(row, kMemoColumn, text::TabField(line, 3));
+    setColumn(row, kTimestampColumn, text::PlainTrim(text::TabField(line, 4)));
+    return row;
+}
+
+std::string buildLine(const KanriRow& row, const QString& scriptUrl)
+{
+    std::string shortString = row.texts[kShortUrlColumn].toStdString();
+    const std::string base = scriptUrl.toStdString();
+    if (!base.empty())
+        shortString = text::ReplaceAll(shortString, base, "");
+    const std::string fields[] = {
+        fieldBytes(row, kTargetUrlColumn),
+        shortString,
+        fieldBytes(row, kMemoColumn),
+        text::PlainTrim(fieldBytes(row, kTimestampColumn)),
+        text::PlainTrim(row.texts[kAccessCountColumn].toStdString()),
+        fieldBytes(row, kCategoryColumn),
+    };
+    std::string line;
+    for (const std::string& field : fields) {
+        if (&field != &fields[0])
+            line += '\t';
+        line += singleLine(field);
+    }
+    return line;
+}
+
+} // namespace datalist

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/rules/messages.h"
+
+namespace datalist::msg {
+
+QString countProgress(int done, int total)
+{
+    return QStringLiteral("アクセス数取得中 %1 / %2").arg(done).arg(total);
+}
+
+QString keptAddedEntries(int count)
+{
+    return QStringLiteral("取得後にサーバーへ追加された短縮データ%1件は、削除せずに残しました.").arg(count);
+}
+
+} // namespace datalist::msg

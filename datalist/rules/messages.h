@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The texts the user sees from the data page and the entry editor. Windows and tests take them
+// from here; the texts shared with the shortening page are in shortening/rules/messages.h.
+
+#include <QString>
+#include <QStringView>
+
+namespace datalist::msg {
+
+inline constexpr QStringView ftpInfoMissing = u"FTP情報が設定されていません.";
+inline constexpr QStringView downloadFailed = u"取得失敗";
+inline constexpr QStringView downloadDone = u"取得完了";
+inline constexpr QStringView uploadDone = u"更新完了";
+inline constexpr QStringView uploadFailed = u"更新失敗";
+inline constexpr QStringView dataListName = u"datalist.php";
+inline constexpr QStringView targetChanged = u"転送先URLが変更されたため、必ず[▲更新]ボタンを押してください.";
+inline constexpr QStringView deleteQuestion = u"削除しても宜しいですか?";
+
+// "アクセス数取得中 n / N" while the counts come in.
+QString countProgress(int done, int total);
+
+// Told after an upload that kept entries the server gained since the download.
+QString keptAddedEntries(int count);
+
+} // namespace datalist::msg
