@@ -29,7 +29,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     auto* frmSub2 = new TfrmSub2(&main);
     auto* frmPIC = new TfrmPIC(&main);
     auto* frmKaiseki = new TfrmKaiseki(&main);
-    new TfrmEbooks(&main);
+    new TfrmEbooks(main);
     auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
 
     new ServerPage(main, *frmSub1, m_IdHTTP1);

@@ -103,6 +103,24 @@ std::string DbcsCopy(std::string_view text, std::size_t first, std::size_t count
     return result;
 }
 
+std::string DbcsRemoveAll(std::string_view text, std::string_view character)
+{
+    if (character.empty())
+        return std::string(text);
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, character.size()) == character) {
+            i += character.size();
+            continue;
+        }
+        const std::size_t width = IsLeadByte(byteAt(text, i)) && i + 1 < text.size() ? 2 : 1;
+        result.append(text.substr(i, width));
+        i += width;
+    }
+    return result;
+}
+
 std::string ExtractAfter(std::string_view text, std::string_view marker, std::string_view stop1,
     std::string_view stop2, std::string_view stop3)
 {

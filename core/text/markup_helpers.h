@@ -18,6 +18,9 @@ std::string EucToSjis(std::string_view text);
 std::size_t DbcsPos(std::string_view needle, std::string_view text);
 // The characters first <= j < first + count, double-byte characters counted as one.
 std::string DbcsCopy(std::string_view text, std::size_t first, std::size_t count);
+// Removes every whole-character occurrence of character, so a double-byte character is never
+// matched across the boundary of two others.
+std::string DbcsRemoveAll(std::string_view text, std::string_view character);
 
 std::string ExtractAfter(std::string_view text, std::string_view marker, std::string_view stop1,
     std::string_view stop2 = {}, std::string_view stop3 = {});

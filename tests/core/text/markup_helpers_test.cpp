@@ -181,6 +181,19 @@ TEST(DbcsCopy, CutsWholeCharacters)
     EXPECT_EQ(DbcsCopy(repeat(hyo, 30), 1, 100), repeat(hyo, 30));
 }
 
+TEST(DbcsRemoveAll, RemovesWholeCharactersOnly)
+{
+    const std::string open = "\x81\x77"; // 『
+    const std::string close = "\x81\x78"; // 』
+    EXPECT_EQ(DbcsRemoveAll(open + hyo + close, open), hyo + close);
+    EXPECT_EQ(DbcsRemoveAll(open + "a" + open, open), "a");
+    // 0x81 as the second byte of a character, then "w": no 『 there.
+    const std::string trailThenW = "\x88\x81w";
+    EXPECT_EQ(DbcsRemoveAll(trailThenW, open), trailThenW);
+    EXPECT_EQ(DbcsRemoveAll("abc", ""), "abc");
+    EXPECT_EQ(DbcsRemoveAll("", open), "");
+}
+
 // --- ExtractAfter and ExtractBetween ------------------------------------------------------------
 
 TEST(ExtractAfter, TakesTheBytesUpToTheFirstStop)
