@@ -39,10 +39,6 @@ public:
     DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor);
     ~DataPage() override;
 
-    // Tests point the transfer at the local host's FTP port and shorten its time-outs.
-    void setFtpSettings(const datalist::DataListFtpSettings& settings) { m_ftpSettings = settings; }
-    void setCountSettings(const datalist::CountFetchSettings& settings) { m_countSettings = settings; }
-
 public slots:
     void bDLClick();
     void bULClick();

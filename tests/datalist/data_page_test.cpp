@@ -4,21 +4,25 @@
 // The page "短縮データ管理" through the real main window against the scripts and the FTP server of
 // the local test host, in both transfer modes: what the user sees, and what the server holds.
 
+#include "core/main_window/server_rows.h"
 #include "datalist/rules/messages.h"
+#include "datalist/tfrm_sub2.h"
 #include "shortening/rules/messages.h"
-#include "tests/datalist/data_window.h"
+#include "tests/datalist/data_page_window.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <functional>
 
-using namespace datalist_test;
+using namespace datapage_test;
 namespace msg = datalist::msg;
 namespace smsg = shortening::msg;
 
@@ -37,12 +41,12 @@ QString S(const std::string& text)
 }
 
 // The controls whose enabled state the page sets, by name.
-bool enabled(DataWindow& w, const char* name)
+bool enabled(DataPageWindow& w, const char* name)
 {
     return w.find<QWidget>(name)->isEnabled();
 }
 
-void expectIdle(DataWindow& w, bool uploadPending)
+void expectIdle(DataPageWindow& w, bool uploadPending)
 {
     for (const char* name : { "cboSelectSV", "bDL", "bEdit", "bDEL", "bKaiseki", "bSave", "bUE", "bSITA",
              "bLinkCheck", "bLOGDEL" })
@@ -50,17 +54,18 @@ void expectIdle(DataWindow& w, bool uploadPending)
     QCOMPARE(enabled(w, "bUL"), uploadPending);
 }
 
-// Runs inside the modal editor opened by "編集", then closes it when still open.
-void withEditor(DataWindow& w, const std::function<void(TfrmSub2&)>& inside)
+TfrmSub2& editorOf(DataPageWindow& w)
 {
-    TfrmSub2& editor = w.editor();
-    QTimer::singleShot(0, &editor, [&] {
-        if (editor.isVisible())
-            inside(editor);
-        if (editor.isVisible())
-            editor.reject();
-    });
-    QTest::mouseClick(w.find<QAbstractButton>("bEdit"), Qt::LeftButton);
+    return *control<TfrmSub2>(w.window(), "frmSub2");
+}
+
+// Runs inside the modal editor opened by "編集", then closes it when still open.
+bool withEditor(DataPageWindow& w, const std::function<void(TfrmSub2&)>& inside)
+{
+    TfrmSub2& editor = editorOf(w);
+    return withModal(
+        editor, [&] { QTest::mouseClick(w.find<QAbstractButton>("bEdit"), Qt::LeftButton); },
+        [&] { inside(editor); });
 }
 
 template<typename T> T* in(const QWidget& dialog, const char* name)
@@ -74,7 +79,7 @@ void clickOk(TfrmSub2& editor)
 }
 
 // Data-list lines as the server holds them.
-std::vector<std::string> serverLines(const DataWindow& w)
+std::vector<std::string> serverLines(const DataPageWindow& w)
 {
     return script_test::splitLines(w.dataList());
 }
@@ -108,7 +113,7 @@ private slots:
     void downloadShowsTheRowsWithTheirCounts()
     {
         QFETCH(bool, ftp);
-        DataWindow w(*m_env, "dl-rows");
+        DataPageWindow w(*m_env, "dl-rows");
         w.useFtp(ftp);
         const QString U = S(w.site().url());
         w.writeDataList({
@@ -149,7 +154,7 @@ private slots:
     {
         // Scripts installed before the counts request existed answer it with 404: one log request
         // per row gives the same counts.
-        DataWindow w(*m_env, "dl-oldlogget");
+        DataPageWindow w(*m_env, "dl-oldlogget");
         w.site().write("logget.php",
             "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login('');\n$short = lt_get('string');\n"
             "if (!lt_is_short_string($short)) {\n    lt_not_found();\n}\n"
@@ -161,7 +166,6 @@ private slots:
                 w.writeLog("s" + std::to_string(i), i);
         }
         w.writeDataList(lines);
-        w.page().setCountSettings({ 4, 5 });
 
         w.download();
 
@@ -174,7 +178,7 @@ private slots:
 
     void aWrongPasswordLeavesTheCountsEmpty()
     {
-        DataWindow w(*m_env, "dl-wrongpw", [](ServerEntry server) {
+        DataPageWindow w(*m_env, "dl-wrongpw", [](ServerEntry server) {
             server.authPassword = QStringLiteral("wrong");
             return std::vector { server };
         });
@@ -232,7 +236,7 @@ private slots:
         QFETCH(bool, dataFile);
         QFETCH(QString, message);
         QFETCH(bool, serverPage);
-        DataWindow w(*m_env, "dl-fail", [&](ServerEntry server) {
+        DataPageWindow w(*m_env, "dl-fail", [&](ServerEntry server) {
             change(server);
             return std::vector { ServerEntry { QStringLiteral("前"), {}, {}, {}, {}, {}, {} }, server };
         });
@@ -256,7 +260,7 @@ private slots:
 
     void anEmptyHttpAnswerEndsWithoutAMessage()
     {
-        DataWindow w(*m_env, "dl-empty");
+        DataPageWindow w(*m_env, "dl-empty");
         w.useFtp(false);
         w.site().write("datalist.php", "");
         w.download();
@@ -264,9 +268,309 @@ private slots:
         expectIdle(w, false);
     }
 
+    // ---------------------------------------------------------------- upload
+
+    void roundTripThroughTheEditor_data() { modes(); }
+    void roundTripThroughTheEditor()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(*m_env, "ul-round");
+        w.useFtp(ftp);
+        // Shift-JIS bytes and a lone continuation byte: no UTF-8, and no text to show them as.
+        const std::string rawMemo = "\x83\x81\x83\x82\x80 sjis";
+        w.writeDataList({
+            line("http://example.com/a", "aaa", "メモA", "2010/01/01 00:00:01", "9", "本"),
+            line("http://example.com/b", "bbb", "メモB", "2010/01/01 00:00:02", "9", "音楽"),
+            line("http://example.com/c", "ccc", rawMemo, "2010/01/01 00:00:03", "9", "\xff"),
+            line("http://example.com/d", "ddd", "メモD", "2010/01/01 00:00:04", "9", ""),
+        });
+        w.writeLog("aaa", 2);
+        w.writeLog("ccc", 1);
+        w.download();
+        QCOMPARE(w.rows().size(), std::size_t(4));
+
+        // A memo in Japanese on the first row, keeping its time stamp.
+        w.select(0);
+        QVERIFY(withEditor(w, [](TfrmSub2& editor) {
+            in<QLineEdit>(editor, "eBiko")->setText(QStringLiteral("新しい\tメモ"));
+            clickOk(editor);
+        }));
+        // A new target on the second row: a new time stamp and the reminder.
+        w.select(1);
+        QVERIFY(withEditor(w, [](TfrmSub2& editor) {
+            in<QLineEdit>(editor, "eOrgURL")->setText(QStringLiteral(" http://example.com/new\n "));
+            clickOk(editor);
+        }));
+        // The fourth row goes, the third moves to the top.
+        w.prompts().answerQuestion(true);
+        w.select(3);
+        QTest::mouseClick(w.find<QAbstractButton>("bDEL"), Qt::LeftButton);
+        w.select(2);
+        QTest::mouseClick(w.find<QAbstractButton>("bUE"), Qt::LeftButton);
+        QTest::mouseClick(w.find<QAbstractButton>("bUE"), Qt::LeftButton);
+
+        w.prompts().clear();
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList { msg::uploadDone.toString() });
+        expectIdle(w, false);
+        const std::vector<std::string> stored = serverLines(w);
+        QCOMPARE(stored.size(), std::size_t(3));
+        QCOMPARE(stored[0], line("http://example.com/c", "ccc", rawMemo, "2010/01/01 00:00:03", "1", "\xff"));
+        QCOMPARE(stored[1],
+            line("http://example.com/a", "aaa", "新しい メモ", "2010/01/01 00:00:01", "2", "未選択"));
+        const std::vector<std::string> second = script_test::splitFields(stored[2]);
+        QCOMPARE(second.size(), std::size_t(6));
+        QCOMPARE(second[0], std::string("http://example.com/new"));
+        QCOMPARE(second[1], std::string("bbb"));
+        QCOMPARE(second[2], std::string("メモB"));
+        QVERIFY(second[3] != "2010/01/01 00:00:02");
+        QCOMPARE(second[4], std::string("0"));
+        // A category that is not among the names gets the first one.
+        QCOMPARE(second[5], std::string("未選択"));
+
+        script_test::HttpClient visitor;
+        const script_test::Response redirect = visitor.get(w.site().url() + "bbb");
+        QCOMPARE(redirect.status, 302L);
+        QCOMPARE(redirect.header("Location").value_or(""), std::string("http://example.com/new"));
+        QCOMPARE(w.visit("ddd"), 404L);
+    }
+
+    void theUploadKeepsWhatTheServerGainedSinceTheDownload_data() { modes(); }
+    void theUploadKeepsWhatTheServerGainedSinceTheDownload()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(*m_env, "ul-kept");
+        w.useFtp(ftp);
+        w.writeDataList({ line("http://example.com/a", "aaa"), line("http://example.com/b", "bbb") });
+        w.download();
+        for (const char* shortString : { "new1", "new2", "new3" })
+            QVERIFY(w.shortenOnSite(std::string("http://example.com/") + shortString, shortString));
+        w.prompts().answerQuestion(true);
+        w.select(0);
+        QTest::mouseClick(w.find<QAbstractButton>("bDEL"), Qt::LeftButton);
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(
+            w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(3) }));
+        std::vector<std::string> shortStrings;
+        for (const std::string& stored : serverLines(w))
+            shortStrings.push_back(script_test::splitFields(stored).at(1));
+        QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
+        QCOMPARE(w.visit("aaa"), 404L);
+        QCOMPARE(w.visit("new2"), 302L);
+    }
+
+    void anEmptyListEmptiesTheServersList()
+    {
+        DataPageWindow w(*m_env, "ul-empty");
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        w.prompts().answerQuestion(true);
+        w.select(0);
+        QTest::mouseClick(w.find<QAbstractButton>("bDEL"), Qt::LeftButton);
+        w.upload();
+        QCOMPARE(w.dataList(), std::string());
+        QCOMPARE(w.visit("aaa"), 404L);
+    }
+
+    void failuresOfTheUpload_data()
+    {
+        QTest::addColumn<bool>("ftp");
+        QTest::addColumn<std::function<void(DataPageWindow&, ServerEntry&)>>("spoil");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("stillPending");
+        QTest::addColumn<bool>("serverPage");
+        using Spoil = std::function<void(DataPageWindow&, ServerEntry&)>;
+        QTest::newRow("script gone") << true << Spoil([](DataPageWindow& w, ServerEntry&) {
+            w.site().write("index.php", "<?php echo 'gone';\n");
+        }) << smsg::scriptNotRunning.toString()
+                                     << true << false;
+        QTest::newRow("FTP password gone")
+            << true << Spoil([](DataPageWindow&, ServerEntry& s) { s.ftpPassword.clear(); })
+            << msg::ftpInfoMissing.toString() << false << true;
+        QTest::newRow("FTP login refused")
+            << true << Spoil([](DataPageWindow&, ServerEntry& s) { s.ftpPassword = QStringLiteral("wrong"); })
+            << smsg::ftpConnectFailed.toString() << false << true;
+        QTest::newRow("FTP folder gone") << true << Spoil([](DataPageWindow&, ServerEntry& s) {
+            s.ftpPath = QStringLiteral("/public_html/nothere");
+        }) << smsg::ftpEnterFolderFailed(QStringLiteral("/public_html/nothere"))
+                                         << false << true;
+        QTest::newRow("HTTP password changed")
+            << false
+            << Spoil([](DataPageWindow&, ServerEntry& s) { s.authPassword = QStringLiteral("wrong"); })
+            << smsg::loginError.toString() << true << false;
+        QTest::newRow("HTTP answer without success") << false << Spoil([](DataPageWindow& w, ServerEntry&) {
+            // The form answers, the replacement does not.
+            std::string sync = w.site().read("sync.php");
+            sync.replace(sync.find("echo '<p>success</p>';"), 22, "echo 'no';");
+            w.site().write("sync.php", sync);
+        }) << msg::uploadFailed.toString() << true << false;
+    }
+
+    void failuresOfTheUpload()
+    {
+        QFETCH(bool, ftp);
+        QFETCH(std::function<void(DataPageWindow&, ServerEntry&)>, spoil);
+        QFETCH(QString, message);
+        QFETCH(bool, stillPending);
+        QFETCH(bool, serverPage);
+        DataPageWindow w(*m_env, "ul-fail");
+        w.useFtp(ftp);
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        // The server's entry changes on the server page after the download.
+        ServerEntry server = w.siteServer();
+        spoil(w, server);
+        server_rows::fillRow(*w.find<QTreeWidget>("LvItiran")->topLevelItem(0), server);
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList { message });
+        expectIdle(w, stillPending);
+        QCOMPARE(w.find<QTabWidget>("PageControl1")->currentIndex(), serverPage ? 1 : 0);
+        QCOMPARE(serverLines(w), std::vector<std::string> { line("http://example.com/a", "aaa") });
+    }
+
+    // ---------------------------------------------------------------- the editor, delete and move
+
+    void theEditorShowsTheRow()
+    {
+        DataPageWindow w(*m_env, "ed-show");
+        w.writeDataList(
+            { line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01", "0", "知らない") });
+        w.writeLog("aaa", 4);
+        w.download();
+        w.select(0);
+        QString tiny, target, count, category, memo;
+        QSize size;
+        bool fixed = false;
+        QVERIFY(withEditor(w, [&](TfrmSub2& editor) {
+            tiny = in<QLineEdit>(editor, "eTinyURL")->text();
+            target = in<QLineEdit>(editor, "eOrgURL")->text();
+            count = in<QLineEdit>(editor, "eACCES")->text();
+            category = in<QComboBox>(editor, "cboCate")->currentText();
+            memo = in<QLineEdit>(editor, "eBiko")->text();
+            size = editor.size();
+            fixed = editor.minimumSize() == editor.maximumSize();
+            QVERIFY(!editor.targetEdited());
+            QVERIFY(in<QLineEdit>(editor, "eTinyURL")->isReadOnly());
+            QCOMPARE(in<QLineEdit>(editor, "eACCES")->maxLength(), 10);
+            QCOMPARE(editor.windowTitle(), QStringLiteral("短縮データ編集"));
+            QTest::mouseClick(in<QAbstractButton>(editor, "SpeedButton1"), Qt::LeftButton);
+        }));
+        QCOMPARE(tiny, S(w.site().url()) + "aaa");
+        QCOMPARE(target, QStringLiteral("http://example.com/a"));
+        QCOMPARE(count, QStringLiteral("4"));
+        QCOMPARE(category, QStringLiteral("未選択"));
+        QCOMPARE(memo, QStringLiteral("メモ"));
+        QCOMPARE(size, QSize(564, 293));
+        QVERIFY(fixed);
+        // Cancel wrote nothing.
+        QCOMPARE(w.rows()[0][3], QStringLiteral("知らない"));
+    }
+
+    void theEditorWritesBack()
+    {
+        DataPageWindow w(*m_env, "ed-write");
+        w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
+        w.download();
+        TfrmSub2& editor = editorOf(w);
+        editor.setClock([] { return QDateTime(QDate(2012, 3, 4), QTime(17, 5, 6)); });
+        QUrl opened;
+        editor.setUrlOpener([&opened](const QUrl& url) { opened = url; });
+        w.prompts().clear();
+        w.select(0);
+
+        // Only the memo: the time stamp stays, no reminder; an empty count is saved as 0.
+        QVERIFY(withEditor(w, [&](TfrmSub2& e) {
+            in<QLineEdit>(e, "eACCES")->clear();
+            in<QLineEdit>(e, "eBiko")->setText(QStringLiteral(" 新しいメモ "));
+            QTest::mouseClick(in<QAbstractButton>(e, "bCheck"), Qt::LeftButton);
+            clickOk(e);
+        }));
+        QCOMPARE(w.rows()[0],
+            row({ S(w.site().url()) + "aaa", "http://example.com/a", "0", "未選択", " 新しいメモ ",
+                "2010/01/01 00:00:01", "" }));
+        QCOMPARE(w.prompts().messages(), QStringList());
+        QCOMPARE(opened, QUrl(S(w.site().url()) + "aaa"));
+
+        // The same target typed again still counts as a change.
+        QVERIFY(withEditor(w, [&](TfrmSub2& e) {
+            in<QLineEdit>(e, "eOrgURL")->clear();
+            QTest::keyClicks(in<QLineEdit>(e, "eOrgURL"), QStringLiteral("http://example.com/a"));
+            clickOk(e);
+        }));
+        QCOMPARE(w.rows()[0][5], QStringLiteral("2012/03/04 17:05:06"));
+        QCOMPARE(w.prompts().messages(), QStringList { msg::targetChanged.toString() });
+    }
+
+    void anEditAfterTheUploadMakesTheCopyPendingAgain()
+    {
+        DataPageWindow w(*m_env, "ed-again");
+        w.writeDataList({ line("http://example.com/a", "aaa"), line("http://example.com/b", "bbb") });
+        w.download();
+        w.upload();
+        QVERIFY(!enabled(w, "bUL"));
+        w.select(1);
+        QTest::mouseClick(w.find<QAbstractButton>("bUE"), Qt::LeftButton);
+        QVERIFY(enabled(w, "bUL"));
+        w.upload();
+        QCOMPARE(script_test::splitFields(serverLines(w).at(0)).at(1), std::string("bbb"));
+    }
+
+    void deleteAndMove()
+    {
+        DataPageWindow w(*m_env, "ed-move");
+        w.writeDataList({ line("http://a/", "aaa"), line("http://b/", "bbb"), line("http://c/", "ccc") });
+        w.download();
+        auto order = [&w] {
+            QStringList shortStrings;
+            for (const QStringList& texts : w.rows())
+                shortStrings << texts[0].section(QLatin1Char('/'), -1);
+            return shortStrings.join(QLatin1Char(','));
+        };
+        auto press = [&w](const char* name) {
+            QTest::mouseClick(w.find<QAbstractButton>(name), Qt::LeftButton);
+        };
+
+        w.select(0);
+        press("bUE");
+        QCOMPARE(order(), QStringLiteral("bbb,ccc,aaa"));
+        QVERIFY(w.list().topLevelItem(2)->isSelected());
+        press("bSITA");
+        QCOMPARE(order(), QStringLiteral("bbb,ccc,aaa"));
+        w.select(0);
+        press("bSITA");
+        QCOMPARE(order(), QStringLiteral("ccc,bbb,aaa"));
+
+        // Two selected: only the first in display order goes, and only after Yes.
+        w.list().clearSelection();
+        w.list().topLevelItem(2)->setSelected(true);
+        w.list().topLevelItem(1)->setSelected(true);
+        w.prompts().clear();
+        w.prompts().answerQuestion(false);
+        press("bDEL");
+        QCOMPARE(order(), QStringLiteral("ccc,bbb,aaa"));
+        w.prompts().answerQuestion(true);
+        press("bDEL");
+        QCOMPARE(order(), QStringLiteral("ccc,aaa"));
+        QCOMPARE(w.prompts().questions(), QStringList(2, msg::deleteQuestion.toString()));
+
+        w.list().clearSelection();
+        press("bDEL");
+        press("bEdit");
+        press("bUE");
+        QCOMPARE(w.prompts().messages(), QStringList(2, smsg::notSelected.toString()));
+        QCOMPARE(order(), QStringLiteral("ccc,aaa"));
+    }
+
     void withoutServersNothingIsTried()
     {
-        DataWindow w(*m_env, "dl-none", [](const ServerEntry&) { return std::vector<ServerEntry> {}; });
+        DataPageWindow w(*m_env, "dl-none", [](const ServerEntry&) { return std::vector<ServerEntry> {}; });
         w.download();
         QCOMPARE(w.prompts().messages(), QStringList { smsg::noServer.toString() });
     }

@@ -5,6 +5,8 @@
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QSettings>
@@ -32,7 +34,20 @@ DataPageWindow::DataPageWindow(const SandboxEnv& env, const char* sitePrefix, Se
     , m_site(env, uniqueName(sitePrefix))
 {
     m_site.install(kScriptPassword);
-    if (servers == Servers::Site && !files::saveServerList(m_work.path(), { siteServer() }).ok())
+    open(servers == Servers::Site ? std::vector { siteServer() } : std::vector<ServerEntry> {});
+}
+
+DataPageWindow::DataPageWindow(const SandboxEnv& env, const char* sitePrefix, const ServerList& servers)
+    : m_env(env)
+    , m_site(env, uniqueName(sitePrefix))
+{
+    m_site.install(kScriptPassword);
+    open(servers(siteServer()));
+}
+
+void DataPageWindow::open(const std::vector<ServerEntry>& servers)
+{
+    if (!servers.empty() && !files::saveServerList(m_work.path(), servers).ok())
         qFatal("cannot write the server list");
     m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
         QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
@@ -52,7 +67,7 @@ DataPageWindow::~DataPageWindow()
 ServerEntry DataPageWindow::siteServer() const
 {
     return { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
-        QString::fromStdString(kScriptPassword), QStringLiteral("127.0.0.1"),
+        QString::fromStdString(kScriptPassword), QStringLiteral("127.0.0.1:%1").arg(m_env.ftpPort),
         QString::fromStdString(m_env.ftpUser), QString::fromStdString(m_env.ftpPassword),
         QStringLiteral("/public_html/") + QString::fromStdString(m_site.name()) + QStringLiteral("/") };
 }
@@ -83,10 +98,72 @@ bool DataPageWindow::shortenOnSite(const std::string& target, const std::string&
     return answer.status == 200 && m_site.exists("log/" + shortString + "/log.php");
 }
 
-void DataPageWindow::visit(const std::string& shortString)
+long DataPageWindow::visit(const std::string& shortString)
 {
     script_test::HttpClient visitor;
-    visitor.get(m_site.url() + shortString);
+    return visitor.get(m_site.url() + shortString).status;
+}
+
+void DataPageWindow::useFtp(bool on)
+{
+    find<QCheckBox>("chkUseFTP")->setChecked(on);
+}
+
+void DataPageWindow::download()
+{
+    QTest::mouseClick(find<QAbstractButton>("bDL"), Qt::LeftButton);
+}
+
+void DataPageWindow::upload()
+{
+    QTest::mouseClick(find<QAbstractButton>("bUL"), Qt::LeftButton);
+}
+
+std::vector<QStringList> DataPageWindow::rows()
+{
+    std::vector<QStringList> result;
+    const QTreeWidget& view = list();
+    for (int i = 0; i < view.topLevelItemCount(); ++i) {
+        QStringList texts;
+        for (int column = 0; column < view.columnCount(); ++column)
+            texts << view.topLevelItem(i)->text(column);
+        result.push_back(texts);
+    }
+    return result;
+}
+
+void DataPageWindow::select(int index)
+{
+    list().clearSelection();
+    list().topLevelItem(index)->setSelected(true);
+}
+
+std::string DataPageWindow::dataList() const
+{
+    return m_site.exists("datalist.php") ? m_site.read("datalist.php") : std::string();
+}
+
+void DataPageWindow::writeDataList(const std::vector<std::string>& lines) const
+{
+    std::string text;
+    for (const std::string& each : lines)
+        text += each + "\n";
+    m_site.write("datalist.php", text);
+}
+
+void DataPageWindow::writeLog(const std::string& shortString, int visits) const
+{
+    std::string text;
+    for (int i = 0; i < visits; ++i)
+        text
+            += "2010/05/09 07:03:0" + std::to_string(i % 10) + "\t/" + shortString + "\t\tagent\t127.0.0.1\n";
+    m_site.write("log/" + shortString + "/log.php", text);
+}
+
+std::string line(const std::string& target, const std::string& shortString, const std::string& memo,
+    const std::string& timestamp, const std::string& count, const std::string& category)
+{
+    return target + "\t" + shortString + "\t" + memo + "\t" + timestamp + "\t" + count + "\t" + category;
 }
 
 bool withModal(QWidget& dialog, const std::function<void()>& click, const std::function<void()>& inside)

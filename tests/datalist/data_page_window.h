@@ -14,6 +14,7 @@
 #include "tests/support/isolated_gui_main.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -63,12 +64,16 @@ public:
     };
 
     DataPageWindow(const SandboxEnv& env, const char* sitePrefix, Servers servers = Servers::Site);
+    // Registers the servers made from the site's entry instead; the site is installed all the same.
+    using ServerList = std::function<std::vector<ServerEntry>(const ServerEntry& siteServer)>;
+    DataPageWindow(const SandboxEnv& env, const char* sitePrefix, const ServerList& servers);
     ~DataPageWindow();
 
     TfrmMain& window() { return m_windows->frmMain(); }
     prompts::RecordingPrompts& prompts() { return m_prompts; }
     script_test::Site& site() { return m_site; }
     QString workFolder() const { return m_work.path(); }
+    // The site's entry; its FTP host names the test host's FTP port.
     ServerEntry siteServer() const;
 
     template<typename T> T* find(const char* name) { return control<T>(window(), name); }
@@ -81,10 +86,28 @@ public:
 
     // A real shortening on the site (a logged-in post to shorten.php); true when it was stored.
     bool shortenOnSite(const std::string& target, const std::string& shortString);
-    // A visitor following the short URL: one line in its access log.
-    void visit(const std::string& shortString);
+    // A visitor following the short URL: one line in its access log. The status of the answer.
+    long visit(const std::string& shortString);
+
+    // Ticks or clears "「取得」「更新」をFTPモードで行う（推奨）".
+    void useFtp(bool on);
+    // Presses "取得▼" or "▲更新"; the handler has run to its end when this returns.
+    void download();
+    void upload();
+    // The rows of LvKanri, each as its seven column texts.
+    std::vector<QStringList> rows();
+    // Selects only the row at index.
+    void select(int index);
+
+    // The site's data list as it is now; lines for it, each ended by LF.
+    std::string dataList() const;
+    void writeDataList(const std::vector<std::string>& lines) const;
+    // A log of that many visit lines for the short string.
+    void writeLog(const std::string& shortString, int visits) const;
 
 private:
+    void open(const std::vector<ServerEntry>& servers);
+
     const SandboxEnv& m_env;
     QTemporaryDir m_work;
     prompts::RecordingPrompts m_prompts;
@@ -92,6 +115,11 @@ private:
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::unique_ptr<ApplicationWindows> m_windows;
 };
+
+// A data-list line of the six fields.
+std::string line(const std::string& target, const std::string& shortString, const std::string& memo = {},
+    const std::string& timestamp = "2010/05/09 07:03:00", const std::string& count = "0",
+    const std::string& category = {});
 
 // Runs inside the modal dialog that the click opens, then closes it when still open. False when
 // the click opened no such dialog.
