@@ -20,6 +20,9 @@
 
 #include <QCoreApplication>
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
 ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     : m_frmMain(std::make_unique<TfrmMain>(context))
 {
@@ -42,6 +45,13 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end.
     new VersionCheck(main, [] { QCoreApplication::quit(); });
+
+    // Tab moves on from every multi-line box of every window, as multi-line boxes do on Windows;
+    // a tab character in a tag box would only end up in the copied tag.
+    for (QPlainTextEdit* box : main.findChildren<QPlainTextEdit*>())
+        box->setTabChangesFocus(true);
+    for (QTextEdit* box : main.findChildren<QTextEdit*>())
+        box->setTabChangesFocus(true);
 }
 
 ApplicationWindows::~ApplicationWindows() = default;

@@ -8,6 +8,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/settings/settings_store.h"
+#include "core/widgets/selection_only_delegate.h"
 #include "platform/blocking_call.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
@@ -94,6 +95,11 @@ TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
 
     setUpControls();
     FormCreate();
+    // However the size is asked for (a stored size, the window system), no control slides under
+    // another: the layout's own minimum, fixed before the first show.
+    setMinimumSize(minimumSizeHint());
+    // Typing at once goes to the long URL: the program opens on the shortening page.
+    ui->eOrgURL->setFocus(Qt::OtherFocusReason);
 }
 
 TfrmMain::~TfrmMain()
@@ -109,6 +115,10 @@ QString TfrmMain::workPath(const QString& relative) const
 void TfrmMain::setUpControls()
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
+    // The current row gets no mark of its own (the layout does not ask the view for a row-wide
+    // focus frame either): what looks selected is what the operations use.
+    for (QTreeWidget* list : { ui->LvKanri, ui->LvItiran })
+        list->setItemDelegate(new SelectionOnlyDelegate(list));
 
     TimerTimeout = new QTimer(this);
     TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));

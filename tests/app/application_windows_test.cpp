@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <chrono>
@@ -57,6 +60,31 @@ private slots:
             QStringList({ "サーバー登録", "短縮データ編集", "画像選択", "アクセスカウント", "e-Book一覧",
                 "短縮URL同時生成(３種類)" }));
         QCOMPARE(windows.frmMain().windowTitle(), QStringLiteral("Lintravo Pro"));
+    }
+
+    // Tab from the long URL goes through every box of the page and never types a tab character;
+    // every multi-line box of every window passes the focus on.
+    void tabPassesThroughTheMultiLineBoxes()
+    {
+        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        TfrmMain& main = windows.frmMain();
+        const QList<QPlainTextEdit*> plainBoxes = main.findChildren<QPlainTextEdit*>();
+        QVERIFY(!plainBoxes.isEmpty());
+        for (QPlainTextEdit* box : plainBoxes)
+            QVERIFY2(box->tabChangesFocus(), qPrintable(box->objectName()));
+        for (QTextEdit* box : main.findChildren<QTextEdit*>())
+            QVERIFY2(box->tabChangesFocus(), qPrintable(box->objectName()));
+
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto* result = main.findChild<QTabWidget*>(QStringLiteral("PageControl3"));
+        result->setCurrentIndex(1);
+        auto* tag = main.findChild<QPlainTextEdit*>(QStringLiteral("memTag1"));
+        tag->setFocus();
+        QTRY_VERIFY(tag->hasFocus());
+        QTest::keyClick(tag, Qt::Key_Tab);
+        QVERIFY(!tag->hasFocus());
+        QCOMPARE(tag->toPlainText(), QString());
     }
 
     // With no server registered, each wired operation refuses with the same words; a button that

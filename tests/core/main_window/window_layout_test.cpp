@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+// What the keyboard and the eye meet first: where the cursor starts, what a list draws as
+// selected, and that no control slides under another however small the window is made.
+#include "core/files/server_entry.h"
+#include "core/main_window/server_rows.h"
+#include "core/main_window/tfrm_main.h"
+#include "platform/recording_prompts.h"
+#include "tests/support/isolated_gui_main.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Named controls of one parent whose rectangles cross, as "a / b".
+QStringList overlappingSiblings(const QWidget& root)
+{
+    const auto named = [&root](const QWidget* w) {
+        // The navigator's hidden receiving view lies behind its main view on purpose.
+        return w->isVisibleTo(&root) && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+            && w->objectName() != QLatin1String("WebBrowser2");
+    };
+    QStringList found;
+    const QList<QWidget*> all = root.findChildren<QWidget*>();
+    for (const QWidget* a : all) {
+        if (!named(a))
+            continue;
+        for (const QWidget* b : all)
+            if (a < b && named(b) && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+                found << a->objectName() + QStringLiteral(" / ") + b->objectName();
+    }
+    return found;
+}
+
+// Shows every page of the two outer page controls in turn.
+QStringList overlapsOnEveryPage(TfrmMain& window)
+{
+    auto* top = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* sub = window.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+    QStringList found;
+    for (int t = 0; t < top->count(); ++t) {
+        top->setCurrentIndex(t);
+        for (int s = 0; s < sub->count(); ++s) {
+            sub->setCurrentIndex(s);
+            QApplication::processEvents();
+            found << overlappingSiblings(window);
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+} // namespace
+
+class WindowLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_work = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_work->isValid());
+        QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).clear();
+        m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), &m_prompts, nullptr });
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_work.reset();
+    }
+
+    void theCursorStartsInTheLongUrlBox()
+    {
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(QApplication::focusWidget(), m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://example.jp/"));
+        QCOMPARE(m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL"))->text(), QStringLiteral("http://example.jp/"));
+    }
+
+    // Stored by an earlier run or asked for by the window system: either way before the layout
+    // has said how small the window may be.
+    void nothingOverlapsAtTheSmallestSize()
+    {
+        m_window->resize(1, 1);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QApplication::processEvents();
+        QVERIFY2(m_window->width() > 1 && m_window->height() > 1, "the window has no minimum size");
+        const QStringList found = overlapsOnEveryPage(*m_window);
+        QVERIFY2(found.isEmpty(),
+            qPrintable(QStringLiteral("at %1 x %2: %3").arg(m_window->width()).arg(m_window->height()).arg(found.join(QStringLiteral(", ")))));
+    }
+
+    // A row that is current but not selected must not look selected: the operations act on the
+    // selection only.
+    void aCurrentRowThatIsNotSelectedIsNotHighlighted()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        for (const char* name : { "LvItiran", "LvKanri" }) {
+            auto* list = m_window->findChild<QTreeWidget*>(QString::fromLatin1(name));
+            for (QWidget* page = list; page->parentWidget(); page = page->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+                    tabs->setCurrentWidget(page);
+            list->clear();
+            ServerEntry entry;
+            entry.name = QStringLiteral("サーバー");
+            list->addTopLevelItem(server_rows::makeRow(entry));
+            list->setFocus();
+            list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+            list->clearSelection();
+            QVERIFY(list->currentItem() && !list->currentItem()->isSelected());
+            QApplication::processEvents();
+            const QRect row = list->visualItemRect(list->topLevelItem(0));
+            const QImage image = list->viewport()->grab().toImage();
+            const QColor base = list->palette().color(QPalette::Active, QPalette::Base);
+            const QColor drawn = image.pixelColor(row.left() + 150, row.center().y());
+            QVERIFY2(drawn == base,
+                qPrintable(QStringLiteral("%1: %2 instead of %3").arg(QString::fromLatin1(name), drawn.name(), base.name())));
+        }
+    }
+
+private:
+    prompts::RecordingPrompts m_prompts;
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+int main(int argc, char* argv[])
+{
+    return test_support::runIsolated<WindowLayoutTest>(argc, argv);
+}
+
+#include "window_layout_test.moc"
