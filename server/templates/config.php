@@ -240,15 +240,23 @@ function lt_fields($line)
 }
 
 // The first line whose trimmed short string is $short, as fields, or null.
+// Reads no further than that line.
 function lt_find_entry($short)
 {
-    foreach (lt_read_lines(lt_data_path()) as $line) {
+    $path = lt_data_path();
+    $fp = is_file($path) ? @fopen($path, 'rb') : false;
+    if ($fp === false) {
+        return null;
+    }
+    $found = null;
+    while ($found === null && ($line = fgets($fp, LT_LINE_PIECE)) !== false) {
         $fields = lt_fields($line);
         if (count($fields) >= 2 && trim($fields[1]) === $short) {
-            return $fields;
+            $found = $fields;
         }
     }
-    return null;
+    fclose($fp);
+    return $found;
 }
 
 // Every short string of the data list, as keys.
@@ -267,14 +275,15 @@ function lt_short_strings()
 // Every change of the data list (append, replacement) holds this lock, also while it
 // checks for duplicates first. A replacement renames a new list into place, so a lock on
 // the list itself would be left on the old file; this file always exists and is never
-// replaced by a script, and using it adds no file to the folder.
-function lt_lock_data()
+// replaced by a script, and using it adds no file to the folder. Without $wait, a lock
+// held elsewhere gives false at once.
+function lt_lock_data($wait = true)
 {
     $fp = @fopen(__FILE__, 'rb');
     if ($fp === false) {
         return false;
     }
-    if (!flock($fp, LOCK_EX)) {
+    if (!flock($fp, $wait ? LOCK_EX : LOCK_EX | LOCK_NB)) {
         fclose($fp);
         return false;
     }
@@ -285,6 +294,215 @@ function lt_unlock_data($lock)
 {
     flock($lock, LOCK_UN);
     fclose($lock);
+}
+
+// ---------------------------------------------------------------- index of the data list
+
+// The redirect finds a short string in an index instead of reading the whole list. The
+// index is a PHP file returning array(stamp, map): opcache keeps it compiled in shared
+// memory; without opcache its entry lines, sorted and one per short string, are searched
+// on disk. The map holds the target of the first line of every short string a visitor can
+// ask for, as the scan finds it. FTP and hand edits replace the list without any script,
+// so the index is used only while it carries the stamp of the list as it is now.
+
+define('LT_INDEX_HEAD', '<?php // datalist index ');
+define('LT_INDEX_TAIL', "));\n");
+// Seconds a list must have stayed unchanged before its index is used or built: file times
+// have one-second steps, and opcache does not keep files younger than about this.
+define('LT_INDEX_SETTLE', 2);
+
+function lt_index_path()
+{
+    return LT_DIR . '/datalist_index.php';
+}
+
+// Size, modification time, change time and inode. The change time also moves when an FTP
+// client sets an old modification time on a list of the same size.
+function lt_list_stamp($stat)
+{
+    return $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino'];
+}
+
+function lt_list_settled($stat)
+{
+    return time() - $stat['ctime'] >= LT_INDEX_SETTLE;
+}
+
+// The target of the first line of $short in the data list, or null when there is none or no
+// data list: from the index when it is the list's, else by reading the list.
+function lt_find_target($short)
+{
+    clearstatcache();
+    $stat = @stat(lt_data_path());
+    if ($stat === false || ($stat['mode'] & 0170000) !== 0100000) {
+        return null;
+    }
+    if (lt_list_settled($stat)) {
+        $stamp = lt_list_stamp($stat);
+        $map = lt_index_map($stamp, $short);
+        if ($map === null) {
+            $map = lt_index_rebuild($stamp);
+        }
+        if ($map !== null) {
+            return isset($map[$short]) && is_string($map[$short]) ? $map[$short] : null;
+        }
+    }
+    $entry = lt_find_entry($short);
+    return $entry === null ? null : trim($entry[0]);
+}
+
+// The index's map when the index carries $stamp, or null. Without opcache only the entry of
+// $short is read, as a map of one.
+function lt_index_map($stamp, $short)
+{
+    $path = lt_index_path();
+    if (!lt_index_compiled($path)) {
+        return lt_index_search($path, $stamp, $short);
+    }
+    $index = @include $path;
+    return is_array($index) && isset($index[0], $index[1]) && $index[0] === $stamp ? $index[1] : null;
+}
+
+// Whether opcache holds the index compiled (compiling it now when it does not), so that
+// including it reads nothing. A full cache or no opcache leaves the search on disk.
+function lt_index_compiled($path)
+{
+    static $usable = null;
+    if ($usable === null) {
+        $usable = function_exists('opcache_is_script_cached') && (bool)ini_get('opcache.enable');
+    }
+    if (!$usable) {
+        return false;
+    }
+    if (ini_get('opcache.restrict_api') !== '') {
+        return true; // the state cannot be asked; including caches it
+    }
+    return opcache_is_script_cached($path) || (@opcache_compile_file($path) && opcache_is_script_cached($path));
+}
+
+// Finds the entry of $short in the sorted lines of the index file by halving the range,
+// then reading the last small range whole.
+function lt_index_search($path, $stamp, $short)
+{
+    $fp = @fopen($path, 'rb');
+    if ($fp === false) {
+        return null;
+    }
+    $stat = fstat($fp);
+    $found = null;
+    if (fgets($fp) === LT_INDEX_HEAD . $stamp . "\n" && fgets($fp) !== false && $stat !== false) {
+        $low = ftell($fp);
+        $high = $stat['size'] - strlen(LT_INDEX_TAIL);
+        while ($high - $low > 4096) {
+            $middle = ($low + $high) >> 1;
+            fseek($fp, $middle);
+            fgets($fp);
+            $at = ftell($fp);
+            $line = $at < $high ? fgets($fp) : false;
+            if ($line === false) {
+                break; // long lines: what is left is read whole
+            }
+            $order = strcmp(substr($line, 1, strpos($line, "'", 1) - 1), $short);
+            if ($order === 0) {
+                $low = $at;
+                $high = $at + strlen($line);
+            } elseif ($order < 0) {
+                $low = $at + strlen($line);
+            } else {
+                $high = $at;
+            }
+        }
+        fseek($fp, $low);
+        $range = "\n" . ($high > $low ? fread($fp, $high - $low) : '');
+        $key = "\n'" . $short . "'=>'";
+        $start = strpos($range, $key);
+        $found = array();
+        if ($start !== false) {
+            $start += strlen($key);
+            $end = strpos($range, "',\n", $start);
+            if ($end !== false) {
+                $found[$short] = strtr(substr($range, $start, $end - $start), array('\\\\' => '\\', "\\'" => "'"));
+            }
+        }
+    }
+    fclose($fp);
+    return $found;
+}
+
+// Builds the index of the list with $stamp under the data list's lock and answers its map,
+// or null: when the lock is held (another request builds it, or a script changes the
+// list, and meanwhile the list is read instead), when the index on disk already is of
+// this list, or when the list changed.
+function lt_index_rebuild($stamp)
+{
+    $lock = lt_lock_data(false);
+    if ($lock === false) {
+        return null;
+    }
+    $path = lt_index_path();
+    $fp = @fopen($path, 'rb');
+    $current = $fp !== false && fgets($fp) === LT_INDEX_HEAD . $stamp . "\n";
+    if ($fp !== false) {
+        fclose($fp);
+    }
+    $map = $current ? null : lt_index_write($path, $stamp);
+    lt_unlock_data($lock);
+    return $map;
+}
+
+function lt_index_write($path, $stamp)
+{
+    $fp = @fopen(lt_data_path(), 'rb');
+    if ($fp === false) {
+        return null;
+    }
+    $stat = fstat($fp);
+    // A folder without write permission costs no reading.
+    $tmp = $stat !== false && lt_list_stamp($stat) === $stamp && lt_list_settled($stat) ? lt_temp_file() : false;
+    if ($tmp === false) {
+        fclose($fp);
+        return null;
+    }
+    $map = array();
+    while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
+        $fields = lt_fields($line);
+        if (count($fields) < 2) {
+            continue;
+        }
+        $short = trim($fields[1]);
+        if (!isset($map[$short]) && lt_is_short_string($short)) {
+            $target = trim($fields[0]);
+            // A target that would break the header is never followed; false keeps later
+            // lines of the string from taking its place.
+            $map[$short] = preg_match('/[\x00-\x1f\x7f]/', $target) ? false : $target;
+        }
+    }
+    $after = fstat($fp);
+    fclose($fp);
+    clearstatcache();
+    $now = @stat(lt_data_path());
+    if ($after === false || $now === false || lt_list_stamp($after) !== $stamp || lt_list_stamp($now) !== $stamp) {
+        @unlink($tmp);
+        return null;
+    }
+    ksort($map, SORT_STRING);
+    $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', array(\n";
+    foreach ($map as $short => $target) {
+        if ($target !== false) {
+            $text .= "'" . $short . "'=>'" . strtr($target, array('\\' => '\\\\', "'" => "\\'")) . "',\n";
+        }
+    }
+    $text .= LT_INDEX_TAIL;
+    // An old modification time lets opcache keep the new index at once.
+    if (@file_put_contents($tmp, $text) !== strlen($text) || !@touch($tmp, time() - 3 * LT_INDEX_SETTLE)
+        || !@rename($tmp, $path)) {
+        @unlink($tmp);
+        return $map;
+    }
+    if (function_exists('opcache_invalidate')) {
+        @opcache_invalidate($path, true);
+    }
+    return $map;
 }
 
 // A new temporary file beside the data list (hidden from the web by ".htaccess"), with the
@@ -345,6 +563,30 @@ function lt_count_log($short)
     }
     $text = trim($text, "\x00..\x20");
     return $text === '' ? 0 : preg_match_all('/\r\n|\r|\n/', $text) + 1;
+}
+
+// Appends one visit's line to the log of a checked short string, making its folders when
+// they are missing. One write to a file opened for appending lands whole at the end of the
+// file, never inside or between the bytes of another visit's line, so visits take no lock.
+// A short write (a full disk) is closed with a line end, so the next visit starts a line of
+// its own.
+function lt_append_visit($short, $line)
+{
+    $path = lt_log_dir() . '/' . $short . '/log.php';
+    $fp = @fopen($path, 'ab');
+    if ($fp === false && lt_log_path($short, true) !== false) {
+        $fp = @fopen($path, 'ab');
+    }
+    if ($fp === false) {
+        return false;
+    }
+    $written = fwrite($fp, $line);
+    $ok = $written === strlen($line);
+    if (!$ok && $written > 0) {
+        fwrite($fp, "\n");
+    }
+    fclose($fp);
+    return $ok;
 }
 
 // Appends one whole line under the log's lock.

@@ -14,27 +14,20 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     $surl = lt_get('surl');
     $short = $surl === null ? '' : trim($surl);
     // The short string names a log folder: anything else touches no file.
-    if (!lt_is_short_string($short) || !is_file(lt_data_path())) {
+    if (!lt_is_short_string($short)) {
         lt_not_found();
     }
-    $entry = lt_find_entry($short);
-    if ($entry === null) {
-        lt_not_found();
-    }
-    $target = trim($entry[0]);
+    $target = lt_find_target($short);
     // A line break would end the header; such a line cannot be followed.
-    if (preg_match('/[\x00-\x1f\x7f]/', $target)) {
+    if ($target === null || preg_match('/[\x00-\x1f\x7f]/', $target)) {
         lt_not_found();
     }
-    $log = lt_log_path($short, true);
-    if ($log !== false) {
-        lt_append_line($log, lt_now()
-            . "\t" . lt_field(lt_server('REQUEST_URI'))
-            . "\t" . lt_field(lt_server('HTTP_REFERER'))
-            . "\t" . lt_field(lt_server('HTTP_USER_AGENT'))
-            . "\t" . lt_field(lt_server('REMOTE_ADDR'))
-            . "\n");
-    }
+    lt_append_visit($short, lt_now()
+        . "\t" . lt_field(lt_server('REQUEST_URI'))
+        . "\t" . lt_field(lt_server('HTTP_REFERER'))
+        . "\t" . lt_field(lt_server('HTTP_USER_AGENT'))
+        . "\t" . lt_field(lt_server('REMOTE_ADDR'))
+        . "\n");
     lt_redirect($target);
 }
 
