@@ -32,10 +32,30 @@ size_t readFromSource(char* buffer, size_t size, size_t count, void* source)
     return length;
 }
 
-size_t appendToString(char* data, size_t size, size_t count, void* target)
+struct DownloadSink
 {
-    static_cast<std::string*>(target)->append(data, size * count);
+    std::string bytes;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t appendToSink(char* data, size_t size, size_t count, void* target)
+{
+    auto* sink = static_cast<DownloadSink*>(target);
+    if (!fitsWithin(sink->bytes.size(), size * count, sink->maxBytes)) {
+        sink->tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    sink->bytes.append(data, size * count);
     return size * count;
+}
+
+int checkCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    if (!transfersCancelled())
+        return 0;
+    *static_cast<bool*>(cancelled) = true;
+    return 1;
 }
 
 bool isBadName(std::string_view text)
@@ -158,8 +178,9 @@ struct FtpClient::Step
     Kind kind = Kind::Probe;
     std::string url;
     UploadSource upload;
-    std::string received;
+    DownloadSink received;
     CurlStringList commands;
+    bool cancelled = false;
 };
 
 FtpClient::FtpClient(FtpSettings settings)
@@ -206,6 +227,8 @@ FtpResult FtpClient::run(Step& step)
 {
     if (m_busy)
         return failed(FtpFailure::Busy, "step already under way");
+    if (transfersCancelled())
+        return failed(FtpFailure::Cancelled, "transfers cancelled");
     m_busy = true;
     struct Unbusy
     {
@@ -228,6 +251,12 @@ FtpResult FtpClient::run(Step& step)
         easy.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds, "CURLOPT_SERVER_RESPONSE_TIMEOUT");
         easy.set(CURLOPT_LOW_SPEED_LIMIT, 1L, "CURLOPT_LOW_SPEED_LIMIT");
         easy.set(CURLOPT_LOW_SPEED_TIME, seconds, "CURLOPT_LOW_SPEED_TIME");
+        const auto deadline
+            = std::max<std::chrono::milliseconds>(std::chrono::milliseconds(1), m_settings.limits.deadline);
+        easy.set(CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()), "CURLOPT_TIMEOUT_MS");
+        easy.set(CURLOPT_NOPROGRESS, 0L, "CURLOPT_NOPROGRESS");
+        easy.set(CURLOPT_XFERINFOFUNCTION, &checkCancelled, "CURLOPT_XFERINFOFUNCTION");
+        easy.set(CURLOPT_XFERINFODATA, static_cast<void*>(&step.cancelled), "CURLOPT_XFERINFODATA");
         // Passive mode is libcurl's default (EPSV, then PASV); the data connection goes to the
         // control connection's address whatever the PASV reply says.
         easy.set(CURLOPT_FTP_SKIP_PASV_IP, 1L, "CURLOPT_FTP_SKIP_PASV_IP");
@@ -254,7 +283,8 @@ FtpResult FtpClient::run(Step& step)
             easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
             [[fallthrough]];
         case Step::Kind::Download:
-            easy.set(CURLOPT_WRITEFUNCTION, &appendToString, "CURLOPT_WRITEFUNCTION");
+            step.received.maxBytes = m_settings.limits.maxBytes;
+            easy.set(CURLOPT_WRITEFUNCTION, &appendToSink, "CURLOPT_WRITEFUNCTION");
             easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&step.received), "CURLOPT_WRITEDATA");
             break;
         }
@@ -270,6 +300,14 @@ FtpResult FtpClient::run(Step& step)
     if (code == CURLE_OK)
         return result;
     result.error = easy.errorText(code);
+    if (step.cancelled) {
+        result.failure = FtpFailure::Cancelled;
+        return result;
+    }
+    if (step.received.tooLarge) {
+        result.failure = FtpFailure::TooLarge;
+        return result;
+    }
     switch (code) {
     case CURLE_LOGIN_DENIED:
         result.failure = FtpFailure::Login;
@@ -411,7 +449,7 @@ FtpValue<std::string> FtpClient::get(const std::string& name)
     step.url = fileUrl(name);
     answer.result = run(step);
     if (answer.ok())
-        answer.value = std::move(step.received);
+        answer.value = std::move(step.received.bytes);
     return answer;
 }
 
@@ -456,7 +494,7 @@ FtpValue<std::vector<std::string>> FtpClient::list()
     if (!answer.ok())
         return answer;
     size_t start = 0;
-    const std::string& text = step.received;
+    const std::string& text = step.received.bytes;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)

@@ -8,6 +8,8 @@
 // thread the window keeps painting meanwhile (platform/blocking_call.h). Names, paths, user
 // and password are bytes, sent as given.
 
+#include "platform/transfer_limits.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,8 @@ struct FtpSettings
 {
     // No data (or no reply) for this long ends a step as timed out; also the connect limit.
     std::chrono::seconds readTimeout { 15 };
+    // The largest download or listing taken and the longest a step may take.
+    TransferLimits limits = {};
 };
 
 enum class FtpFailure
@@ -35,10 +39,12 @@ enum class FtpFailure
     Directory, // a folder of the path does not exist or cannot be entered
     Command, // the server refused a command (MKD of an existing folder)
     Transfer, // upload or download refused or broken off
-    Timeout, // no data for the read time-out
+    Timeout, // no data for the read time-out, or the step's deadline passed
     LocalFile, // the local file cannot be read or written
     BadName, // a name with a line break or a zero byte, or an empty file name
     Busy, // called again while a step of the same client was under way
+    TooLarge, // a download or listing grew past the size limit; nothing of it is kept
+    Cancelled, // ended by cancelTransfers (the main window closes)
 };
 
 struct FtpResult

@@ -26,6 +26,7 @@ struct IdleWatch
     curl_off_t received = 0;
     curl_off_t sent = 0;
     bool expired = false;
+    bool cancelled = false;
 
     void poke() { lastActivity = Clock::now(); }
 };
@@ -33,6 +34,10 @@ struct IdleWatch
 int checkIdle(void* watch, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
 {
     auto* idle = static_cast<IdleWatch*>(watch);
+    if (transfersCancelled()) {
+        idle->cancelled = true;
+        return 1;
+    }
     if (received != idle->received || sent != idle->sent) {
         idle->received = received;
         idle->sent = sent;
@@ -48,11 +53,17 @@ struct BodySink
 {
     std::string bytes;
     IdleWatch* idle = nullptr;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
 };
 
 size_t appendToBody(char* data, size_t size, size_t count, void* target)
 {
     auto* sink = static_cast<BodySink*>(target);
+    if (!fitsWithin(sink->bytes.size(), size * count, sink->maxBytes)) {
+        sink->tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
     sink->bytes.append(data, size * count);
     sink->idle->poke();
     return size * count;
@@ -217,6 +228,12 @@ void HttpClient::configure(Request& request)
     // A redirected POST stays a POST only where the server asks for it with 307/308, as browsers do.
     easy.set(CURLOPT_POSTREDIR, 0L, "CURLOPT_POSTREDIR");
 
+    const auto deadline
+        = std::max<std::chrono::milliseconds>(std::chrono::milliseconds(1), m_settings.limits.deadline);
+    easy.set(CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()), "CURLOPT_TIMEOUT_MS");
+    // An announced size above the limit ends the request before the body comes.
+    easy.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_settings.limits.maxBytes),
+        "CURLOPT_MAXFILESIZE_LARGE");
     const auto limit = std::max<std::chrono::seconds>(std::chrono::seconds(1), m_settings.readTimeout);
     easy.set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(limit.count()), "CURLOPT_CONNECTTIMEOUT");
     request.idle.limit = limit;
@@ -259,6 +276,7 @@ void HttpClient::configure(Request& request)
     easy.set(CURLOPT_HTTPHEADER, request.headers.get(), "CURLOPT_HTTPHEADER");
 
     request.received.idle = &request.idle;
+    request.received.maxBytes = m_settings.limits.maxBytes;
     easy.set(CURLOPT_WRITEFUNCTION, &appendToBody, "CURLOPT_WRITEFUNCTION");
     easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&request.received), "CURLOPT_WRITEDATA");
 }
@@ -270,6 +288,12 @@ HttpResult HttpClient::perform(Request& request)
         HttpResult result;
         result.failure = HttpFailure::Busy;
         result.error = "request already under way";
+        return result;
+    }
+    if (transfersCancelled()) {
+        HttpResult result;
+        result.failure = HttpFailure::Cancelled;
+        result.error = "transfers cancelled";
         return result;
     }
     if (hasLineBreak(request.url) || hasLineBreak(m_referer) || hasLineBreak(m_settings.accept)
@@ -297,15 +321,20 @@ HttpResult HttpClient::perform(Request& request)
     const CURLcode code = runBlocking([&easy] { return easy.perform(); });
 
     result.failure = failureOf(code);
-    if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.expired)
+    if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.cancelled)
+        result.failure = HttpFailure::Cancelled;
+    else if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.expired)
         result.failure = HttpFailure::Timeout;
+    else if ((code == CURLE_WRITE_ERROR && request.received.tooLarge) || code == CURLE_FILESIZE_EXCEEDED)
+        result.failure = HttpFailure::TooLarge;
     if (code != CURLE_OK)
         result.error = easy.errorText(code);
     result.status = easy.responseCode();
     char* finalUrl = nullptr;
     if (curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
         result.finalUrl = finalUrl;
-    result.body = std::move(request.received.bytes);
+    if (result.failure != HttpFailure::TooLarge)
+        result.body = std::move(request.received.bytes);
     if (result.failure == HttpFailure::None && (result.status < 200 || result.status > 299)) {
         result.failure = HttpFailure::Status;
         result.error = "status " + std::to_string(result.status);

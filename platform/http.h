@@ -7,6 +7,8 @@
 // request blocks its caller; on the user-interface thread the window keeps painting meanwhile
 // (platform/blocking_call.h). Strings are bytes: URLs and bodies go out exactly as given.
 
+#include "platform/transfer_limits.h"
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -30,17 +32,21 @@ struct HttpSettings
     bool plainHttpOnly = false;
     std::string userAgent { kProgramUserAgent };
     std::string accept { kProgramAccept };
+    // The largest answer taken and the longest a request may take.
+    TransferLimits limits = {};
 };
 
 enum class HttpFailure
 {
     None,
     Transport, // no connection, connection lost, malformed answer, bad URL
-    Timeout, // no data for the read time-out
+    Timeout, // no data for the read time-out, or the request's deadline passed
     RedirectLimit, // more redirects than allowed
     Protocol, // a URL or a redirect target of a scheme this client does not speak
     Status, // an answer arrived, but its final status is outside 200..299
     Busy, // called again while a request of the same client was under way
+    TooLarge, // the answer grew past the size limit; its body is dropped
+    Cancelled, // ended by cancelTransfers (the main window closes)
 };
 
 struct HttpResult

@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
 #include "platform/secret.h"
+#include "platform/transfer_limits.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -213,14 +214,17 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // A close box pressed while a request runs would take the window from under the handler
-    // that waits for it: the close is put off until the request is over, never cancelled.
+    // A close box pressed while a request runs ends the request; the close itself waits until
+    // the handler that waited for it has returned, so that nothing is taken from under it.
     if (net::blockingCallUnderWay()) {
         event->ignore();
+        net::cancelTransfers();
         QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
         return;
     }
-    // The backup question of the data page comes here with its own work.
+    // The close goes on (the backup question of the data page comes here with its own work), so
+    // its own requests run again.
+    net::resumeTransfers();
     event->accept();
 }
 

@@ -2,15 +2,17 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
 // A blocking network call on the user-interface thread: the window keeps painting and timers
-// keep firing, user input waits until the call is over.
+// keep firing, user input made meanwhile is dropped under a busy cursor.
 
 #include "platform/blocking_call.h"
 #include "platform/http.h"
 #include "tests/platform/http_test_peer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -45,7 +48,8 @@ class BlockingCallTest final : public QObject
 private slots:
     void windowRepaintsAndTimersFireDuringTheCall();
     void silentServerHoldsTheWindowForTheTimeoutOnly();
-    void userInputWaitsUntilTheCallIsOver();
+    void userInputDuringTheCallIsDroppedNotReplayed();
+    void aDialogThatOpensDuringTheCallTakesInput();
     void resultsAndExceptionsReachTheCaller();
     void sameClientCalledFromATimerDuringItsRequestIsRefused();
 };
@@ -110,11 +114,16 @@ void BlockingCallTest::silentServerHoldsTheWindowForTheTimeoutOnly()
     QVERIFY(window.paints > paintsBefore);
 }
 
-void BlockingCallTest::userInputWaitsUntilTheCallIsOver()
+void BlockingCallTest::userInputDuringTheCallIsDroppedNotReplayed()
 {
     QWidget window;
     auto* edit = new QLineEdit(&window);
-    (new QVBoxLayout(&window))->addWidget(edit);
+    auto* button = new QPushButton(QStringLiteral("短縮"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, &window, [&clicks] { ++clicks; });
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -122,22 +131,56 @@ void BlockingCallTest::userInputWaitsUntilTheCallIsOver()
     QTRY_VERIFY(edit->hasFocus());
 
     QWindow* handle = window.windowHandle();
-    QString textDuringCall = "not looked at";
-    // Typed while the call runs, the way the window system would queue a key press.
-    QTimer::singleShot(50, &window, [handle] {
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+    const QPointF onButton = button->mapTo(&window, button->rect().center());
+    // Typed and clicked twice while the call runs, the way the window system delivers them.
+    QTimer::singleShot(50, &window, [handle, onButton] {
+        using Interface = QWindowSystemInterface;
+        Interface::handleKeyEvent<Interface::AsynchronousDelivery>(
             handle, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        Interface::handleKeyEvent<Interface::AsynchronousDelivery>(
             handle, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+        for (int i = 0; i < 2; ++i) {
+            Interface::handleMouseEvent<Interface::AsynchronousDelivery>(handle, onButton,
+                handle->mapToGlobal(onButton), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+            Interface::handleMouseEvent<Interface::AsynchronousDelivery>(handle, onButton,
+                handle->mapToGlobal(onButton), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        }
     });
-    QTimer::singleShot(300, &window, [&] { textDuringCall = edit->text(); });
+    std::optional<Qt::CursorShape> cursorDuringCall;
+    QTimer::singleShot(300, &window, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorDuringCall = cursor->shape();
+    });
 
     net::runBlocking([] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+    QTest::qWait(300);
 
-    QCOMPARE(textDuringCall, QString());
     QCOMPARE(edit->text(), QString());
-    // Held back, not lost: the key arrives once the window takes input again.
-    QTRY_COMPARE(edit->text(), QString("a"));
+    QCOMPARE(clicks, 0);
+    QCOMPARE(cursorDuringCall, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    // Afterwards the window takes input as before.
+    QTest::keyClick(edit, Qt::Key_B);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(edit->text(), QString("b"));
+    QCOMPARE(clicks, 1);
+}
+
+void BlockingCallTest::aDialogThatOpensDuringTheCallTakesInput()
+{
+    QString typed;
+    QTimer::singleShot(50, [&typed] {
+        QDialog dialog;
+        auto* edit = new QLineEdit(&dialog);
+        QTimer::singleShot(100, &dialog, [&] {
+            QTest::keyClicks(edit, "ok");
+            typed = edit->text();
+            dialog.accept();
+        });
+        dialog.exec();
+    });
+    net::runBlocking([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    QTRY_COMPARE(typed, QString("ok"));
 }
 
 void BlockingCallTest::resultsAndExceptionsReachTheCaller()

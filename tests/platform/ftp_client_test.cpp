@@ -244,3 +244,49 @@ TEST_F(FtpClientTest, DisconnectEndsTheSession)
     client.disconnect();
     EXPECT_FALSE(fs::exists(local / "late.txt"));
 }
+
+// Every step is bounded: a download past the size limit, a server that holds a step for ever,
+// and a close of the program that ends the session's steps.
+TEST_F(FtpClientTest, ADownloadPastTheSizeLimitFailsAndKeepsNothing)
+{
+    net::FtpSettings settings = quick();
+    settings.limits.maxBytes = 4096;
+    FtpClient bounded(settings);
+    ASSERT_TRUE(bounded.connect("127.0.0.1", env.ftpPort, env.ftpUser, env.ftpPassword).ok());
+    ASSERT_TRUE(bounded.changeDir(ftpDir).ok());
+    writeFile(local / "fits.php", std::string(4096, 'a'));
+    writeFile(local / "log.php", std::string(1024 * 1024, 'b'));
+
+    EXPECT_EQ(bounded.get("fits.php").value.size(), 4096U);
+    const auto big = bounded.get("log.php");
+    EXPECT_EQ(big.result.failure, FtpFailure::TooLarge) << big.result.error;
+    EXPECT_TRUE(big.value.empty());
+    const fs::path copy = local / "copy.tmp";
+    EXPECT_EQ(bounded.getFile("log.php", copy).failure, FtpFailure::TooLarge);
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST(FtpClientLimits, AServerThatHoldsAStepEndsAtTheDeadline)
+{
+    // Accepts the connection and never says a word.
+    testpeer::HttpPeer silent([](const testpeer::PeerRequest&, testpeer::PeerConnection&) {});
+    net::FtpSettings settings = quick();
+    settings.limits.deadline = std::chrono::milliseconds(1000);
+    FtpClient client(settings);
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = client.connect("127.0.0.1", silent.port(), "u", "p");
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.failure, FtpFailure::Timeout) << result.error;
+    EXPECT_LT(waited, std::chrono::seconds(3)) << "the read time-out ended it, not the deadline";
+}
+
+TEST_F(FtpClientTest, CancelledStepsFailAtOnceUntilResumed)
+{
+    connectAndEnter();
+    writeFile(local / "datalist.php", "x");
+    net::cancelTransfers();
+    const auto cancelled = client.get("datalist.php");
+    net::resumeTransfers();
+    EXPECT_EQ(cancelled.result.failure, FtpFailure::Cancelled);
+    EXPECT_EQ(client.get("datalist.php").value, "x");
+}

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 using net::HttpClient;
 using net::HttpFailure;
@@ -302,6 +303,87 @@ TEST(HttpClientTimeout, TrickleLongerThanTheTimeoutSucceeds)
     EXPECT_EQ(result.body, "xxxxxxxxxx");
     // The whole answer took longer than the time-out allows for silence.
     EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// Every request is bounded: an answer that never ends, or data that trickles for ever.
+TEST(HttpClientLimits, AnEndlessBodyStopsAtTheSizeLimitAndIsDropped)
+{
+    HttpPeer peer([](const PeerRequest&, PeerConnection& connection) {
+        connection.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        const std::string piece(64 * 1024, 'x');
+        for (int i = 0; i < 4096; ++i) // 256 MB, far past the limit
+            connection.send(piece);
+    });
+    HttpSettings settings = quickSettings(5);
+    settings.limits.maxBytes = 1024 * 1024;
+    HttpClient client(settings);
+    const auto result = client.get(peer.url("/endless"));
+    EXPECT_EQ(result.failure, HttpFailure::TooLarge) << result.error;
+    EXPECT_TRUE(result.body.empty());
+
+    // An answer of exactly the limit is whole.
+    HttpPeer exact([](const PeerRequest&, PeerConnection& connection) {
+        connection.send(testpeer::answer(200, std::string(1024, 'y')));
+    });
+    settings.limits.maxBytes = 1024;
+    HttpClient fits(settings);
+    EXPECT_EQ(fits.get(exact.url("/exact")).body, std::string(1024, 'y'));
+    // One announced beyond it is refused before its body comes.
+    HttpPeer announced([](const PeerRequest&, PeerConnection& connection) {
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 5000000\r\nConnection: close\r\n\r\n");
+        connection.pause(20000);
+    });
+    EXPECT_EQ(fits.get(announced.url("/big")).failure, HttpFailure::TooLarge);
+}
+
+TEST(HttpClientLimits, ATrickleThatNeverGoesSilentEndsAtTheDeadline)
+{
+    HttpPeer peer([](const PeerRequest&, PeerConnection& connection) {
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n");
+        for (int i = 0; i < 1000; ++i) {
+            connection.pause(200);
+            connection.send("x");
+        }
+    });
+    HttpSettings settings = quickSettings(5);
+    settings.limits.deadline = std::chrono::milliseconds(1500);
+    HttpClient client(settings);
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = client.get(peer.url("/trickle"));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.failure, HttpFailure::Timeout) << result.error;
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::seconds(4));
+}
+
+TEST(HttpClientLimits, CancelledTransfersEndAtOnceUntilResumed)
+{
+    HttpPeer peer([](const PeerRequest& request, PeerConnection& connection) {
+        if (request.path() == "/quick") {
+            connection.send(testpeer::answer(200, "quick"));
+            return;
+        }
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n");
+        for (int i = 0; i < 1000; ++i) {
+            connection.pause(200);
+            connection.send("x");
+        }
+    });
+    HttpClient client(quickSettings(5));
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        net::cancelTransfers();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = client.get(peer.url("/trickle"));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    closer.join();
+    EXPECT_EQ(result.failure, HttpFailure::Cancelled) << result.error;
+    EXPECT_LT(waited, std::chrono::milliseconds(2500));
+    EXPECT_EQ(client.get(peer.url("/quick")).failure, HttpFailure::Cancelled) << "a later request went out";
+
+    net::resumeTransfers();
+    EXPECT_EQ(client.get(peer.url("/quick")).body, "quick");
 }
 
 TEST(HttpClientTransport, NothingListeningIsATransportFailure)

@@ -8,8 +8,10 @@
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/codepage.h"
+#include "platform/http.h"
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"
+#include "tests/platform/http_test_peer.h"
 #include "tests/support/isolated_gui_main.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -160,6 +163,7 @@ private slots:
     void lostKeyKeepsTheStoredPasswordsAndTellsOnce();
 
     void quitButtonClosesTheWindow();
+    void closeDuringARequestEndsIt();
     void bringToFrontRestoresAMinimisedWindow();
 
 private:
@@ -964,6 +968,34 @@ void MainWindowTest::damagedSettingsLoadWhatTheyCan()
     QVERIFY(control<QCheckBox>(*w, "chkTargetBlank")->isChecked());
     QCOMPARE(w->size(), QSize(800, 700));
     QVERIFY(!m_prompts->messages().isEmpty());
+}
+
+void MainWindowTest::closeDuringARequestEndsIt()
+{
+    // One byte every 200 ms never trips the read time-out.
+    testpeer::HttpPeer peer([](const testpeer::PeerRequest&, testpeer::PeerConnection& connection) {
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n");
+        for (int i = 0; i < 40; ++i) {
+            connection.pause(200);
+            connection.send("x");
+        }
+    });
+    const auto w = open();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    net::HttpSettings settings;
+    settings.readTimeout = std::chrono::seconds(5);
+    net::HttpClient client(settings);
+    QTimer::singleShot(300, w.get(), [&w] { w->close(); });
+
+    QElapsedTimer waited;
+    waited.start();
+    const net::HttpResult result = client.get(peer.url("/trickle"));
+    QCOMPARE(result.failure, net::HttpFailure::Cancelled);
+    QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+    // The close follows once the request's handler is done, and later requests run again.
+    QTRY_VERIFY(!w->isVisible());
+    QVERIFY(!net::transfersCancelled());
 }
 
 void MainWindowTest::quitButtonClosesTheWindow()
