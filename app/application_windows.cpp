@@ -6,6 +6,7 @@
 #include "analysis/kaiseki_page.h"
 #include "analysis/tfrm_kaiseki.h"
 #include "datalist/data_page.h"
+#include "datalist/link_check.h"
 #include "datalist/list_tools.h"
 #include "datalist/tfrm_sub2.h"
 #include "maintenance/version_check.h"
@@ -39,7 +40,8 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new ShortenPage(main, m_IdHTTP1, *frmPIC);
     new CsvBatchPage(main, m_IdHTTP1);
     new ThreeWayButton(main, *frmDouji);
-    new ListTools(main);
+    auto* listTools = new ListTools(main);
+    new LinkCheck(main, *listTools);
     new KaisekiPage(main, m_IdHTTP1, *frmKaiseki);
     new DataPage(main, m_IdHTTP1, *frmSub2);
     // Yes to an update ends the program as a quit of its message loop: the windows then close

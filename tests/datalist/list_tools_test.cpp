@@ -4,12 +4,8 @@
 // The list tools of the data page through the program's windows, on rows the test puts in:
 // the header sort, the searches, the CSV file and the copy button.
 
-#include "app/application_windows.h"
-#include "core/files/server_list.h"
-#include "core/settings/settings_store.h"
 #include "platform/codepage.h"
-#include "platform/recording_prompts.h"
-#include "tests/support/isolated_gui_main.h"
+#include "tests/datalist/list_window.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -26,90 +22,7 @@
 
 #include <memory>
 
-namespace {
-
-struct Row
-{
-    QString shortString;
-    QString count = {};
-    QString memo = {};
-};
-
-class ListWindow
-{
-public:
-    ListWindow()
-    {
-        files::saveServerList(m_work.path(),
-            { ServerEntry { QStringLiteral("my:blog"), QStringLiteral("http://s.example/"),
-                QStringLiteral("pw"), QString(), QString(), QString(), QString() } });
-        m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
-            QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
-        m_windows = std::make_unique<ApplicationWindows>(
-            MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
-        list = m_windows->frmMain().findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
-        find<QTabWidget>("PageControl2")->setCurrentIndex(1);
-        m_windows->frmMain().show();
-        if (!QTest::qWaitForWindowExposed(&m_windows->frmMain()))
-            qWarning("the main window was not shown");
-    }
-
-    template<typename T> T* find(const char* name)
-    {
-        T* found = m_windows->frmMain().findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-
-    // Fills the list as a download does: the server's order.
-    void download(const QList<Row>& rows)
-    {
-        list->clear();
-        for (const Row& row : rows)
-            list->addTopLevelItem(new QTreeWidgetItem({ QStringLiteral("http://s.example/") + row.shortString,
-                QStringLiteral("http://t.example/") + row.shortString, row.count, QStringLiteral("本"),
-                row.memo, QStringLiteral("2026/03/07 10:00:00"), QString() }));
-    }
-
-    QStringList column(int c) const
-    {
-        QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts << list->topLevelItem(i)->text(c);
-        return texts;
-    }
-
-    void clickHeader(int column)
-    {
-        QHeaderView* header = list->header();
-        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
-
-    void select(int row)
-    {
-        list->setCurrentItem(
-            list->topLevelItem(row), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-
-    int current() const
-    {
-        const QList<QTreeWidgetItem*> selected = list->selectedItems();
-        return selected.size() == 1 ? list->indexOfTopLevelItem(selected.first())
-                                    : -2 - static_cast<int>(selected.size());
-    }
-
-    void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-
-    QTemporaryDir m_work;
-    prompts::RecordingPrompts m_prompts;
-    std::unique_ptr<settings::SettingsStore> m_settings;
-    std::unique_ptr<ApplicationWindows> m_windows;
-    QTreeWidget* list = nullptr;
-};
-
-} // namespace
+using list_test::ListWindow;
 
 class ListToolsTest : public QObject
 {

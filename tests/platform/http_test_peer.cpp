@@ -7,8 +7,12 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -56,6 +60,32 @@ const char* reason(int status)
     }
 }
 
+// One server context for every TLS peer of the process, with a fresh self-signed certificate.
+SSL_CTX* serverContext()
+{
+    static SSL_CTX* const context = [] {
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* certificate = X509_new();
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 30L * 24 * 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(
+            name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        SSL_CTX* made = SSL_CTX_new(TLS_server_method());
+        if (!key || !X509_sign(certificate, key, EVP_sha256()) || !made
+            || SSL_CTX_use_certificate(made, certificate) != 1 || SSL_CTX_use_PrivateKey(made, key) != 1)
+            throw std::runtime_error("cannot make the test certificate");
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+        return made;
+    }();
+    return context;
+}
+
 } // namespace
 
 std::string PeerRequest::header(std::string_view name) const
@@ -80,7 +110,9 @@ std::string PeerRequest::path() const
 void PeerConnection::send(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t sent = m_tls
+            ? SSL_write(static_cast<SSL*>(m_tls), bytes.data(), static_cast<int>(bytes.size()))
+            : ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent <= 0)
             return;
         bytes.remove_prefix(static_cast<size_t>(sent));
@@ -94,9 +126,15 @@ void PeerConnection::pause(int milliseconds)
         lock, std::chrono::milliseconds(milliseconds), [this] { return m_peer.m_stopping.load(); });
 }
 
-HttpPeer::HttpPeer(PeerHandler handler)
+HttpPeer::HttpPeer(PeerHandler handler, PeerTransport transport)
     : m_handler(std::move(handler))
+    , m_transport(transport)
 {
+    if (transport == PeerTransport::Tls) {
+        serverContext();
+        // SSL_write to a client that went away would otherwise end the test with SIGPIPE.
+        ::signal(SIGPIPE, SIG_IGN);
+    }
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_listen < 0)
         throw std::runtime_error("socket");
@@ -132,7 +170,8 @@ HttpPeer::~HttpPeer()
 
 std::string HttpPeer::url(std::string_view path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + std::string(path);
+    const char* scheme = m_transport == PeerTransport::Tls ? "https" : "http";
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(m_port) + std::string(path);
 }
 
 std::vector<PeerRequest> HttpPeer::requests() const
@@ -162,11 +201,27 @@ void HttpPeer::acceptLoop()
 
 void HttpPeer::serve(int fd)
 {
+    SSL* tls = nullptr;
+    if (m_transport == PeerTransport::Tls) {
+        tls = SSL_new(serverContext());
+        SSL_set_fd(tls, fd);
+        if (SSL_accept(tls) != 1) {
+            SSL_free(tls);
+            tls = nullptr;
+            std::lock_guard lock(m_mutex);
+            m_open.erase(fd);
+            ::close(fd);
+            return;
+        }
+    }
+    const auto receive = [fd, tls](char* into, size_t size) -> ssize_t {
+        return tls ? SSL_read(tls, into, static_cast<int>(size)) : ::recv(fd, into, size, 0);
+    };
     std::string buffer;
     char chunk[4096];
     size_t headerEnd = std::string::npos;
     while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        const ssize_t got = receive(chunk, sizeof chunk);
         if (got <= 0)
             break;
         buffer.append(chunk, static_cast<size_t>(got));
@@ -194,7 +249,7 @@ void HttpPeer::serve(int fd)
         const std::string length = request.header("Content-Length");
         const size_t wanted = length.empty() ? 0 : std::strtoul(length.c_str(), nullptr, 10);
         while (request.body.size() < wanted) {
-            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            const ssize_t got = receive(chunk, sizeof chunk);
             if (got <= 0)
                 break;
             request.body.append(chunk, static_cast<size_t>(got));
@@ -203,8 +258,12 @@ void HttpPeer::serve(int fd)
             std::lock_guard lock(m_mutex);
             m_requests.push_back(request);
         }
-        PeerConnection connection(*this, fd);
+        PeerConnection connection(*this, fd, tls);
         m_handler(request, connection);
+    }
+    if (tls) {
+        SSL_shutdown(tls);
+        SSL_free(tls);
     }
     std::lock_guard lock(m_mutex);
     m_open.erase(fd);

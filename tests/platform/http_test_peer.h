@@ -4,7 +4,8 @@
 
 // A scripted HTTP/1.1 server on a free port of 127.0.0.1 for the cases a real web server does
 // not easily produce: silence, a trickle, odd status codes, redirect chains. One thread per
-// connection; every answer closes its connection. Standard library and POSIX sockets only.
+// connection; every answer closes its connection. Plain HTTP, or HTTPS with a self-signed
+// certificate made at start (OpenSSL); otherwise standard library and POSIX sockets only.
 
 #include <atomic>
 #include <condition_variable>
@@ -37,9 +38,10 @@ class HttpPeer;
 class PeerConnection
 {
 public:
-    PeerConnection(HttpPeer& peer, int fd)
+    PeerConnection(HttpPeer& peer, int fd, void* tls = nullptr)
         : m_peer(peer)
         , m_fd(fd)
+        , m_tls(tls)
     { }
     void send(std::string_view bytes);
     // Waits, returning early when the peer shuts down.
@@ -48,20 +50,27 @@ public:
 private:
     HttpPeer& m_peer;
     int m_fd;
+    void* m_tls; // the connection's SSL, null for plain HTTP
 };
 
 using PeerHandler = std::function<void(const PeerRequest&, PeerConnection&)>;
 
+enum class PeerTransport
+{
+    Plain,
+    Tls, // HTTPS with a self-signed certificate for 127.0.0.1
+};
+
 class HttpPeer
 {
 public:
-    explicit HttpPeer(PeerHandler handler);
+    explicit HttpPeer(PeerHandler handler, PeerTransport transport = PeerTransport::Plain);
     ~HttpPeer();
     HttpPeer(const HttpPeer&) = delete;
     HttpPeer& operator=(const HttpPeer&) = delete;
 
     int port() const { return m_port; }
-    // "http://127.0.0.1:PORT" followed by the path.
+    // "http://127.0.0.1:PORT" (https for TLS) followed by the path.
     std::string url(std::string_view path) const;
     // Every request received so far, in order of arrival.
     std::vector<PeerRequest> requests() const;
@@ -72,6 +81,7 @@ private:
     void serve(int fd);
 
     PeerHandler m_handler;
+    PeerTransport m_transport;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping { false };

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/link_check.h"
+
+#include "core/main_window/tfrm_main.h"
+#include "datalist/kanri_rows.h"
+#include "datalist/list_tools.h"
+#include "platform/prompts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace datalist;
+
+namespace {
+
+const char16_t kBrokenMark[] = u"リンク切れ";
+
+// The buttons the check disables and gives back; bUL gets its own state back.
+const char* const kHeldButtons[]
+    = { "bLinkCheck", "bDL", "bEdit", "bDEL", "bUE", "bSITA", "bSave", "bKaiseki" };
+
+QString finalMessage(int broken)
+{
+    // A message box breaks the line at "\n".
+    return QStringLiteral("チェック完了\nリンク切れ件数: %1件").arg(broken);
+}
+
+} // namespace
+
+LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
+    : QObject(&window)
+    , m_window(window)
+    , m_listTools(listTools)
+    , LvKanri(control<QTreeWidget>("LvKanri"))
+    , m_settings(defaultSettings())
+{
+    connect(control<QPushButton>("bLinkCheck"), &QPushButton::clicked, this, &LinkCheck::bLinkCheckClick);
+    connect(control<QPushButton>("bTeisi"), &QPushButton::clicked, this, &LinkCheck::bTeisiClick);
+    // Rows that go away while the check runs must not be marked: the check ends first.
+    QAbstractItemModel* rows = LvKanri->model();
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &LinkCheck::listChanging);
+}
+
+LinkCheck::~LinkCheck() = default;
+
+template<typename Control> Control* LinkCheck::control(const char* name) const
+{
+    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
+    Q_ASSERT_X(found, "LinkCheck", name);
+    return found;
+}
+
+net::BulkSettings LinkCheck::defaultSettings()
+{
+    net::BulkSettings settings;
+    settings.http.readTimeout = std::chrono::seconds(15);
+    settings.http.maxRedirects = 15;
+    settings.verifyTls = false;
+    settings.maxInFlight = 16;
+    settings.maxPerHost = 4;
+    settings.deadline = std::chrono::seconds(60);
+    settings.maxBodyBytes = 0;
+    settings.stopAtFinalHeaders = true;
+    return settings;
+}
+
+void LinkCheck::bLinkCheckClick()
+{
+    if (m_fetch)
+        return;
+    auto* bUL = control<QPushButton>("bUL");
+    auto* cboSelectSV = control<QComboBox>("cboSelectSV");
+    auto* bTeisi = control<QPushButton>("bTeisi");
+    auto* lblChkUrl = control<QLabel>("lblChkUrl");
+    auto* lblNoLinkCnt = control<QLabel>("lblNoLinkCnt");
+    QLabel* const progress[] = { control<QLabel>("lblChkUrlCaption"), lblChkUrl,
+        control<QLabel>("lblNoLinkCntCaption"), lblNoLinkCnt };
+
+    const bool uploadPending = bUL->isEnabled();
+    const bool selectorEnabled = cboSelectSV->isEnabled();
+    for (const char* name : kHeldButtons)
+        control<QPushButton>(name)->setEnabled(false);
+    bUL->setEnabled(false);
+    // The list stays as it is while the check runs: no other server, no new order.
+    cboSelectSV->setEnabled(false);
+    m_listTools.setSortingAllowed(false);
+
+    // libcurl needs no warm-up request before the first TLS address.
+    m_rows.clear();
+    std::vector<std::string> targets;
+    for (int i = 0; i < LvKanri->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = LvKanri->topLevelItem(i);
+        row->setText(kLinkMarkColumn, QString());
+        m_rows.push_back(row);
+        targets.push_back(row->text(kTargetUrlColumn).toStdString());
+    }
+
+    m_window.stopRequest = false;
+    m_broken = 0;
+    bTeisi->setEnabled(true);
+    lblNoLinkCnt->setText(QStringLiteral("0"));
+    lblChkUrl->clear();
+    for (QLabel* label : progress)
+        label->show();
+
+    m_fetch = std::make_unique<net::BulkGet>(std::move(targets), m_settings);
+    QEventLoop loop;
+    m_loop = &loop;
+    connect(m_fetch.get(), &net::BulkGet::started, this, [this, lblChkUrl](int index) {
+        if (!m_window.stopRequest)
+            lblChkUrl->setText(m_rows[static_cast<std::size_t>(index)]->text(kTargetUrlColumn));
+    });
+    connect(m_fetch.get(), &net::BulkGet::done, this, &LinkCheck::markRow);
+    connect(m_fetch.get(), &net::BulkGet::finished, &loop, &QEventLoop::quit);
+    m_fetch->start();
+    // Every event is handled meanwhile, the stop button's click too.
+    loop.exec();
+    m_loop = nullptr;
+    m_fetch.reset();
+    m_rows.clear();
+
+    bTeisi->setEnabled(false);
+    for (QLabel* label : progress)
+        label->hide();
+    for (const char* name : kHeldButtons)
+        control<QPushButton>(name)->setEnabled(true);
+    bUL->setEnabled(uploadPending);
+    cboSelectSV->setEnabled(selectorEnabled);
+    m_listTools.setSortingAllowed(true);
+    const bool stopped = m_window.stopRequest;
+    emit checkEnded();
+    if (!stopped)
+        m_window.prompts().message(finalMessage(m_broken));
+}
+
+void LinkCheck::bTeisiClick()
+{
+    m_window.stopRequest = true;
+    if (m_fetch)
+        m_fetch->stop();
+}
+
+void LinkCheck::markRow(int index, const net::HttpResult& result)
+{
+    // Answers that come in after a stop are not shown.
+    if (m_window.stopRequest || result.ok())
+        return;
+    m_rows[static_cast<std::size_t>(index)]->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
+    ++m_broken;
+    control<QLabel>("lblNoLinkCnt")->setText(QString::number(m_broken));
+}
+
+void LinkCheck::listChanging()
+{
+    if (m_fetch)
+        bTeisiClick();
+}

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+#include "platform/bulk_get.h"
+
+#include "platform/curl_handle.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest sleep of the worker between rounds; a stop wakes it at once.
+constexpr int kRoundMs = 100;
+
+struct Transfer
+{
+    int index = 0;
+    std::string host;
+    CurlEasy easy;
+    CurlStringList headers;
+    std::string body;
+    std::size_t maxBody = 0;
+    bool stopAtFinalHeaders = false;
+    bool finalHeadersSeen = false;
+    bool tooLarge = false;
+    Clock::time_point startedAt = Clock::now();
+    Clock::time_point lastActivity = Clock::now();
+};
+
+size_t receiveBody(char* data, size_t size, size_t count, void* target)
+{
+    auto* transfer = static_cast<Transfer*>(target);
+    const size_t bytes = size * count;
+    transfer->lastActivity = Clock::now();
+    if (transfer->maxBody == 0)
+        return bytes;
+    if (transfer->body.size() + bytes > transfer->maxBody) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+size_t receiveHeader(char* data, size_t size, size_t count, void* target)
+{
+    auto* transfer = static_cast<Transfer*>(target);
+    const size_t bytes = size * count;
+    transfer->lastActivity = Clock::now();
+    const bool blankLine = bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n');
+    if (transfer->stopAtFinalHeaders && blankLine) {
+        long status = 0;
+        curl_easy_getinfo(transfer->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        // The headers of a 2xx answer are the final ones: redirects and 1xx are followed past.
+        if (status >= 200 && status <= 299) {
+            transfer->finalHeadersSeen = true;
+            return 0;
+        }
+    }
+    return bytes;
+}
+
+// host:port of a URL, so the per-host limit counts a site once; "" when the URL does not parse.
+std::string hostOf(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    std::string key;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+            key = host;
+        if (curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            key += std::string(":") + port;
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return key;
+}
+
+HttpFailure failureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return HttpFailure::None;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpFailure::Timeout;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return HttpFailure::RedirectLimit;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return HttpFailure::Protocol;
+    default:
+        return HttpFailure::Transport;
+    }
+}
+
+void configure(Transfer& transfer, const std::string& url, const BulkSettings& settings)
+{
+    CurlEasy& easy = transfer.easy;
+    const char* protocols = settings.http.plainHttpOnly ? "http" : "http,https";
+    easy.set(CURLOPT_PROTOCOLS_STR, protocols, "CURLOPT_PROTOCOLS_STR");
+    easy.set(CURLOPT_REDIR_PROTOCOLS_STR, protocols, "CURLOPT_REDIR_PROTOCOLS_STR");
+    easy.set(CURLOPT_URL, url.c_str(), "CURLOPT_URL");
+    easy.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1), "CURLOPT_HTTP_VERSION");
+    easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+    easy.set(CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
+    easy.set(CURLOPT_MAXREDIRS, settings.http.maxRedirects, "CURLOPT_MAXREDIRS");
+    const auto limit = std::max<std::chrono::seconds>(std::chrono::seconds(1), settings.http.readTimeout);
+    easy.set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(limit.count()), "CURLOPT_CONNECTTIMEOUT");
+    easy.set(CURLOPT_SSL_VERIFYPEER, settings.verifyTls ? 1L : 0L, "CURLOPT_SSL_VERIFYPEER");
+    easy.set(CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L, "CURLOPT_SSL_VERIFYHOST");
+    easy.set(CURLOPT_USERAGENT, settings.http.userAgent.c_str(), "CURLOPT_USERAGENT");
+    // Each transfer has a cookie store of its own, for the cookies its redirects set.
+    easy.set(CURLOPT_COOKIEFILE, "", "CURLOPT_COOKIEFILE");
+    for (const std::string& cookie : settings.cookies)
+        easy.set(CURLOPT_COOKIELIST, cookie.c_str(), "CURLOPT_COOKIELIST");
+    transfer.headers.append("Accept: " + settings.http.accept);
+    easy.set(CURLOPT_HTTPHEADER, transfer.headers.get(), "CURLOPT_HTTPHEADER");
+    easy.set(CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
+    easy.set(CURLOPT_WRITEFUNCTION, &receiveBody, "CURLOPT_WRITEFUNCTION");
+    easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer), "CURLOPT_WRITEDATA");
+    easy.set(CURLOPT_HEADERFUNCTION, &receiveHeader, "CURLOPT_HEADERFUNCTION");
+    easy.set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer), "CURLOPT_HEADERDATA");
+    easy.set(CURLOPT_PRIVATE, static_cast<void*>(&transfer), "CURLOPT_PRIVATE");
+    transfer.maxBody = settings.maxBodyBytes;
+    transfer.stopAtFinalHeaders = settings.stopAtFinalHeaders;
+}
+
+HttpResult resultOf(Transfer& transfer, CURLcode code)
+{
+    HttpResult result;
+    if (transfer.finalHeadersSeen && code == CURLE_WRITE_ERROR)
+        code = CURLE_OK;
+    result.failure = failureOf(code);
+    if (transfer.tooLarge) {
+        result.failure = HttpFailure::TooLarge;
+        result.error = "answer larger than allowed";
+    } else if (code != CURLE_OK) {
+        result.error = transfer.easy.errorText(code);
+    }
+    result.status = transfer.easy.responseCode();
+    char* finalUrl = nullptr;
+    if (curl_easy_getinfo(transfer.easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
+        result.finalUrl = finalUrl;
+    result.body = std::move(transfer.body);
+    if (result.failure == HttpFailure::None && (result.status < 200 || result.status > 299)) {
+        result.failure = HttpFailure::Status;
+        result.error = "status " + std::to_string(result.status);
+    }
+    return result;
+}
+
+HttpResult timedOut(Transfer& transfer, const char* why)
+{
+    HttpResult result;
+    result.failure = HttpFailure::Timeout;
+    result.error = why;
+    result.status = transfer.easy.responseCode();
+    return result;
+}
+
+} // namespace
+
+// What the worker and the object share. The worker may outlive the object: it then only
+// finishes its clean-up and reports to nobody.
+struct BulkGet::Shared
+{
+    // Recursive: a receiver connected without a context object runs on the worker, inside report().
+    std::recursive_mutex mutex;
+    BulkGet* owner = nullptr; // null once the object is gone or the run was stopped
+    CURLM* multi = nullptr; // set while the worker's loop runs, for the wake-up
+    std::atomic<bool> stop { false };
+
+    // Calls notify with the owner, unless the run is over for the object.
+    template<typename Notify> bool report(Notify&& notify)
+    {
+        std::lock_guard lock(mutex);
+        if (!owner)
+            return false;
+        notify(*owner);
+        return true;
+    }
+
+    void run(const std::vector<std::string>& urls, const BulkSettings& settings);
+};
+
+void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettings& settings)
+{
+    ensureCurlGlobalInit();
+    CURLM* handle = curl_multi_init();
+    {
+        std::lock_guard lock(mutex);
+        multi = handle;
+    }
+    std::deque<int> pending;
+    for (int i = 0; i < static_cast<int>(urls.size()); ++i)
+        pending.push_back(i);
+    std::map<int, std::unique_ptr<Transfer>> inFlight;
+    std::map<std::string, int> perHost;
+    const int maxInFlight = std::max(1, settings.maxInFlight);
+    const int maxPerHost = std::max(1, settings.maxPerHost);
+
+    const auto finish = [&](int index, HttpResult result) {
+        Transfer& transfer = *inFlight.at(index);
+        curl_multi_remove_handle(handle, transfer.easy.get());
+        --perHost[transfer.host];
+        inFlight.erase(index);
+        report([&](BulkGet& owner) { emit owner.done(index, result); });
+    };
+
+    while (handle && !stop) {
+        // Start what the limits allow, in list order, passing over rows of a busy host.
+        for (auto it = pending.begin();
+             it != pending.end() && static_cast<int>(inFlight.size()) < maxInFlight;) {
+            const std::string& url = urls[static_cast<std::size_t>(*it)];
+            std::string host = hostOf(url);
+            if (perHost[host] >= maxPerHost) {
+                ++it;
+                continue;
+            }
+            const int index = *it;
+            it = pending.erase(it);
+            auto transfer = std::make_unique<Transfer>();
+            transfer->index = index;
+            transfer->host = host;
+            report([&](BulkGet& owner) { emit owner.started(index); });
+            try {
+                configure(*transfer, url, settings);
+            } catch (const CurlSetupError& error) {
+                HttpResult failed;
+                failed.failure = HttpFailure::Transport;
+                failed.error = error.what();
+                report([&](BulkGet& owner) { emit owner.done(index, failed); });
+                continue;
+            }
+            if (curl_multi_add_handle(handle, transfer->easy.get()) != CURLM_OK) {
+                HttpResult failed;
+                failed.failure = HttpFailure::Transport;
+                failed.error = "cannot add the transfer";
+                report([&](BulkGet& owner) { emit owner.done(index, failed); });
+                continue;
+            }
+            ++perHost[host];
+            inFlight.emplace(index, std::move(transfer));
+        }
+        if (inFlight.empty() && pending.empty())
+            break;
+
+        int running = 0;
+        curl_multi_perform(handle, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(handle, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            void* data = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+            auto* transfer = static_cast<Transfer*>(data);
+            finish(transfer->index, resultOf(*transfer, message->data.result));
+        }
+        // The read time-out counts from the last byte in either direction (the connection and the
+        // TLS handshake included); the deadline from the start.
+        const Clock::time_point now = Clock::now();
+        std::vector<std::pair<int, const char*>> expired;
+        for (const auto& [index, transfer] : inFlight) {
+            if (now - transfer->lastActivity >= settings.http.readTimeout)
+                expired.emplace_back(index, "no data within the read time-out");
+            else if (now - transfer->startedAt >= settings.deadline)
+                expired.emplace_back(index, "transfer deadline passed");
+        }
+        for (const auto& [index, why] : expired)
+            finish(index, timedOut(*inFlight.at(index), why));
+
+        if (!stop)
+            curl_multi_poll(handle, nullptr, 0, kRoundMs, nullptr);
+    }
+
+    // The object hears of the end before the clean-up, which may take a moment with many
+    // connections open.
+    const bool stopped = stop;
+    report([&](BulkGet& owner) { emit owner.finished(stopped); });
+    {
+        std::lock_guard lock(mutex);
+        owner = nullptr;
+        multi = nullptr;
+    }
+    for (auto& [index, transfer] : inFlight)
+        curl_multi_remove_handle(handle, transfer->easy.get());
+    inFlight.clear();
+    if (handle)
+        curl_multi_cleanup(handle);
+}
+
+BulkGet::BulkGet(std::vector<std::string> urls, BulkSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_urls(std::move(urls))
+    , m_settings(std::move(settings))
+    , m_shared(std::make_shared<Shared>())
+{
+    qRegisterMetaType<net::HttpResult>();
+    // The run is over for this object with finished(), whatever the worker still does.
+    connect(this, &BulkGet::finished, this, [this] { m_running = false; });
+}
+
+BulkGet::~BulkGet()
+{
+    stop();
+}
+
+void BulkGet::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_running = true;
+    m_shared->owner = this;
+    std::thread([shared = m_shared, urls = m_urls, settings = m_settings] {
+        shared->run(urls, settings);
+    }).detach();
+}
+
+void BulkGet::stop()
+{
+    if (!m_started)
+        return;
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->stop = true;
+    if (m_shared->owner) {
+        // Nothing more reaches the object from the worker: finished(true) is posted here, after
+        // every signal the worker posted before.
+        BulkGet* owner = std::exchange(m_shared->owner, nullptr);
+        QMetaObject::invokeMethod(
+            owner, [owner] { emit owner->finished(true); }, Qt::QueuedConnection);
+    }
+    if (m_shared->multi)
+        curl_multi_wakeup(m_shared->multi);
+}
+
+} // namespace net

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The link check through the program's windows against scripted peers on 127.0.0.1, plain and
+// TLS with a self-signed certificate: which rows are marked, the count, the stop, and the state
+// of the data page's controls afterwards.
+
+#include "datalist/link_check.h"
+#include "tests/datalist/list_window.h"
+#include "tests/platform/http_test_peer.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using list_test::ListWindow;
+using list_test::Row;
+using testpeer::HttpPeer;
+using testpeer::PeerConnection;
+using testpeer::PeerRequest;
+
+namespace {
+
+const QString kBroken = QStringLiteral("リンク切れ");
+
+// /ok, /missing, /error, /to-ok, /to-missing, /hop/N (N redirects to /hop/N-1 ... /hop/0, which
+// answers), /stall (never answers), /to-ftp; with a delay of ?ms=N first.
+void answerTarget(const PeerRequest& request, PeerConnection& connection, const HttpPeer* tls)
+{
+    const std::string path = request.path();
+    const auto delay = request.target.find("ms=");
+    if (delay != std::string::npos)
+        connection.pause(std::stoi(request.target.substr(delay + 3)));
+    if (path == "/ok")
+        connection.send(testpeer::answer(200, "fine"));
+    else if (path == "/missing")
+        connection.send(testpeer::answer(404, "missing"));
+    else if (path == "/error")
+        connection.send(testpeer::answer(500, "error"));
+    else if (path == "/to-ok")
+        connection.send(testpeer::answer(302, "", { "Location: /ok" }));
+    else if (path == "/to-missing")
+        connection.send(testpeer::answer(301, "", { "Location: /missing" }));
+    else if (path == "/to-tls" && tls)
+        connection.send(testpeer::answer(302, "", { "Location: " + tls->url("/ok") }));
+    else if (path == "/to-ftp")
+        connection.send(testpeer::answer(302, "", { "Location: ftp://127.0.0.1/file" }));
+    else if (path.rfind("/hop/", 0) == 0) {
+        const int left = std::stoi(path.substr(5));
+        if (left == 0)
+            connection.send(testpeer::answer(200, "arrived"));
+        else
+            connection.send(testpeer::answer(302, "", { "Location: /hop/" + std::to_string(left - 1) }));
+    } else if (path == "/stall")
+        connection.pause(60000);
+    else
+        connection.send(testpeer::answer(404, "unknown"));
+}
+
+QString at(const HttpPeer& peer, const std::string& path)
+{
+    return QString::fromStdString(peer.url(path));
+}
+
+net::BulkSettings testSettings()
+{
+    net::BulkSettings settings = LinkCheck::defaultSettings();
+    settings.http.readTimeout = std::chrono::seconds(1);
+    return settings;
+}
+
+bool idle(ListWindow& w)
+{
+    return w.find<QPushButton>("bLinkCheck")->isEnabled();
+}
+
+} // namespace
+
+class LinkCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void marksTheRowsWhoseTargetCannotBeFetched();
+    void emptyListEndsAtOnceWithACountOfNothing();
+    void stopLeavesLaterRowsUnmarkedAndShowsNoMessage();
+    void uploadButtonGetsItsStateBack_data();
+    void uploadButtonGetsItsStateBack();
+    void listKeptStillWhileChecking();
+};
+
+void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
+{
+    HttpPeer tls([](const PeerRequest& r, PeerConnection& c) { answerTarget(r, c, nullptr); },
+        testpeer::PeerTransport::Tls);
+    HttpPeer plain([&tls](const PeerRequest& r, PeerConnection& c) { answerTarget(r, c, &tls); });
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/ok").arg(testpeer::unusedPort());
+    // Short string, target, broken?
+    const QList<std::pair<QString, bool>> targets = {
+        { at(plain, "/ok?ms=300"), false }, // answers last of all
+        { at(plain, "/missing"), true },
+        { at(plain, "/error"), true },
+        { at(plain, "/to-ok"), false },
+        { at(plain, "/to-missing"), true },
+        { at(plain, "/hop/15"), false }, // 15 redirects in a row are followed
+        { at(plain, "/hop/16"), true }, // 16 are too many
+        { refused, true },
+        { at(plain, "/stall"), true }, // no data within the read time-out
+        { QStringLiteral("file:///etc/hostname"), true },
+        { QStringLiteral("ftp://127.0.0.1/file"), true },
+        { at(plain, "/to-ftp"), true },
+        { at(tls, "/ok"), false }, // self-signed certificate
+        { at(tls, "/missing"), true },
+        { at(plain, "/to-tls"), false },
+    };
+    ListWindow w;
+    auto* check = w.window().findChild<LinkCheck*>();
+    QVERIFY(check);
+    check->setSettings(testSettings());
+    QList<Row> rows;
+    for (int i = 0; i < targets.size(); ++i)
+        rows.append({ QStringLiteral("r%1").arg(i), {}, {}, targets[i].first });
+    w.download(rows);
+    w.list->topLevelItem(0)->setText(6, kBroken); // a mark of the last check goes first
+
+    w.click("bLinkCheck");
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), 15000);
+    int broken = 0;
+    for (int i = 0; i < targets.size(); ++i) {
+        QCOMPARE(w.list->topLevelItem(i)->text(6), targets[i].second ? kBroken : QString());
+        broken += targets[i].second;
+    }
+    QCOMPARE(w.m_prompts.messages(),
+        QStringList({ QStringLiteral("チェック完了\nリンク切れ件数: %1件").arg(broken) }));
+    QVERIFY(!w.find<QPushButton>("bTeisi")->isEnabled());
+    QVERIFY(w.find<QLabel>("lblChkUrl")->isHidden());
+    QVERIFY(w.find<QLabel>("lblNoLinkCnt")->isHidden());
+    // Nothing went to the ftp:// address of the redirect or the file.
+    for (const PeerRequest& request : plain.requests())
+        QVERIFY(request.path() != "/file");
+}
+
+void LinkCheckTest::emptyListEndsAtOnceWithACountOfNothing()
+{
+    ListWindow w;
+    w.click("bLinkCheck");
+    QCOMPARE(w.m_prompts.messages(), QStringList({ QStringLiteral("チェック完了\nリンク切れ件数: 0件") }));
+    QVERIFY(idle(w));
+}
+
+void LinkCheckTest::stopLeavesLaterRowsUnmarkedAndShowsNoMessage()
+{
+    HttpPeer plain([](const PeerRequest& r, PeerConnection& c) { answerTarget(r, c, nullptr); });
+    ListWindow w;
+    auto* check = w.window().findChild<LinkCheck*>();
+    net::BulkSettings settings = testSettings();
+    settings.http.readTimeout = std::chrono::seconds(30);
+    check->setSettings(settings);
+    QList<Row> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append({ QStringLiteral("m%1").arg(i), {}, {}, at(plain, "/missing") });
+    for (int i = 0; i < 10; ++i)
+        rows.append({ QStringLiteral("s%1").arg(i), {}, {}, at(plain, "/stall") });
+    rows.append({ QStringLiteral("late"), {}, {}, at(plain, "/missing?ms=800") });
+    w.download(rows);
+
+    QTimer stopper;
+    stopper.setInterval(5);
+    connect(&stopper, &QTimer::timeout, [&] {
+        if (w.find<QLabel>("lblNoLinkCnt")->text() == QStringLiteral("3")) {
+            stopper.stop();
+            QVERIFY(w.find<QLabel>("lblNoLinkCnt")->isVisible());
+            QVERIFY(!w.find<QLabel>("lblChkUrl")->text().isEmpty());
+            QTest::mouseClick(w.find<QPushButton>("bTeisi"), Qt::LeftButton);
+        }
+    });
+    stopper.start();
+    w.click("bLinkCheck");
+    QVERIFY(idle(w)); // the click returns once the check is over
+    QVERIFY(w.window().stopRequest);
+    QTest::qWait(1000); // the late 404 would have come in by now
+    for (int i = 0; i < w.list->topLevelItemCount(); ++i)
+        QCOMPARE(w.list->topLevelItem(i)->text(6), i < 3 ? kBroken : QString());
+    QVERIFY(w.m_prompts.messages().isEmpty());
+}
+
+void LinkCheckTest::uploadButtonGetsItsStateBack_data()
+{
+    QTest::addColumn<bool>("uploadPending");
+    QTest::newRow("upload pending") << true;
+    QTest::newRow("nothing to upload") << false;
+}
+
+void LinkCheckTest::uploadButtonGetsItsStateBack()
+{
+    QFETCH(bool, uploadPending);
+    HttpPeer plain([](const PeerRequest& r, PeerConnection& c) { answerTarget(r, c, nullptr); });
+    ListWindow w;
+    w.download({ { "a", {}, {}, at(plain, "/ok?ms=300") } });
+    w.find<QPushButton>("bUL")->setEnabled(uploadPending);
+    const char* const held[]
+        = { "bLinkCheck", "bDL", "bEdit", "bDEL", "bUL", "bUE", "bSITA", "bSave", "bKaiseki" };
+    QStringList enabledDuring;
+    QTimer::singleShot(100, [&] {
+        for (const char* name : held)
+            if (w.find<QPushButton>(name)->isEnabled())
+                enabledDuring << QString::fromLatin1(name);
+        if (w.find<QComboBox>("cboSelectSV")->isEnabled())
+            enabledDuring << QStringLiteral("cboSelectSV");
+        if (!w.find<QPushButton>("bTeisi")->isEnabled())
+            enabledDuring << QStringLiteral("bTeisi off");
+        if (!w.find<QPushButton>("bLOGDEL")->isEnabled())
+            enabledDuring << QStringLiteral("bLOGDEL off");
+    });
+    w.click("bLinkCheck");
+    QCOMPARE(enabledDuring, QStringList());
+    QCOMPARE(w.find<QPushButton>("bUL")->isEnabled(), uploadPending);
+    for (const char* name : held)
+        if (std::string(name) != "bUL")
+            QVERIFY2(w.find<QPushButton>(name)->isEnabled(), name);
+    QVERIFY(w.find<QComboBox>("cboSelectSV")->isEnabled());
+    QVERIFY(w.list->header()->sectionsClickable());
+}
+
+// The order stays while the check runs, and a list emptied meanwhile (a shortening on the other
+// page) ends the check without marks on rows that are gone.
+void LinkCheckTest::listKeptStillWhileChecking()
+{
+    HttpPeer plain([](const PeerRequest& r, PeerConnection& c) { answerTarget(r, c, nullptr); });
+    ListWindow w;
+    w.download(
+        { { "b", {}, {}, at(plain, "/missing?ms=300") }, { "a", {}, {}, at(plain, "/missing?ms=300") } });
+    QStringList orderDuring;
+    QTimer::singleShot(100, [&] {
+        w.clickHeader(0);
+        orderDuring = w.column(0);
+        w.window().Dsp_NotStytoku();
+    });
+    w.click("bLinkCheck");
+    QCOMPARE(orderDuring, QStringList({ "http://s.example/b", "http://s.example/a" }));
+    QCOMPARE(w.list->topLevelItemCount(), 0);
+    QVERIFY(w.m_prompts.messages().isEmpty());
+    QVERIFY(idle(w));
+}
+
+int main(int argc, char* argv[])
+{
+    return test_support::runIsolated<LinkCheckTest>(argc, argv);
+}
+
+#include "link_check_test.moc"

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The program's windows (offscreen) in a fresh working folder with one registered server that
+// is never asked anything, the data page shown and its list filled by the test, as a download
+// fills it.
+
+#include "app/application_windows.h"
+#include "platform/recording_prompts.h"
+#include "tests/support/isolated_gui_main.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace settings {
+class SettingsStore;
+}
+
+namespace list_test {
+
+struct Row
+{
+    QString shortString;
+    QString count = {};
+    QString memo = {};
+    QString target = {}; // empty: "http://t.example/" + short string
+};
+
+class ListWindow
+{
+public:
+    ListWindow();
+    ~ListWindow();
+
+    TfrmMain& window() { return m_windows->frmMain(); }
+
+    template<typename T> T* find(const char* name)
+    {
+        T* found = window().findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    // Fills the list as a download does: the server's order.
+    void download(const QList<Row>& rows);
+    QStringList column(int c) const;
+    void clickHeader(int column);
+    void select(int row);
+    // The one selected row, or a negative number for none or several.
+    int current() const;
+    void click(const char* button);
+
+    QTemporaryDir m_work;
+    prompts::RecordingPrompts m_prompts;
+    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::unique_ptr<ApplicationWindows> m_windows;
+    QTreeWidget* list = nullptr;
+};
+
+} // namespace list_test
