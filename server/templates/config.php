@@ -13,8 +13,15 @@ $pstrDataFile = 'datalist.php';
 $pbRewrite = true;
 $pstrLogDir = './log'; // ".htaccess" keeps the web out of it under this name
 
+// Failed logins from one client address before its logins pause, and the first pause in
+// seconds; every further pause of that address lasts twice as long, up to an hour.
+$pnLoginTries = 10;
+$pnLoginPause = 300;
+
 define('LT_DIR', __DIR__);
 define('LT_LINE_PIECE', 8192); // fgets length: lines are read in pieces of at most 8191 bytes
+define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field that a log line keeps
+define('LT_THROTTLE_FILE', 'login_throttle.php'); // ".htaccess" keeps the web out of it
 
 // ---------------------------------------------------------------- requests
 
@@ -51,6 +58,26 @@ function lt_field($text)
 function lt_is_short_string($text)
 {
     return is_string($text) && preg_match('/^[a-z0-9]+$/D', $text) === 1;
+}
+
+// At most $max bytes of a UTF-8 text, never half of a character.
+function lt_cut($text, $max)
+{
+    if (strlen($text) <= $max) {
+        return $text;
+    }
+    $end = $max;
+    while ($end > 0 && (ord($text[$end]) & 0xC0) === 0x80) {
+        $end--;
+    }
+    return substr($text, 0, $end);
+}
+
+// A field of an access log line. Cut before escaping, which can make a byte six: whoever
+// knows one short URL must not be able to fill the disk with long headers.
+function lt_log_field($text)
+{
+    return lt_field(lt_cut($text, LT_LOG_FIELD_MAX));
 }
 
 function lt_now()
@@ -141,6 +168,54 @@ function lt_download($path, $name)
     exit;
 }
 
+// ---------------------------------------------------------------- requests of other sites
+
+// Host and port of a URL or of the Host header, lowercase, without a default port; null
+// when there is none. The scheme is left out: behind a TLS proxy a page of this folder
+// may be https while the script sees http.
+function lt_authority($hostAndPort)
+{
+    $hostAndPort = strtolower($hostAndPort);
+    return preg_replace('/:(80|443)$/D', '', $hostAndPort);
+}
+
+function lt_url_authority($url)
+{
+    $parts = @parse_url($url);
+    if (!is_array($parts) || !isset($parts['host']) || $parts['host'] === '') {
+        return null;
+    }
+    return lt_authority($parts['host'] . (isset($parts['port']) ? ':' . $parts['port'] : ''));
+}
+
+// True when a browser says the request comes from a page of another site: by Fetch
+// Metadata, or by an Origin or Referer naming another host. The program sends none of
+// them but its own Referer, so it is never refused.
+function lt_from_other_site()
+{
+    $site = strtolower(lt_server('HTTP_SEC_FETCH_SITE'));
+    if ($site !== '' && $site !== 'same-origin' && $site !== 'none') {
+        return true;
+    }
+    $own = lt_authority(lt_server('HTTP_HOST'));
+    foreach (array('HTTP_ORIGIN', 'HTTP_REFERER') as $name) {
+        $value = lt_server($name);
+        if ($value !== '' && ($own === '' || lt_url_authority($value) !== $own)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// For every request that changes something: a login cookie that rides along on another
+// site's form or link must not act.
+function lt_refuse_other_sites()
+{
+    if (lt_from_other_site()) {
+        lt_forbidden(true);
+    }
+}
+
 // ---------------------------------------------------------------- login
 
 function lt_login_marker()
@@ -210,6 +285,103 @@ function lt_require_login_read_only($cacheLimiter = 'nocache')
     session_write_close();
 }
 
+// ---------------------------------------------------------------- login throttle
+
+// The client a failed login is counted for: its address, or for IPv6 its /64 network,
+// which one host usually has to itself. Kept only as a hash.
+function lt_client_key()
+{
+    $address = lt_server('REMOTE_ADDR');
+    $packed = @inet_pton($address);
+    if ($packed === false) {
+        $packed = $address;
+    } elseif (strlen($packed) === 16) {
+        $packed = substr($packed, 0, 8);
+    }
+    return hash('sha256', 'lintravo-client:' . $packed);
+}
+
+// The records of failed logins, by client: failures since the last pause, time of the last
+// failure, end of the current pause, pauses so far. Lines that do not read as a record
+// (the first line, a torn write) are left out.
+function lt_throttle_read($fp)
+{
+    $records = array();
+    rewind($fp);
+    while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
+        $f = explode("\t", rtrim($line, "\r\n"));
+        if (count($f) === 5 && preg_match('/^[0-9a-f]{64}$/D', $f[0])) {
+            $records[$f[0]] = array((int)$f[1], (int)$f[2], (int)$f[3], (int)$f[4]);
+        }
+    }
+    return $records;
+}
+
+// Writes the records back, the oldest forgotten. The file starts as a script that ends at
+// once, so that even a host without ".htaccess" shows nothing of it.
+function lt_throttle_write($fp, $records, $now)
+{
+    $text = "<?php exit; ?>\n";
+    uasort($records, function ($a, $b) {
+        return $b[1] - $a[1];
+    });
+    $kept = 0;
+    foreach ($records as $key => $r) {
+        if ($r[2] <= $now && $r[1] < $now - 86400) {
+            continue; // a day without failure
+        }
+        if (++$kept > 10000) {
+            break;
+        }
+        $text .= $key . "\t" . $r[0] . "\t" . $r[1] . "\t" . $r[2] . "\t" . $r[3] . "\n";
+    }
+    rewind($fp);
+    return ftruncate($fp, 0) && @fwrite($fp, $text) === strlen($text) && fflush($fp);
+}
+
+// One login attempt of this client, under the lock of the throttle file: 'ok' for the right
+// password, 'failed' for a wrong one, 'paused' while this client has failed too often (its
+// password is not even compared then), 'unavailable' when no record can be kept.
+// The right password is never slowed down and clears the client's failures.
+function lt_login_attempt($right)
+{
+    global $pnLoginTries, $pnLoginPause;
+    $fp = @fopen(LT_DIR . '/' . LT_THROTTLE_FILE, 'c+b');
+    if ($fp === false) {
+        return 'unavailable';
+    }
+    if (!flock($fp, LOCK_EX)) {
+        fclose($fp);
+        return 'unavailable';
+    }
+    $now = time();
+    $key = lt_client_key();
+    $records = lt_throttle_read($fp);
+    $record = isset($records[$key]) ? $records[$key] : array(0, 0, 0, 0);
+    if ($record[2] > $now) {
+        $outcome = 'paused';
+    } elseif ($right) {
+        $outcome = 'ok';
+        if (isset($records[$key])) {
+            unset($records[$key]);
+            lt_throttle_write($fp, $records, $now);
+        }
+    } else {
+        $record[0]++;
+        $record[1] = $now;
+        if ($record[0] >= $pnLoginTries) {
+            $record[2] = $now + min(3600, $pnLoginPause * (1 << min($record[3], 8)));
+            $record[3]++;
+            $record[0] = 0;
+        }
+        $records[$key] = $record;
+        $outcome = lt_throttle_write($fp, $records, $now) ? 'failed' : 'unavailable';
+    }
+    flock($fp, LOCK_UN);
+    fclose($fp);
+    return $outcome;
+}
+
 // ---------------------------------------------------------------- data list
 
 function lt_data_path()
@@ -272,6 +444,41 @@ function lt_short_strings()
     return $used;
 }
 
+// True when a short string names something of the script folder, now or later: the web
+// server would serve that instead of redirecting (a host with content negotiation also
+// serves "index" as "index.php").
+function lt_names_a_file($short)
+{
+    static $made = array('log' => true, 'images' => true, 'datalist' => true, 'index' => true);
+    if (isset($made[$short]) || file_exists(LT_DIR . '/' . $short)) {
+        return true;
+    }
+    $like = glob(LT_DIR . '/' . $short . '.*', GLOB_NOSORT);
+    return is_array($like) && count($like) > 0;
+}
+
+// 6 to 8 characters of a-z and 0-9, each length and character equally likely, from the
+// system's cryptographic generator: nobody can tell the next one.
+function lt_random_string()
+{
+    $chars = 'abcdefghijklmnopqrstuvwxyz0123456789';
+    $length = random_int(6, 8);
+    $text = '';
+    for ($i = 0; $i < $length; $i++) {
+        $text .= $chars[random_int(0, 35)];
+    }
+    return $text;
+}
+
+// A random short string for which $taken says no; every draw is asked afresh.
+function lt_unused_short_string($taken)
+{
+    do {
+        $short = lt_random_string();
+    } while ($taken($short));
+    return $short;
+}
+
 // Every change of the data list (append, replacement) holds this lock, also while it
 // checks for duplicates first. A replacement renames a new list into place, so a lock on
 // the list itself would be left on the old file; this file always exists and is never
@@ -279,7 +486,12 @@ function lt_short_strings()
 // held elsewhere gives false at once.
 function lt_lock_data($wait = true)
 {
-    $fp = @fopen(__FILE__, 'rb');
+    // Opened for writing where the host allows it: over NFS an exclusive lock needs that.
+    // Nothing is ever written to it.
+    $fp = is_writable(__FILE__) ? @fopen(__FILE__, 'r+b') : false;
+    if ($fp === false) {
+        $fp = @fopen(__FILE__, 'rb');
+    }
     if ($fp === false) {
         return false;
     }
@@ -568,8 +780,8 @@ function lt_count_log($short)
 // Appends one visit's line to the log of a checked short string, making its folders when
 // they are missing. One write to a file opened for appending lands whole at the end of the
 // file, never inside or between the bytes of another visit's line, so visits take no lock.
-// A short write (a full disk) is closed with a line end, so the next visit starts a line of
-// its own.
+// A short write (a full disk) is taken back, so the next visit starts a line of its own: on
+// a full disk no other visit's bytes can follow the piece meanwhile, so it is the file's end.
 function lt_append_visit($short, $line)
 {
     $path = lt_log_dir() . '/' . $short . '/log.php';
@@ -580,10 +792,13 @@ function lt_append_visit($short, $line)
     if ($fp === false) {
         return false;
     }
-    $written = fwrite($fp, $line);
+    $written = @fwrite($fp, $line);
     $ok = $written === strlen($line);
     if (!$ok && $written > 0) {
-        fwrite($fp, "\n");
+        $stat = fstat($fp);
+        if ($stat !== false && $stat['size'] >= $written) {
+            ftruncate($fp, $stat['size'] - $written);
+        }
     }
     fclose($fp);
     return $ok;
@@ -598,10 +813,48 @@ function lt_append_line($path, $line)
     }
     $ok = flock($fp, LOCK_EX);
     if ($ok) {
-        $ok = fwrite($fp, $line) === strlen($line);
-        fflush($fp);
+        // A short write (a full disk) is taken back: the next line must not continue half
+        // of this one.
+        $stat = fstat($fp);
+        $ok = @fwrite($fp, $line) === strlen($line) && fflush($fp);
+        if (!$ok && $stat !== false) {
+            ftruncate($fp, $stat['size']);
+        }
         flock($fp, LOCK_UN);
     }
     fclose($fp);
     return $ok;
+}
+
+// The empty log of a short string about to be stored; an existing one stays as it is.
+// What was made here, to be taken back should the entry not be stored; false when the log
+// cannot be made, for then no visit of the entry could be counted.
+function lt_create_log($short)
+{
+    $dir = lt_log_dir() . '/' . $short;
+    $madeDir = !is_dir($dir);
+    $path = lt_log_path($short, true);
+    if ($path === false) {
+        return false;
+    }
+    $madeFile = !file_exists($path);
+    $fp = @fopen($path, 'ab');
+    if ($fp === false) {
+        if ($madeDir) {
+            @rmdir($dir);
+        }
+        return false;
+    }
+    fclose($fp);
+    return array('path' => $path, 'file' => $madeFile, 'dir' => $madeDir ? $dir : null);
+}
+
+function lt_remove_created_log($made)
+{
+    if ($made['file']) {
+        @unlink($made['path']);
+    }
+    if ($made['dir'] !== null) {
+        @rmdir($made['dir']);
+    }
 }

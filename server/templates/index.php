@@ -23,10 +23,10 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
         lt_not_found();
     }
     lt_append_visit($short, lt_now()
-        . "\t" . lt_field(lt_server('REQUEST_URI'))
-        . "\t" . lt_field(lt_server('HTTP_REFERER'))
-        . "\t" . lt_field(lt_server('HTTP_USER_AGENT'))
-        . "\t" . lt_field(lt_server('REMOTE_ADDR'))
+        . "\t" . lt_log_field(lt_server('REQUEST_URI'))
+        . "\t" . lt_log_field(lt_server('HTTP_REFERER'))
+        . "\t" . lt_log_field(lt_server('HTTP_USER_AGENT'))
+        . "\t" . lt_log_field(lt_server('REMOTE_ADDR'))
         . "\n");
     lt_redirect($target);
 }

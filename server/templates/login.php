@@ -13,10 +13,17 @@ if (lt_logged_in()) {
 $message = '';
 $posted = lt_post('password');
 if (lt_server('REQUEST_METHOD') === 'POST' && $posted !== null) {
+    lt_refuse_other_sites();
     // Compared as the escaped text on both sides, so any printable password matches itself.
     $given = lt_escape($posted);
-    if ($given !== '') {
-        if (lt_password_usable() && hash_equals(lt_escape($pstrPassword), $given)) {
+    $attempt = $given === '' ? null
+        : lt_login_attempt(lt_password_usable() && hash_equals(lt_escape($pstrPassword), $given));
+    if ($attempt === 'paused') {
+        $message = lt_message('too many failed logins, try again later');
+    } elseif ($attempt === 'unavailable') {
+        $message = lt_message('login record not writable');
+    } elseif ($attempt !== null) {
+        if ($attempt === 'ok') {
             // A session brought along gets a new id; a new one has a fresh id already.
             if (session_status() === PHP_SESSION_ACTIVE) {
                 session_regenerate_id(true);

@@ -7,20 +7,6 @@ require __DIR__ . '/config.php';
 
 lt_require_login();
 
-// 6 to 8 characters of a-z and 0-9, the generator seeded from the clock's microseconds.
-function lt_random_string()
-{
-    $chars = 'abcdefghijklmnopqrstuvwxyz0123456789';
-    $parts = explode(' ', microtime());
-    mt_srand((int)((float)$parts[0] * 1000000));
-    $length = mt_rand(6, 8);
-    $text = '';
-    for ($i = 0; $i < $length; $i++) {
-        $text .= $chars[mt_rand(0, 35)];
-    }
-    return $text;
-}
-
 // Stores a new entry and answers its short string, or an error message.
 // The duplicate check, the drawing and the append happen under one lock, so two
 // shortenings at the same moment never store the same string.
@@ -31,30 +17,38 @@ function lt_shorten($url, $chosen, $memo, $category)
         return array(null, 'write error');
     }
     $used = lt_short_strings();
+    $taken = function ($short) use ($used) {
+        return isset($used[$short]) || lt_names_a_file($short);
+    };
     if ($chosen !== '') {
-        if (isset($used[$chosen])) {
+        if ($taken($chosen)) {
             lt_unlock_data($lock);
             return array(null, 'used string');
         }
         $short = $chosen;
     } else {
-        do {
-            $short = lt_random_string();
-        } while (isset($used[$short]));
+        $short = lt_unused_short_string($taken);
     }
     $line = $url . "\t" . $short . "\t" . lt_field($memo) . "\t" . lt_now()
         . "\t0\t" . lt_field($category) . "\n";
+    // A longer line would be read as two, and the short string would lead elsewhere.
+    if (strlen($line) >= LT_LINE_PIECE) {
+        lt_unlock_data($lock);
+        return array(null, 'bad url');
+    }
+    // The log first: an entry whose visits could not be counted is not stored.
+    $log = lt_create_log($short);
+    if ($log === false) {
+        lt_unlock_data($lock);
+        return array(null, 'write error');
+    }
     $ok = lt_append_line(lt_data_path(), $line);
+    if (!$ok) {
+        lt_remove_created_log($log);
+    }
     lt_unlock_data($lock);
     if (!$ok) {
         return array(null, 'write error');
-    }
-    $log = lt_log_path($short, true);
-    if ($log !== false) {
-        $fp = @fopen($log, 'ab'); // an existing log stays as it is
-        if ($fp !== false) {
-            fclose($fp);
-        }
     }
     return array($short, null);
 }
@@ -74,9 +68,11 @@ $messages = '';
 $result = '';
 $orgurl = lt_post('orgurl');
 if ($orgurl !== null && $orgurl !== '') {
+    lt_refuse_other_sites();
     $tiny = lt_post('tinystring');
     $tiny = $tiny === null ? '' : $tiny;
-    if (!preg_match('/^(https?|ftp)(:\/\/[-_.!~*\'()a-zA-Z0-9;\/?:\@&=+\$,%#]+)$/', $orgurl)) {
+    if (strlen(trim($orgurl)) >= LT_LINE_PIECE
+        || !preg_match('/^(https?|ftp)(:\/\/[-_.!~*\'()a-zA-Z0-9;\/?:\@&=+\$,%#]+)$/', $orgurl)) {
         $messages .= lt_message('bad url');
     } elseif ($tiny !== '' && !lt_is_short_string($tiny)) {
         $messages .= lt_message('bad string');

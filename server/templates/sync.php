@@ -14,6 +14,7 @@ if ($mode === 'dl') {
 lt_require_login('nocache');
 
 if ($mode === 'bk') {
+    lt_refuse_other_sites();
     if (!is_file(lt_data_path())) {
         echo '>ND<';
         exit;
@@ -25,6 +26,7 @@ if ($mode === 'bk') {
 // Replacement: the uploaded file becomes the data list as it is, whatever name it came
 // under. Under the data list's lock, so that no shortening is appended to a list that is
 // being replaced, and no two uploads share "datalist.tmp".
+lt_refuse_other_sites();
 $lock = lt_lock_data();
 if ($lock === false) {
     lt_forbidden(true);

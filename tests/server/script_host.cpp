@@ -144,6 +144,8 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
     struct curl_slist* headerList = nullptr;
+    for (const std::string& header : m_extraHeaders)
+        headerList = curl_slist_append(headerList, header.c_str());
     curl_mime* mime = nullptr;
     if (files != nullptr) {
         mime = curl_mime_init(curl);
@@ -160,10 +162,10 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
         headerList = curl_slist_append(headerList, ("Content-Type: " + contentType).c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {

@@ -46,6 +46,8 @@ public:
 
     void setUserAgent(std::string agent) { m_userAgent = std::move(agent); }
     void setReferer(std::string referer) { m_referer = std::move(referer); }
+    // Further request headers, "Name: value", sent with every request from now on.
+    void setExtraHeaders(std::vector<std::string> headers) { m_extraHeaders = std::move(headers); }
 
     Response get(const std::string& url);
     // Fields are form-encoded in the given order.
@@ -65,6 +67,7 @@ private:
     void* m_curl = nullptr;
     std::string m_userAgent = "Mozilla/5.0 (X11; Linux x86_64) lintravo-tests";
     std::string m_referer;
+    std::vector<std::string> m_extraHeaders;
 };
 
 std::string formEncode(const std::string& text);

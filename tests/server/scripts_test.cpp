@@ -5,9 +5,8 @@
 // answer, the failures, the data formats and the protections.
 
 #include "server/templates/server_templates.h"
-#include "tests/server/script_host.h"
+#include "tests/server/scripts_fixture.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,82 +14,11 @@
 #include <memory>
 #include <regex>
 #include <set>
-#include <thread>
-#include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace script_test;
 
 namespace {
-
-const std::string kPassword = "s3cret pass";
-const std::regex kTimestamp(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
-
-std::string join(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (const auto& item : items)
-        out += item + "\n";
-    return out;
-}
-
-class Scripts : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_env = loadSandboxEnv();
-        ASSERT_TRUE(m_env.has_value()) << "the local test host is not running (LINTRAVO_SANDBOX)";
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_site = std::make_unique<Site>(*m_env, std::string(info->test_suite_name()) + "-" + info->name());
-        m_site->install(kPassword);
-    }
-
-    void TearDown() override
-    {
-        if (m_site) {
-            const auto problems = m_site->phpProblems();
-            EXPECT_TRUE(problems.empty()) << "PHP wrote to the error log:\n" << join(problems);
-        }
-    }
-
-    std::string U() const { return m_site->url(); }
-    Site& site() { return *m_site; }
-    const SandboxEnv& env() const { return *m_env; }
-
-    // A client logged in with the configured password.
-    std::unique_ptr<HttpClient> loggedIn()
-    {
-        auto client = std::make_unique<HttpClient>();
-        EXPECT_TRUE(login(*client, U(), kPassword));
-        return client;
-    }
-
-    Response shorten(HttpClient& client, const std::string& url, const std::string& tiny = {},
-        const std::string& category = {}, const std::string& memo = {})
-    {
-        return client.post(U() + "shorten.php",
-            { { "orgurl", url }, { "tinystring", tiny }, { "cate", category }, { "memo", memo } });
-    }
-
-    // The short URL as the client cuts it from the page: from "<p>http" to the next "<".
-    static std::string shortUrlOf(const Response& page)
-    {
-        const auto start = page.body.find("<p>http");
-        if (start == std::string::npos)
-            return {};
-        const auto end = page.body.find('<', start + 3);
-        return page.body.substr(start + 3, end - start - 3);
-    }
-
-    std::string dataList()
-    {
-        return site().exists("datalist.php") ? site().read("datalist.php") : std::string();
-    }
-
-    std::optional<SandboxEnv> m_env;
-    std::unique_ptr<Site> m_site;
-};
 
 // ---------------------------------------------------------------- operation check and pages
 
@@ -407,19 +335,67 @@ TEST_F(Scripts, TargetUrlCheck)
     }
 }
 
+// The scripts read the list in pieces of 8,191 bytes: an entry must fit in one, or its short
+// string would lead to the tail of its URL.
+TEST_F(Scripts, AnEntryLongerThanALinePieceIsRefusedAsBadUrl)
+{
+    // A line is the URL, 27 bytes of tabs, date and count, and the short string "l".
+    const std::string base = "http://example.com/";
+    const std::string longest = base + std::string(8164 - base.size(), 'a');
+    auto client = loggedIn();
+    struct Case
+    {
+        const char* situation;
+        std::string url;
+        std::string memo;
+        bool stored;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "a line of exactly 8,191 bytes", longest, "", true },
+             { "one byte more", longest + "a", "", false },
+             { "a URL that alone is too long", base + std::string(9000, 'b'), "", false },
+             { "a long URL with a memo that no longer fits", longest.substr(0, 8100), std::string(30, '"'),
+                 false },
+         }) {
+        SCOPED_TRACE(c.situation);
+        const std::string before = dataList();
+        const Response r = shorten(*client, c.url, "l", {}, c.memo);
+        if (c.stored) {
+            EXPECT_EQ(shortUrlOf(r), U() + "l");
+            HttpClient visitor;
+            EXPECT_EQ(visitor.get(U() + "l").header("Location").value_or(""), c.url);
+            EXPECT_EQ(dataList().size(), 8191u);
+            site().write("datalist.php", "");
+        } else {
+            EXPECT_NE(r.body.find("<span style=\"color: #ff0000;\">bad url</span>"), std::string::npos);
+            EXPECT_TRUE(shortUrlOf(r).empty());
+            EXPECT_EQ(dataList(), before);
+        }
+    }
+}
+
 TEST_F(Scripts, ChosenShortStrings)
 {
     auto client = loggedIn();
     ASSERT_FALSE(shortUrlOf(shorten(*client, "http://example.com/1", "taken")).empty());
+    site().write("sub/page.html", "a folder of the user's");
+    site().write("readme.txt", "a file of the user's");
     const std::string listBefore = dataList();
     struct Case
     {
         std::string chosen;
         const char* message;
     };
-    for (const Case& c : std::vector<Case> { { "Taken", "bad string" }, { "ABC", "bad string" },
-             { "ab-c", "bad string" }, { "ab c", "bad string" }, { "abc\n", "bad string" },
-             { "../x", "bad string" }, { "ｂｃ", "bad string" }, { "taken", "used string" } }) {
+    // A string that names something of the folder would be served instead of redirected:
+    // the scripts, what they make later (the logs, the pictures' folder "images", the list)
+    // and whatever else the folder holds.
+    for (const Case& c :
+        std::vector<Case> { { "Taken", "bad string" }, { "ABC", "bad string" }, { "ab-c", "bad string" },
+            { "ab c", "bad string" }, { "abc\n", "bad string" }, { "../x", "bad string" },
+            { "ｂｃ", "bad string" }, { "taken", "used string" }, { "log", "used string" },
+            { "images", "used string" }, { "index", "used string" }, { "datalist", "used string" },
+            { "config", "used string" }, { "shorten", "used string" }, { "login", "used string" },
+            { "sync", "used string" }, { "sub", "used string" }, { "readme", "used string" } }) {
         const Response r = shorten(*client, "http://example.com/2", c.chosen);
         EXPECT_NE(r.body.find(std::string("<span style=\"color: #ff0000;\">") + c.message + "</span>"),
             std::string::npos)
@@ -468,50 +444,41 @@ TEST_F(Scripts, RandomShortStringsAreSixToEightOfTheAlphabetAndNeverRepeat)
     EXPECT_GE(lengths.size(), 2u) << "40 draws of a uniform length hit more than one length";
 }
 
-// The generator is seeded from the clock's microseconds, so a draw collides only when the
-// list holds the string of that very microsecond. The list here holds the strings of a
-// window of 400 ms of microseconds, and the shortening is sent just before the window
-// opens: its first draw falls inside, so it has to draw again until the window has passed.
-TEST_F(Scripts, RandomShortStringDrawnAgainWhenTheFirstDrawIsTaken)
+// A generator seeded from the clock's microseconds makes only a million different strings,
+// which anyone can list. Real draws are none of them.
+TEST_F(Scripts, RandomShortStringsCannotBeListedInAdvance)
 {
-    constexpr int kFirstSeed = 100000;
-    constexpr int kLastSeed = 500000;
-    // The same generator, run by the web server's own PHP.
-    site().write("seeds.php",
-        "<?php\n$c = 'abcdefghijklmnopqrstuvwxyz0123456789';\n"
-        "for ($s = (int)$_GET['from']; $s < (int)$_GET['to']; $s++) {\n"
-        "    mt_srand($s);\n    $n = mt_rand(6, 8);\n    $t = '';\n"
-        "    for ($i = 0; $i < $n; $i++) {\n        $t .= $c[mt_rand(0, 35)];\n    }\n"
-        "    echo $t, \"\\n\";\n}\n");
-    HttpClient helper;
-    const Response seeds = helper.get(
-        U() + "seeds.php?from=" + std::to_string(kFirstSeed) + "&to=" + std::to_string(kLastSeed));
-    ASSERT_EQ(seeds.status, 200);
-    const std::vector<std::string> taken = splitLines(seeds.body);
-    ASSERT_EQ(taken.size(), static_cast<std::size_t>(kLastSeed - kFirstSeed));
-    std::string list;
-    for (const std::string& s : taken)
-        list += "http://example.com/taken\t" + s + "\t\t2020/01/01 00:00:00\t0\t\n";
-    site().write("datalist.php", list);
-    const std::unordered_set<std::string> takenSet(taken.begin(), taken.end());
-
     auto client = loggedIn();
-    // Reading the list takes the script most of the time before it draws; send at the start
-    // of a second, ahead of the window.
-    using namespace std::chrono;
-    const auto microsecond = [] {
-        return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() % 1000000;
-    };
-    while (microsecond() >= 5000)
-        std::this_thread::sleep_for(microseconds(std::max<long long>(1, 1000000 - microsecond() - 100)));
-    const Response r = shorten(*client, "http://example.com/new");
-    const std::string url = shortUrlOf(r);
-    ASSERT_EQ(url.rfind(U(), 0), 0u) << r.body.substr(0, 500);
-    const std::string s = url.substr(U().size());
-    EXPECT_EQ(takenSet.count(s), 0u) << s << " is already in the list";
-    const auto lines = splitLines(dataList());
-    ASSERT_EQ(lines.size(), taken.size() + 1);
-    EXPECT_EQ(splitFields(lines.back())[1], s);
+    std::string drawn;
+    for (int i = 0; i < 5; ++i) {
+        const std::string url = shortUrlOf(shorten(*client, "http://example.com/r" + std::to_string(i)));
+        ASSERT_EQ(url.rfind(U(), 0), 0u);
+        drawn += (drawn.empty() ? "" : ",") + url.substr(U().size());
+    }
+    // Every string of every seed, made by the web server's own PHP.
+    const std::string listed = runPhp("$c = 'abcdefghijklmnopqrstuvwxyz0123456789';\n"
+                                      "$drawn = array_flip(explode(',', '"
+        + drawn
+        + "'));\n"
+          "$hits = 0;\n"
+          "for ($s = 0; $s < 1000000; $s++) {\n"
+          "    mt_srand($s);\n    $n = mt_rand(6, 8);\n    $t = '';\n"
+          "    for ($i = 0; $i < $n; $i++) {\n        $t .= $c[mt_rand(0, 35)];\n    }\n"
+          "    $hits += isset($drawn[$t]) ? 1 : 0;\n}\n"
+          "echo $hits;\n");
+    EXPECT_EQ(listed, "0") << drawn;
+}
+
+// A draw that is taken is drawn again, each candidate asked afresh.
+TEST_F(Scripts, RandomShortStringDrawnAgainWhileTaken)
+{
+    const std::string answer = runPhp("require __DIR__ . '/config.php';\n"
+                                      "$asked = array();\n"
+                                      "$s = lt_unused_short_string(function ($c) use (&$asked) {\n"
+                                      "    $asked[] = $c;\n    return count($asked) < 4;\n});\n"
+                                      "echo count($asked), ' ', $s === end($asked) ? 'last' : 'other', ' ',\n"
+                                      "    count(array_unique($asked));\n");
+    EXPECT_EQ(answer, "4 last 4");
 }
 
 TEST_F(Scripts, MemoAndCategoryAreEscapedAndStayOneField)
@@ -611,6 +578,37 @@ TEST_F(Scripts, RefererIsLoggedEscaped)
     EXPECT_EQ(fields[2], "http://from.example/?a=&lt;b&gt;&amp;c=&quot;d&quot;&#039;");
 }
 
+// Whoever knows a short URL must not fill the disk with long headers: each field keeps at most
+// 1,024 bytes of what the visitor sent, cut before escaping and never inside a character.
+TEST_F(Scripts, LoggedFieldsAreCutBeforeEscaping)
+{
+    site().write("datalist.php", "http://example.com/\tcut\t\t2020/01/01 00:00:00\t0\t\n");
+    const std::string quotes(7000, '"');
+    std::string accents;
+    while (accents.size() < 7000)
+        accents += "\xC3\xA9"; // é
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/" + quotes);
+    visitor.setUserAgent("x" + accents);
+    const std::string query(7000, '&');
+    ASSERT_EQ(visitor.get(U() + "cut?" + query).status, 302);
+    const std::string log = site().read("log/cut/log.php");
+    const auto fields = splitFields(splitLines(log).back());
+    ASSERT_EQ(fields.size(), 5u);
+    const std::string uri = "/" + site().name() + "/cut?";
+    std::string escapedQuery;
+    for (std::size_t i = uri.size(); i < 1024; ++i)
+        escapedQuery += "&amp;";
+    EXPECT_EQ(fields[1], uri + escapedQuery);
+    std::string escapedQuotes;
+    for (std::size_t i = std::string("http://from.example/").size(); i < 1024; ++i)
+        escapedQuotes += "&quot;";
+    EXPECT_EQ(fields[2], "http://from.example/" + escapedQuotes);
+    EXPECT_EQ(fields[3], "x" + accents.substr(0, 1022))
+        << "1,023 bytes: the next character would not fit whole";
+    EXPECT_LT(log.size(), 14000u);
+}
+
 TEST_F(Scripts, RedirectNotFound)
 {
     HttpClient visitor;
@@ -653,6 +651,24 @@ TEST_F(Scripts, FilesAndFoldersOfTheScriptFolderAreNotRewritten)
     EXPECT_EQ(page.status, 200);
     EXPECT_EQ(page.body, "static page");
     EXPECT_FALSE(site().exists("log")) << "neither was counted as a visit";
+}
+
+// Over NFS an exclusive lock needs a file opened for writing; a read-only configuration is
+// still locked as it is.
+TEST_F(Scripts, TheDataListLockIsOpenedForWritingWhereAllowed)
+{
+    const std::string probe = "require __DIR__ . '/config.php';\n"
+                              "$lock = lt_lock_data();\n"
+                              "echo $lock === false ? 'none' : stream_get_meta_data($lock)['mode'];\n";
+    EXPECT_EQ(runPhp(probe), "r+b");
+    fs::permissions(
+        site().dir() / "config.php", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(runPhp(probe), "rb");
+    EXPECT_EQ(site().read("config.php"),
+        server_templates::installableFile("config.php", QString::fromStdString(kPassword))
+            .replace("\r\n", "\n")
+            .toStdString())
+        << "nothing is written to it";
 }
 
 // ---------------------------------------------------------------- data files over HTTP
@@ -806,8 +822,8 @@ TEST_F(Scripts, UploadReplacesTheListExactly)
         std::vector<std::string> files = site().listing();
         EXPECT_EQ(files,
             (std::vector<std::string> { ".htaccess", "config.php", "datalist.php", "index.php", "logdel.php",
-                "logget.php", "login.php", "logout.php", "shorten.php", "sync.php" }))
-            << c.situation << ": no other file is made";
+                "logget.php", "login.php", "login_throttle.php", "logout.php", "shorten.php", "sync.php" }))
+            << c.situation << ": no other file is made (the login keeps its record of failures)";
     }
 }
 

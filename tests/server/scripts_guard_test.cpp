@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// What keeps others out: guessed passwords, requests that other sites' pages make with the
+// user's login, and the folder's private files under any spelling.
+
+#include "tests/server/scripts_fixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace script_test;
+
+namespace {
+
+const std::string kMismatch = "<span style=\"color: #ff0000;\">password mismatch</span>";
+const std::string kPaused = "too many failed logins";
+
+// ---------------------------------------------------------------- login throttle
+
+class LoginThrottle : public Scripts
+{
+protected:
+    void SetUp() override
+    {
+        Scripts::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Pauses of 2 s and then 4 s, so that the test can wait for one to end.
+        std::string config = site().read("config.php");
+        const std::string from = "$pnLoginPause = 300;";
+        ASSERT_NE(config.find(from), std::string::npos);
+        config.replace(config.find(from), from.size(), "$pnLoginPause = 2;");
+        site().write("config.php", config);
+    }
+
+    Response post(HttpClient& client, const std::string& password)
+    {
+        return client.post(U() + "login.php", { { "password", password } });
+    }
+
+    void failTimes(int times)
+    {
+        HttpClient guesser;
+        for (int i = 0; i < times; ++i) {
+            const Response r = post(guesser, "guess" + std::to_string(i));
+            ASSERT_NE(r.body.find(kMismatch), std::string::npos) << "guess " << i << "\n" << r.body;
+        }
+    }
+
+    bool paused()
+    {
+        HttpClient client;
+        const Response r = post(client, kPassword);
+        if (r.status == 302)
+            return false;
+        EXPECT_NE(r.body.find(kPaused), std::string::npos) << r.body;
+        EXPECT_EQ(client.get(U() + "shorten.php").status, 302) << "no login while paused";
+        return true;
+    }
+};
+
+TEST_F(LoginThrottle, TenFailuresPauseTheClientAndEachPauseLastsLonger)
+{
+    failTimes(9);
+    EXPECT_FALSE(paused()) << "the right password is let in at once, and clears the failures";
+    failTimes(9);
+    EXPECT_FALSE(paused());
+    failTimes(10);
+    EXPECT_TRUE(paused()) << "even the right password waits";
+    HttpClient guesser;
+    EXPECT_EQ(post(guesser, "another guess").body.find(kMismatch), std::string::npos)
+        << "a guess while paused is not even compared";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    failTimes(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_TRUE(paused()) << "the second pause is twice as long";
+}
+
+TEST_F(LoginThrottle, OnePausedClientLeavesTheOthersAlone)
+{
+    failTimes(10);
+    ASSERT_TRUE(paused());
+    // Another client's record: the same record under another client's key.
+    const fs::path record = site().dir() / "login_throttle.php";
+    ASSERT_TRUE(fs::exists(record));
+    const std::string text = site().read("login_throttle.php");
+    EXPECT_EQ(text.find("127.0.0.1"), std::string::npos) << "addresses are kept only as hashes";
+    site().write("login_throttle.php", std::regex_replace(text, std::regex("\n[0-9a-f]{64}"), "\n" + std::string(64, '0')));
+    EXPECT_FALSE(paused());
+    HttpClient visitor;
+    EXPECT_EQ(visitor.get(U() + "login_throttle.php").status, 403);
+}
+
+// ---------------------------------------------------------------- requests of other sites
+
+TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
+{
+    const std::string list = "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n";
+    const std::string port = std::to_string(env().webPort);
+    const std::vector<std::vector<std::string>> foreign = {
+        { "Sec-Fetch-Site: cross-site" },
+        { "Sec-Fetch-Site: same-site" },
+        { "Sec-Fetch-Site: cross-site", "Referer: " + U() + "shorten.php" },
+        { "Origin: http://evil.example" },
+        { "Origin: null" },
+        { "Origin: http://127.0.0.1:" + std::to_string(env().webPort + 1) },
+        { "Referer: http://evil.example/page?to=" + U() },
+        { "Referer: http://127.0.0.1.evil.example:" + port + "/" },
+        { "Referer: about:blank" },
+    };
+    const std::vector<std::vector<std::string>> own = {
+        {},
+        { "Referer: " + U() + "shorten.php" },
+        { "Referer: HTTP://127.0.0.1:" + port + "/elsewhere/" },
+        { "Sec-Fetch-Site: same-origin", "Origin: http://127.0.0.1:" + port },
+        { "Sec-Fetch-Site: none" },
+    };
+    struct Request
+    {
+        const char* name;
+        std::function<Response(HttpClient&)> send;
+        std::function<bool()> acted; // none: the answer shows it
+    };
+    const std::vector<Request> requests = {
+        { "password post",
+            [this](HttpClient& c) { return c.post(U() + "login.php", { { "password", kPassword } }); },
+            nullptr },
+        { "shortening post",
+            [this](HttpClient& c) {
+                return c.post(U() + "shorten.php", { { "orgurl", "http://example.com/new" } });
+            },
+            [this, list]() { return dataList() != list; } },
+        { "upload",
+            [this](HttpClient& c) {
+                return c.postMultipart(U() + "sync.php", { { "upload_file", "datalist.tmp", "replaced\n" } });
+            },
+            [this, list]() { return dataList() != list; } },
+        { "backup", [this](HttpClient& c) { return c.get(U() + "sync.php?mode=bk"); },
+            [this]() { return site().exists("datalist_bak.php"); } },
+        { "access reset", [this](HttpClient& c) { return c.get(U() + "logdel.php?string=abc"); },
+            [this]() { return site().read("log/abc/log.php").empty(); } },
+    };
+    for (const Request& request : requests) {
+        for (const bool fromOwnPage : { false, true }) {
+            for (const auto& headers : fromOwnPage ? own : foreign) {
+                std::string shown = request.name;
+                for (const auto& h : headers)
+                    shown += " | " + h;
+                SCOPED_TRACE(shown);
+                fs::remove(site().dir() / "datalist_bak.php");
+                site().write("datalist.php", list);
+                site().write("log/abc/log.php", "visit\n");
+                // The password post comes from a visitor; the others need the login.
+                auto client = request.acted ? loggedIn() : std::make_unique<HttpClient>();
+                client->setExtraHeaders(headers);
+                const Response r = request.send(*client);
+                if (fromOwnPage) {
+                    EXPECT_NE(r.status, 403) << r.body;
+                    if (request.acted) {
+                        EXPECT_TRUE(request.acted());
+                    } else {
+                        EXPECT_EQ(r.status, 302);
+                    }
+                } else {
+                    EXPECT_EQ(r.status, 403);
+                    EXPECT_EQ(r.body, "<h1>Forbidden</h1>");
+                    if (request.acted) {
+                        EXPECT_FALSE(request.acted());
+                    }
+                }
+            }
+        }
+    }
+    // Reading stays open: downloads and the redirect are no change.
+    auto client = loggedIn();
+    client->setExtraHeaders({ "Sec-Fetch-Site: cross-site" });
+    EXPECT_EQ(client->get(U() + "sync.php?mode=dl").status, 200);
+    EXPECT_EQ(client->get(U() + "abc").status, 302);
+}
+
+// ---------------------------------------------------------------- private files
+
+TEST_F(Scripts, PrivateFilesAreForbiddenUnderEverySpelling)
+{
+    const std::string secret = "http://example.com/secret\tsecretstring\tprivate memo\t2020/01/01 00:00:00\t0\t\n";
+    // On a host that finds files regardless of case, any spelling reaches the real file; here
+    // the other spellings exist as files of their own to stand for that.
+    for (const std::string name : { "datalist.php", "DATALIST.PHP", "DataList.Php", "datalist_bak.php",
+             "DATALIST_BAK.PHP", "datalist.tmp", "Datalist.TMP", "datalist.Ab12Cd", "login_throttle.php",
+             "LOGIN_THROTTLE.PHP", "log/secretstring/log.php", "LOG/secretstring/log.php",
+             "Log/secretstring/LOG.PHP" })
+        site().write(name, secret);
+    HttpClient visitor;
+    for (const std::string path : { "datalist.php", "DATALIST.PHP", "DataList.Php", "datalist_bak.php",
+             "DATALIST_BAK.PHP", "datalist.tmp", "Datalist.TMP", "datalist.Ab12Cd", "login_throttle.php",
+             "LOGIN_THROTTLE.PHP", "log/secretstring/log.php", "LOG/secretstring/log.php",
+             "Log/secretstring/LOG.PHP", "log", "LOG", "log/", "Log/secretstring/", "%64atalist.php",
+             "%44ATALIST.PHP", "datalist.php.", "datalist.php/extra", "datalist.php?x=1", "./datalist.php",
+             "/datalist.php", "login_throttle.php/x", "%6cog/secretstring/log.php" }) {
+        const Response r = visitor.get(U() + path);
+        EXPECT_EQ(r.status, 403) << path;
+        EXPECT_EQ(r.body.find("secret"), std::string::npos) << path << "\n" << r.body;
+    }
+}
+
+} // namespace
