@@ -20,7 +20,6 @@
 #include "shortening/three_way_button.h"
 
 #include <QCoreApplication>
-
 #include <QPlainTextEdit>
 #include <QTextEdit>
 

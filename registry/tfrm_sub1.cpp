@@ -14,6 +14,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QtDebug>
@@ -146,7 +148,8 @@ void TfrmSub1::focusBox(registry::InputBox box)
     using registry::InputBox;
     QLineEdit* const boxes[]
         = { ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR };
-    boxes[static_cast<int>(box)]->setFocus();
+    boxes[static_cast<int>(box)]->setFocus(Qt::OtherFocusReason);
+    m_focusChosen = true;
 }
 
 void TfrmSub1::SpeedButton4Click()
@@ -156,12 +159,33 @@ void TfrmSub1::SpeedButton4Click()
     if (m_registering)
         return;
     m_registering = true;
+    // Disabling the pressed button hands the focus on as Tab would, which selects all of the next
+    // box's text (the server name): the next key press would erase it. The focus comes back to
+    // where it was unless a check put it on the box its message is about.
+    QWidget* const focusBefore = focusWidget();
+    m_focusChosen = false;
     ui->SpeedButton4->setEnabled(false);
     ui->SpeedButton1->setEnabled(false);
     registerServer();
     ui->SpeedButton4->setEnabled(true);
     ui->SpeedButton1->setEnabled(true);
     m_registering = false;
+    if (!m_focusChosen && focusBefore && isVisible())
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && box->hasSelectedText())
+        box->deselect();
+}
+
+void TfrmSub1::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is "キャンセル", no more: the dialog has no close box, and only its two buttons end it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (ui->SpeedButton1->isEnabled())
+            SpeedButton1Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmSub1::registerServer()

@@ -65,6 +65,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
@@ -88,4 +89,6 @@ private:
     // A registration is under way: its installation and check handle events, so a second
     // "登　録" or a close must wait for it.
     bool m_registering = false;
+    // A check of the last registration put the focus on the box its message is about.
+    bool m_focusChosen = false;
 };

@@ -126,7 +126,9 @@ std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPass
         }
         if (i > 0)
             line += ',';
-        line += quoteField(bytes);
+        // The export is read by other programs: plain CSV there, without the mark bytes that only
+        // this program's own reader knows.
+        line += protectPasswords ? quoteField(bytes) : "\"" + text::ReplaceAll(bytes, "\"", "\"\"") + "\"";
     }
     return line;
 }

@@ -64,7 +64,8 @@ bool restoreServerBackup(const QString& workDir, SaveResult* error = nullptr);
 QString unwritableCharacters(const ServerEntry& entry);
 
 // One line (CP932, without CR LF) in the file's form. With protectPasswords false the two
-// password fields are written empty (the export of the server page). A password that did not
+// password fields are written empty and the values are plain CSV without mark bytes (the export
+// of the server page). A password that did not
 // decrypt is written as it was stored; a damaged line that is still as read keeps its bytes.
 // nullopt with *error set when a character cannot be stored or a password cannot be protected.
 std::optional<std::string> serverLine(const ServerEntry& entry, bool protectPasswords, SaveResult* error);

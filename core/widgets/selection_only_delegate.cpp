@@ -4,10 +4,10 @@
 
 SelectionOnlyDelegate::SelectionOnlyDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
-void SelectionOnlyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SelectionOnlyDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem plain(option);
     if (!(plain.state & QStyle::State_Selected))

@@ -15,5 +15,6 @@ class SelectionOnlyDelegate final : public QStyledItemDelegate
 public:
     explicit SelectionOnlyDelegate(QObject* parent);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -93,6 +93,8 @@ private slots:
     void editModeRefusals();
     void autoInstallTickSurvivesOpeningsAndRuns();
     void wrongFtpPassword();
+    void focusAfterAFailedInstallationSelectsNothing();
+    void escapeIsCancel();
     void missingFtpFolder();
     void scriptsThatDoNotAnswer();
     void installedButAnsweringElsewhereAddsNoRow();
@@ -631,6 +633,51 @@ void ServerPageTest::wrongFtpPassword()
     QCOMPARE(list()->topLevelItemCount(), 0);
     QVERIFY(!target->exists("index.php"));
     QCOMPARE(control<QLabel>(m_sub1, "lblIngFTP")->isVisible(), false);
+}
+
+// After the failure message the user types on: nothing typed so far may be selected for erasing.
+void ServerPageTest::focusAfterAFailedInstallationSelectsNothing()
+{
+    const auto target = site("a");
+    Typed typed = installing(*target, QStringLiteral("pw"));
+    typed.ftpPassword = QStringLiteral("wrong");
+    QWidget* focusAfter = nullptr;
+    QStringList selected;
+    bool stayedOpen = false;
+    runDialog(
+        pageButton("bToroku"),
+        [&] {
+            fill(typed);
+            control<QPushButton>(m_sub1, "SpeedButton4")->setFocus();
+        },
+        &stayedOpen,
+        [&] {
+            focusAfter = m_sub1->focusWidget();
+            for (QLineEdit* edit : m_sub1->findChildren<QLineEdit*>())
+                if (edit->hasSelectedText())
+                    selected << edit->objectName();
+        });
+    QVERIFY(stayedOpen);
+    QCOMPARE(selected, QStringList());
+    QCOMPARE(focusAfter, control<QPushButton>(m_sub1, "SpeedButton4"));
+}
+
+// Esc ends the dialog as "キャンセル" does, and only then.
+void ServerPageTest::escapeIsCancel()
+{
+    bool closedByEscape = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(m_sub1->isVisible());
+        fill(plain(QStringLiteral("名前"), QStringLiteral("http://x.example/"), QStringLiteral("pw")));
+        QTest::keyClick(box("eSvNM"), Qt::Key_Escape);
+        closedByEscape = !m_sub1->isVisible();
+        if (!closedByEscape)
+            m_sub1->reject();
+    });
+    QTest::mouseClick(pageButton("bToroku"), Qt::LeftButton);
+    QVERIFY(closedByEscape);
+    QCOMPARE(list()->topLevelItemCount(), 0);
+    QCOMPARE(m_prompts->messages(), QStringList());
 }
 
 void ServerPageTest::missingFtpFolder()

@@ -128,6 +128,19 @@ TEST(ServerListExport, NamesWithCommaAndQuoteReadBackAndPasswordsAreEmpty)
     EXPECT_NE(bytes->find(codepage::toCp932(QStringLiteral("東京")).bytes), std::string::npos);
 }
 
+// Other programs read the export: a quote before a comma is doubled and nothing else, none of the
+// mark bytes that keep such a value whole in the program's own list file.
+TEST(ServerListExport, IsPlainCsvWithoutMarkBytes)
+{
+    files::SaveResult error;
+    const std::optional<std::string> bytes = registry::exportBytes(
+        { entry(QStringLiteral("say \"hi\",then,"), QStringLiteral("http://a/")) }, &error);
+    ASSERT_TRUE(bytes.has_value()) << error.error.toStdString();
+    EXPECT_EQ(*bytes,
+        R"("say ""hi"",then,","http://a/","","ftp.example.jp","user""x","","/public_html/s/")"
+        "\r\n");
+}
+
 TEST(ServerListExport, ValueWithoutShiftJisFormIsRefused)
 {
     files::SaveResult error;

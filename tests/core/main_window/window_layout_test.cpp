@@ -25,7 +25,8 @@ QStringList overlappingSiblings(const QWidget& root)
 {
     const auto named = [&root](const QWidget* w) {
         // The navigator's hidden receiving view lies behind its main view on purpose.
-        return w->isVisibleTo(&root) && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+        return w->isVisibleTo(&root) && !w->objectName().isEmpty()
+            && !w->objectName().startsWith(QLatin1String("qt_"))
             && w->objectName() != QLatin1String("WebBrowser2");
     };
     QStringList found;
@@ -34,7 +35,8 @@ QStringList overlappingSiblings(const QWidget& root)
         if (!named(a))
             continue;
         for (const QWidget* b : all)
-            if (a < b && named(b) && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+            if (a < b && named(b) && a->parentWidget() == b->parentWidget()
+                && a->geometry().intersects(b->geometry()))
                 found << a->objectName() + QStringLiteral(" / ") + b->objectName();
     }
     return found;
@@ -85,7 +87,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QCOMPARE(QApplication::focusWidget(), m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL")));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://example.jp/"));
-        QCOMPARE(m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL"))->text(), QStringLiteral("http://example.jp/"));
+        QCOMPARE(m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL"))->text(),
+            QStringLiteral("http://example.jp/"));
     }
 
     // Stored by an earlier run or asked for by the window system: either way before the layout
@@ -99,7 +102,10 @@ private slots:
         QVERIFY2(m_window->width() > 1 && m_window->height() > 1, "the window has no minimum size");
         const QStringList found = overlapsOnEveryPage(*m_window);
         QVERIFY2(found.isEmpty(),
-            qPrintable(QStringLiteral("at %1 x %2: %3").arg(m_window->width()).arg(m_window->height()).arg(found.join(QStringLiteral(", ")))));
+            qPrintable(QStringLiteral("at %1 x %2: %3")
+                           .arg(m_window->width())
+                           .arg(m_window->height())
+                           .arg(found.join(QStringLiteral(", ")))));
     }
 
     // A row that is current but not selected must not look selected: the operations act on the
@@ -127,7 +133,8 @@ private slots:
             const QColor base = list->palette().color(QPalette::Active, QPalette::Base);
             const QColor drawn = image.pixelColor(row.left() + 150, row.center().y());
             QVERIFY2(drawn == base,
-                qPrintable(QStringLiteral("%1: %2 instead of %3").arg(QString::fromLatin1(name), drawn.name(), base.name())));
+                qPrintable(QStringLiteral("%1: %2 instead of %3")
+                               .arg(QString::fromLatin1(name), drawn.name(), base.name())));
         }
     }
 
