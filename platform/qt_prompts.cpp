@@ -3,7 +3,10 @@
 
 #include "platform/qt_prompts.h"
 
+#include "platform/file_list_texts.h"
+
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -33,7 +36,11 @@ bool confirmReplace(QWidget* parent, const QString& path)
 // every platform.
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, options.title, options.folder, options.filter);
+    // A folder that does not exist would make Qt start elsewhere and offer the folder's last name
+    // as the file name: the working folder (the current one) takes its place.
+    const QString folder = QFileInfo(options.folder).isDir() ? options.folder : QDir::currentPath();
+    QFileDialog dialog(parent, options.title, folder, options.filter);
+    useJapaneseFileList(dialog);
     dialog.setAcceptMode(mode);
     const bool saveOverExisting = mode == QFileDialog::AcceptSave && options.mustExist;
     dialog.setFileMode(mode == QFileDialog::AcceptOpen || saveOverExisting ? QFileDialog::ExistingFile

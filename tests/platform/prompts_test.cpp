@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
+#include "platform/file_list_texts.h"
 #include "platform/qt_prompts.h"
 #include "platform/recording_prompts.h"
 
@@ -39,6 +40,8 @@ private slots:
     void openDialogTakesOnlyAnExistingFile();
     void saveDialogOverAnExistingFileAsksFirst_data();
     void saveDialogOverAnExistingFileAsksFirst();
+    void openDialogOfAMissingFolderStartsInTheWorkingFolderWithNoName();
+    void fileListSpeaksJapanese();
     void colourDialogAnswerOrCancel();
     void recordingPromptsRecordAndAnswerInOrder();
 
@@ -289,6 +292,42 @@ void TestPrompts::openDialogTakesOnlyAnExistingFile()
         });
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), existing.fileName());
+}
+
+// A folder that does not exist must not turn into a file name ("picture" of "image/picture").
+void TestPrompts::openDialogOfAMissingFolderStartsInTheWorkingFolderWithNoName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QtPrompts prompts;
+    QString folder;
+    QString name = QStringLiteral("<unread>");
+    withDialog(
+        [&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            folder = files->directory().absolutePath();
+            name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            static_cast<QDialog*>(files)->reject();
+        },
+        [&] {
+            return prompts.openFile({ QString(), dir.filePath(QStringLiteral("image/picture")), QString(),
+                QStringLiteral("画像ファイル (*.png)"), QString(), true });
+        });
+    QDir::setCurrent(before);
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(name, QString());
+}
+
+void TestPrompts::fileListSpeaksJapanese()
+{
+    QCOMPARE(prompts::fileKind(QFileInfo(QDir::tempPath())), QStringLiteral("フォルダー"));
+    QCOMPARE(prompts::fileKind(QFileInfo(QStringLiteral("/x/photo.png"))), QStringLiteral("PNG ファイル"));
+    QCOMPARE(prompts::fileKind(QFileInfo(QStringLiteral("/x/README"))), QStringLiteral("ファイル"));
+    QCOMPARE(
+        prompts::fileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7))), QStringLiteral("2026/12/01 09:05"));
 }
 
 void TestPrompts::saveDialogOverAnExistingFileAsksFirst_data()
