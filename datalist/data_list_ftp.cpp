@@ -4,7 +4,7 @@
 
 #include "datalist/rules/kanri_row.h"
 #include "platform/ftp.h"
-#include "registry/ftp_text.h"
+#include "platform/ftp_text.h"
 
 #include <QFile>
 
@@ -48,10 +48,9 @@ FtpStep DataListFtp::open(const ServerEntry& server)
     settings.readTimeout = m_settings.timeout;
     m_ftp = std::make_unique<net::FtpClient>(settings);
     const net::FtpEndpoint endpoint = net::splitFtpHost(host.toStdString(), m_settings.port);
-    if (!m_ftp->connect(endpoint.host, endpoint.port, registry::ftpBytes(user), registry::ftpBytes(password))
-             .ok())
+    if (!m_ftp->connect(endpoint.host, endpoint.port, net::ftpBytes(user), net::ftpBytes(password)).ok())
         return FtpStep::Connect;
-    if (!m_ftp->changeDir(registry::ftpBytes(m_path)).ok())
+    if (!m_ftp->changeDir(net::ftpBytes(m_path)).ok())
         return FtpStep::Directory;
     // Text: the server's LF line ends come as the local ones, the local CR LF go as the server's.
     m_ftp->setType(net::FtpType::Ascii);

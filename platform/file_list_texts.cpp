@@ -26,7 +26,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (files && role == Qt::DisplayRole && (index.column() == kKindColumn || index.column() == kTimeColumn)) {
+        if (files && role == Qt::DisplayRole
+            && (index.column() == kKindColumn || index.column() == kTimeColumn)) {
             const QFileInfo file = files->fileInfo(mapToSource(index));
             return index.column() == kKindColumn ? fileKind(file) : fileTime(file.lastModified());
         }

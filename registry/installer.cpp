@@ -3,8 +3,8 @@
 #include "registry/installer.h"
 
 #include "platform/ftp.h"
+#include "platform/ftp_text.h"
 #include "platform/prompts.h"
-#include "registry/ftp_text.h"
 #include "registry/server_rules.h"
 #include "server/templates/server_templates.h"
 
@@ -110,12 +110,13 @@ struct Transfer
         const QString folder = installFolder(target.ftpPath);
         // A host name holds no blanks; the surrounding ones of a pasted name are dropped.
         const net::FtpEndpoint endpoint = net::splitFtpHost(target.ftpHost.toStdString(), settings.ftpPort);
-        if (!ftp.connect(endpoint.host, endpoint.port, ftpBytes(target.ftpUser), ftpBytes(target.ftpPassword))
+        if (!ftp.connect(endpoint.host, endpoint.port, net::ftpBytes(target.ftpUser),
+                    net::ftpBytes(target.ftpPassword))
                  .ok()) {
             prompts.message(QStringLiteral("FTP接続に失敗しました"));
             return false;
         }
-        if (!ftp.changeDir(ftpBytes(folder)).ok()) {
+        if (!ftp.changeDir(net::ftpBytes(folder)).ok()) {
             prompts.message(QStringLiteral("ディレクトリ移動に失敗しました\n") + folder);
             return false;
         }

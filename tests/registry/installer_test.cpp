@@ -123,6 +123,16 @@ TEST_F(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
     EXPECT_NE(readFile(siteDir / "index.php"), "old");
 }
 
+// Japanese names reach the host as its FTP server expects them (Shift-JIS on the wire).
+TEST_F(InstallerTest, FolderWithAJapaneseNameIsReached)
+{
+    const std::string folder = "短縮 リンク";
+    fs::create_directories(siteDir / folder);
+    target.ftpPath += QStringLiteral("/") + QString::fromStdString(folder);
+    ASSERT_TRUE(install()) << prompts.messages().join(u'|').toStdString();
+    EXPECT_TRUE(fs::is_regular_file(siteDir / folder / "index.php"));
+}
+
 TEST_F(InstallerTest, PortNamedInTheHostBoxWinsOverTheDefault)
 {
     target.ftpHost = QStringLiteral(" 127.0.0.1:%1 ").arg(env.ftpPort);

@@ -5,7 +5,7 @@
 One virtual user over one folder, on a free port of 127.0.0.1 that is written to
 --port-file once the server listens. ASCII-mode uploads are stored with LF line ends
 (CR LF becomes LF) as the FTP servers of shared hosts do; binary uploads and every
-download are stored or sent unchanged.
+download are stored or sent unchanged. File names are Shift-JIS on the wire, UTF-8 on disk.
 
 Runs under /usr/bin/python3, which has pyftpdlib.
 """
@@ -51,6 +51,15 @@ class AsciiStoringDTPHandler(DTPHandler):
                 self.file_obj.write(b"\r")
         super().handle_close()
 
+class ShiftJisFTPHandler(FTPHandler):
+    """Commands in Shift-JIS, names on disk in UTF-8, as on Japanese shared hosts whose FTP
+    server converts between the two: a folder "画像" made by the web space's file manager is
+    the folder that a Shift-JIS FTP client reaches."""
+
+    def decode(self, bytes):
+        return bytes.decode("cp932", self.unicode_errors)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -67,7 +76,7 @@ def main():
     # Full rights inside the root, as a hosting account has over its own space.
     authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
 
-    handler = FTPHandler
+    handler = ShiftJisFTPHandler
     handler.authorizer = authorizer
     handler.dtp_handler = AsciiStoringDTPHandler
     handler.passive_ports = None  # any free port

@@ -96,6 +96,7 @@ private slots:
     void startsAsCreatedAndKeepsItsStateBetweenOpenings();
     void uploadsIntoImagesAndBuildsTheTag_data();
     void uploadsIntoImagesAndBuildsTheTag();
+    void uploadsIntoAFolderWithAJapaneseName();
     void samePictureNameIsReplaced();
     void urlPageNeedsMoreThanNineBytes_data();
     void urlPageNeedsMoreThanNineBytes();
@@ -206,6 +207,28 @@ void PicDialogTest::uploadsIntoImagesAndBuildsTheTag()
     QCOMPARE(picture.status, 200L);
     QCOMPARE(QByteArray::fromStdString(picture.body), bytes);
     QCOMPARE(w.site().exists("images/keep.txt"), imagesThere);
+}
+
+// The same FTP values as the installer's and the data list's: a folder with a Japanese name works
+// for the picture upload too.
+void PicDialogTest::uploadsIntoAFolderWithAJapaneseName()
+{
+    const std::string folder = "画像 フォルダ";
+    ShorteningWindow w(*m_env, "pic-japanese", [&](ServerEntry server) {
+        server.ftpPath += QString::fromStdString(folder) + QStringLiteral("/");
+        return std::vector<ServerEntry> { server };
+    });
+    w.site().write(folder + "/keep.txt", "kept");
+    prepareShortening(w);
+    const QString path = picturePath(w, QStringLiteral("jp.png"));
+    const QByteArray bytes = writePicture(path, Qt::yellow);
+    w.prompts().answerOpenFile(path);
+    QVERIFY(withPicDialog(w, [](TfrmPIC& dialog) {
+        click(dialog, "bSansyo");
+        click(dialog, "bOk");
+    }));
+    QCOMPARE(w.prompts().messages(), QStringList());
+    QCOMPARE(QByteArray::fromStdString(w.site().read(folder + "/images/jp.png")), bytes);
 }
 
 void PicDialogTest::samePictureNameIsReplaced()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
-#include "registry/ftp_text.h"
+#include "platform/ftp_text.h"
 
 #include "platform/codepage.h"
 
-namespace registry {
+namespace net {
 
 std::string ftpBytes(const QString& text)
 {
@@ -12,4 +12,4 @@ std::string ftpBytes(const QString& text)
     return local.ok() ? local.bytes : text.toStdString();
 }
 
-} // namespace registry
+} // namespace net
