@@ -5,9 +5,12 @@
 
 #include "analysis/kaiseki_page.h"
 #include "analysis/tfrm_kaiseki.h"
+#include "datalist/access_reset.h"
+#include "datalist/close_backup.h"
 #include "datalist/data_page.h"
 #include "datalist/link_check.h"
 #include "datalist/list_tools.h"
+#include "datalist/page_guards.h"
 #include "datalist/tfrm_sub2.h"
 #include "maintenance/version_check.h"
 #include "navigator/tfrm_ebooks.h"
@@ -40,7 +43,10 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new CsvBatchPage(main, m_IdHTTP1);
     new ThreeWayButton(main, *frmDouji);
     auto* listTools = new ListTools(main);
-    new LinkCheck(main, *listTools);
+    auto* linkCheck = new LinkCheck(main, *listTools);
+    new AccessReset(main, m_IdHTTP1);
+    new CloseBackup(main, m_IdHTTP1, *linkCheck);
+    new PageGuards(main);
     new KaisekiPage(main, m_IdHTTP1, *frmKaiseki);
     new DataPage(main, m_IdHTTP1, *frmSub2);
     // Yes to an update ends the program as a quit of its message loop: the windows then close

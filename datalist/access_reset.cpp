@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/access_reset.h"
+
+#include "core/main_window/tfrm_main.h"
+#include "datalist/kanri_rows.h"
+#include "datalist/rules/short_string.h"
+#include "platform/prompts.h"
+#include "server/client/script_client.h"
+#include "shortening/rules/messages.h"
+#include "shortening/selected_server.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+using namespace datalist;
+
+namespace {
+
+// A message box breaks the line at "\n".
+const char16_t kResetQuestion[]
+    = u"サーバー上のアクセスログを初期化します\n時系列データも消去されます\nよろしいですか？";
+
+// The answers of logdel.php after which the log is empty: emptied now, or there was none.
+bool logIsEmptyAfter(const net::HttpResult& answer)
+{
+    return answer.ok()
+        && (answer.body.find(">OK<") != std::string::npos || answer.body.find(">ND<") != std::string::npos);
+}
+
+} // namespace
+
+AccessReset::AccessReset(TfrmMain& window, ScriptClient& client)
+    : QObject(&window)
+    , m_window(window)
+    , IdHTTP1(client)
+{
+    auto* bLOGDEL = m_window.findChild<QPushButton*>(QStringLiteral("bLOGDEL"));
+    Q_ASSERT(bLOGDEL);
+    connect(bLOGDEL, &QPushButton::clicked, this, &AccessReset::bLOGDELClick);
+}
+
+AccessReset::~AccessReset() = default;
+
+void AccessReset::bLOGDELClick()
+{
+    auto* LvKanri = m_window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+    QTreeWidgetItem* row = currentRow(*LvKanri);
+    if (!row) {
+        m_window.prompts().message(shortening::msg::notSelected.toString());
+        return;
+    }
+    if (!m_window.prompts().question(QString::fromUtf16(kResetQuestion)))
+        return;
+    // The client as it is: no fresh conversation, no operation check. Failures end silently.
+    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    if (selection.refusal())
+        return;
+    const QString scriptUrl = selection.entry->scriptUrl;
+    if (!IdHTTP1.script_login(scriptUrl, selection.entry->authPassword))
+        return;
+    const QString shortString = shortStringOf(row->text(kShortUrlColumn));
+    const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl)
+        + "logdel.php?string=" + QUrl::toPercentEncoding(shortString).toStdString());
+    // Only the current row, even with several selected; the zero reaches the server's list with
+    // the next upload. A log the server did not empty keeps its count.
+    if (logIsEmptyAfter(answer) && LvKanri->indexOfTopLevelItem(row) >= 0)
+        row->setText(kAccessCountColumn, QStringLiteral("0"));
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/close_backup.h"
+
+#include "core/main_window/tfrm_main.h"
+#include "datalist/link_check.h"
+#include "platform/blocking_call.h"
+#include "platform/prompts.h"
+#include "platform/transfer_limits.h"
+#include "server/client/script_client.h"
+#include "shortening/rules/messages.h"
+#include "shortening/selected_server.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+namespace msg = shortening::msg;
+
+namespace {
+
+const char16_t kBackupQuestion[] = u"サーバー上の短縮データをバックアップしますか？";
+const char16_t kBackupDone[] = u"バックアップ完了.";
+const char16_t kBackupFailed[] = u"バックアップできませんでした.";
+const char16_t kNoDataList[] = u"サーバー上に短縮管理データが存在しません.";
+
+const char* const kBackupControls[] = { "cboSelectSV", "bDL", "bEdit", "bDEL", "bUL", "bKaiseki", "bSave" };
+
+bool contains(const std::string& body, const char* marker)
+{
+    return body.find(marker) != std::string::npos;
+}
+
+} // namespace
+
+CloseBackup::CloseBackup(TfrmMain& window, ScriptClient& client, LinkCheck& linkCheck)
+    : QObject(&window)
+    , m_window(window)
+    , IdHTTP1(client)
+    , m_linkCheck(linkCheck)
+{
+    m_window.installEventFilter(this);
+}
+
+CloseBackup::~CloseBackup() = default;
+
+bool CloseBackup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_window || event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    // A close while another handler waits for the network is the window's to put off.
+    if (net::blockingCallUnderWay() && m_offer != Offer::Asking)
+        return false;
+    switch (m_offer) {
+    case Offer::NotYet:
+        m_offer = Offer::Asking;
+        FormClose();
+        m_offer = Offer::Made;
+        return false; // the window closes in every case
+    case Offer::Asking:
+        // Asked again while the question or the backup runs: the first close decides.
+        event->ignore();
+        return true;
+    case Offer::Made:
+        return false;
+    }
+    return false;
+}
+
+void CloseBackup::FormClose()
+{
+    // The check would go on touching rows while the window goes away.
+    if (m_linkCheck.running())
+        m_linkCheck.bTeisiClick();
+    prompts::Prompts& prompts = m_window.prompts();
+    if (!prompts.question(QString::fromUtf16(kBackupQuestion)))
+        return;
+    // A close asked for during an earlier request cancelled the transfers; this one goes on.
+    net::resumeTransfers();
+    const bool made = ServerBackUp();
+    prompts.message(QString::fromUtf16(made ? kBackupDone : kBackupFailed));
+}
+
+void CloseBackup::setBackupControls(bool enabled)
+{
+    for (const char* name : kBackupControls) {
+        if (auto* control = m_window.findChild<QWidget*>(QString::fromLatin1(name)))
+            control->setEnabled(enabled);
+    }
+}
+
+bool CloseBackup::ServerBackUp()
+{
+    prompts::Prompts& prompts = m_window.prompts();
+    IdHTTP1.reset_client();
+    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    if (const std::optional<QString> refusal = selection.refusal()) {
+        prompts.message(*refusal);
+        return false;
+    }
+    const QString scriptUrl = selection.entry->scriptUrl;
+    setBackupControls(false);
+    // Given back whatever the outcome; the upload stays off.
+    struct Restore
+    {
+        CloseBackup& backup;
+        ~Restore()
+        {
+            backup.setBackupControls(true);
+            if (auto* bUL = backup.m_window.findChild<QWidget*>(QStringLiteral("bUL")))
+                bUL->setEnabled(false);
+        }
+    } restore { *this };
+
+    if (!IdHTTP1.check_proc(scriptUrl)) {
+        prompts.message(msg::scriptNotRunning.toString());
+        return false;
+    }
+    if (!IdHTTP1.script_login(scriptUrl, selection.entry->authPassword)) {
+        prompts.message(msg::loginError.toString());
+        return false;
+    }
+    const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=bk");
+    if (!answer.ok()) {
+        IdHTTP1.reset_client();
+        prompts.message(msg::loginError.toString());
+        return false;
+    }
+    if (contains(answer.body, ">OK<"))
+        return true;
+    if (contains(answer.body, ">ND<"))
+        prompts.message(QString::fromUtf16(kNoDataList));
+    return false;
+}
