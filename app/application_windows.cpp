@@ -13,6 +13,7 @@
 #include "datalist/page_guards.h"
 #include "datalist/tfrm_sub2.h"
 #include "maintenance/version_check.h"
+#include "navigator/navigator_page.h"
 #include "navigator/tfrm_ebooks.h"
 #include "registry/server_page.h"
 #include "registry/tfrm_sub1.h"
@@ -52,6 +53,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end.
     new VersionCheck(main, [] { QCoreApplication::quit(); });
+    new NavigatorPage(main);
 
     // Tab moves on from every multi-line box of every window, as multi-line boxes do on Windows;
     // a tab character in a tag box would only end up in the copied tag.

@@ -13,9 +13,16 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <unistd.h>
+
 // The program takes no arguments; argc and argv only reach Qt.
 int main(int argc, char* argv[])
 {
+    // The navigator's browser engine cannot start its sandbox as root; only then it runs without.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The browser views share the window's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The names of the settings store, also used for the per-user data folder.
     QApplication::setOrganizationName(QStringLiteral("vomra"));

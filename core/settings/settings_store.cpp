@@ -44,6 +44,7 @@ constexpr IntKey windowLeft { "WINDOW/LEFT", -99 };
 constexpr IntKey windowHeight { "WINDOW/HEIGHT", 700 };
 constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
 constexpr const char* updateServerKey = "config/upserver"; // empty by default: no update server
+constexpr const char* navigatorSection = "navigator";
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -234,6 +235,17 @@ ReadResult SettingsStore::read() const
 files::SaveResult SettingsStore::writeSelectorPosition(int position)
 {
     putInt(*m_settings, svindex.path, position);
+    return syncResult(*m_settings);
+}
+
+QString SettingsStore::readNavigatorText(const char* key) const
+{
+    return m_settings->value(keyPath(navigatorSection, key)).toString();
+}
+
+files::SaveResult SettingsStore::writeNavigatorText(const char* key, const QString& value)
+{
+    m_settings->setValue(keyPath(navigatorSection, key), value);
     return syncResult(*m_settings);
 }
 

@@ -101,6 +101,10 @@ public:
     // default, when the user has set none, and then nothing is ever requested from it.
     QString updateServer() const;
     files::SaveResult writeUpdateServer(const QString& address);
+    // The navigator's address settings: plain texts of the section "navigator", whose keys and
+    // defaults the navigator keeps in one table of its own. Empty when the store has none.
+    QString readNavigatorText(const char* key) const;
+    files::SaveResult writeNavigatorText(const char* key, const QString& value);
 
 private:
     std::unique_ptr<QSettings> m_settings;

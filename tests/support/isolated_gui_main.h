@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace test_support {
 
 template<typename Test> int runIsolated(int argc, char* argv[])
@@ -20,6 +22,10 @@ template<typename Test> int runIsolated(int argc, char* argv[])
         return 1;
     for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
         qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    // The main window carries the navigator's browser views; as root their engine runs unsandboxed.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (!QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).fileName().startsWith(home.path()))
         qFatal("the settings store is not isolated");

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "navigator/affiliate_service.h"
+
+namespace navigator {
+
+const std::array<AffiliateService, kAffiliateServiceCount> kAffiliateServices { {
+    { 0, "TabSheet9", u"インフォトップ", true, u"ログインID", u"インフォトップアフィリエイト" },
+    { 1, "TabSheet10", u"インフォカート", true, u"ログインID", u"インフォカートアフィリエイト" },
+    { 2, "TabSheet11", u"アマゾン", true, u"メールアドレス", u"アマゾンアフィリエイト" },
+    { 3, "TabSheet12", u"A8", true, u"ログインID", u"A8" },
+    { 4, "TabSheet13", u"ヤフオク", false, u"ログインID", u"ヤフオクアフィリエイト" },
+    { 5, "TabSheet14", u"モバ８", false, u"ログインID", u"モバ８" },
+    { 6, "TabSheet15", u"アクトレ", true, u"ログインID", u"アクトレ" },
+    { 7, "TabSheet16", u"メルぞう", true, u"ログインID", u"メルぞう" },
+} };
+
+QString idMessage(const AffiliateService& service)
+{
+    return QString::fromUtf16(service.messagePrefix) + QStringLiteral("：ログインIDを入力してください.");
+}
+
+QString passwordMessage(const AffiliateService& service)
+{
+    return QString::fromUtf16(service.messagePrefix) + QStringLiteral("：ログインパスワードを入力してください.");
+}
+
+QString loginFailedMessage()
+{
+    return QStringLiteral("ログインできません.");
+}
+
+QString trimmedField(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace navigator

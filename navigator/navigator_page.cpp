@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "navigator/navigator_page.h"
+
+#include "core/main_window/tfrm_main.h"
+#include "navigator/auto_login.h"
+#include "navigator/page_source.h"
+#include "navigator/silent_page.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+NavigatorPage::NavigatorPage(TfrmMain& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("NavigatorPage"));
+    // One persistent profile in the per-user data folder: the cookies of the services stay
+    // between runs, as in a browser.
+    m_profile = new QWebEngineProfile(QStringLiteral("navigator"), this);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    m_source = new navigator::PageSource(*m_profile, this);
+
+    TabSheet5 = window.findChild<QWidget*>(QStringLiteral("TabSheet5"));
+    eURL = window.findChild<QLineEdit*>(QStringLiteral("eURL"));
+    TimerTimeout = window.findChild<QTimer*>(QStringLiteral("TimerTimeout"));
+    Q_ASSERT(TabSheet5 && eURL && TimerTimeout);
+    connect(TimerTimeout, &QTimer::timeout, this, &NavigatorPage::TimerTimeoutTimer);
+
+    // WebBrowser2 first, so that the main view stays on top of it in their shared cell.
+    WebBrowser2 = replacePlaceholder("WebBrowser2", window.findChild<QWidget*>(QStringLiteral("WebBrowser2")));
+    WebBrowser1 = replacePlaceholder("WebBrowser1", window.findChild<QWidget*>(QStringLiteral("WebBrowser1")));
+    WebBrowser1->raise();
+    WebBrowser3 = window.findChild<QWidget*>(QStringLiteral("WebBrowser3"));
+
+    auto* const mainPage = static_cast<SilentPage*>(WebBrowser1->page());
+    mainPage->newWindow = [this] { return WebBrowser1NewWindow2(); };
+    connect(mainPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            m_committedSinceStart = false;
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            if (!m_committedSinceStart)
+                WebBrowser1NavigateComplete2();
+            WebBrowser1DocumentComplete();
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            break;
+        }
+    });
+    connect(mainPage, &QWebEnginePage::urlChanged, this, [this] {
+        m_committedSinceStart = true;
+        WebBrowser1NavigateComplete2();
+    });
+
+    const std::pair<const char*, void (NavigatorPage::*)()> buttons[] = {
+        { "bBack", &NavigatorPage::bBackClick },
+        { "bGo", &NavigatorPage::bGoClick },
+        { "bRef", &NavigatorPage::bRefClick },
+        { "bStop", &NavigatorPage::bStopClick },
+    };
+    for (const auto& [name, handler] : buttons)
+        connect(window.findChild<QAbstractButton*>(QLatin1String(name)), &QAbstractButton::clicked, this, handler);
+    connect(eURL, &QLineEdit::returnPressed, this, &NavigatorPage::eURLKeyPress);
+
+    reloadHosts();
+    attachAddressSync();
+    m_autoLogin = new navigator::AutoLogin(*this);
+}
+
+NavigatorPage::~NavigatorPage()
+{
+    // The pages must go before the profile they were made with.
+    delete WebBrowser3;
+    delete WebBrowser1;
+    delete WebBrowser2;
+}
+
+QWebEngineView* NavigatorPage::replacePlaceholder(const char* name, QWidget* placeholder)
+{
+    auto* const view = new QWebEngineView(placeholder->parentWidget());
+    view->setPage(new SilentPage(m_profile, view));
+    view->setObjectName(QLatin1String(name));
+    // Same place in the tab's layout, so the main view keeps covering WebBrowser2.
+    delete placeholder->parentWidget()->layout()->replaceWidget(placeholder, view);
+    view->setVisible(placeholder->isVisibleTo(placeholder->parentWidget()));
+    delete placeholder;
+    return view;
+}
+
+void NavigatorPage::reloadHosts()
+{
+    m_hosts = navigator::readServiceHosts(m_window.settingsStore());
+}
+
+void NavigatorPage::setWaitTimeoutMs(int milliseconds)
+{
+    TimerTimeout->setInterval(milliseconds);
+}
+
+QUrl NavigatorPage::currentAddress() const
+{
+    return WebBrowser1->url();
+}
+
+void NavigatorPage::readSource(std::function<void(std::optional<QByteArray>)> done)
+{
+    m_source->read(*WebBrowser1->page(), [done = std::move(done)](const navigator::SourceRead& read) {
+        done(read.status == navigator::SourceRead::Read ? std::optional<QByteArray>(read.bytes) : std::nullopt);
+    });
+}
+
+// The navigation buttons fail silently: an empty history or nothing loaded does nothing.
+void NavigatorPage::bBackClick()
+{
+    if (WebBrowser1->history()->canGoBack())
+        WebBrowser1->back();
+}
+
+void NavigatorPage::bGoClick()
+{
+    if (WebBrowser1->history()->canGoForward())
+        WebBrowser1->forward();
+}
+
+void NavigatorPage::bRefClick()
+{
+    WebBrowser1->reload();
+}
+
+void NavigatorPage::bStopClick()
+{
+    WebBrowser1->stop();
+}
+
+void NavigatorPage::eURLKeyPress()
+{
+    // Loaded as typed: no check, no scheme added.
+    WebBrowser1->load(QUrl(eURL->text()));
+}
+
+void NavigatorPage::attachAddressSync()
+{
+    m_navigateCompleteAttached = true;
+    m_documentCompleteAttached = true;
+}
+
+void NavigatorPage::detachAddressSync()
+{
+    m_navigateCompleteAttached = false;
+    m_documentCompleteAttached = false;
+}
+
+void NavigatorPage::WebBrowser1NavigateComplete2()
+{
+    if (m_navigateCompleteAttached)
+        addressSync();
+}
+
+void NavigatorPage::WebBrowser1DocumentComplete()
+{
+    if (m_documentCompleteAttached)
+        addressSync();
+}
+
+void NavigatorPage::addressSync()
+{
+    eURL->setText(WebBrowser1->url().toString());
+    if (m_window.loginActive) {
+        detachAddressSync();
+        pageDone = true;
+    }
+}
+
+QWebEnginePage* NavigatorPage::WebBrowser1NewWindow2()
+{
+    if (WebBrowser1->url().toString().contains(QLatin1String("accesstrade"))) {
+        delete WebBrowser3;
+        auto* const popup = new QWebEngineView(TabSheet5);
+        auto* const page = new SilentPage(m_profile, popup);
+        popup->setPage(page);
+        popup->setObjectName(QStringLiteral("WebBrowser3"));
+        page->beforeNavigate = [this](const QUrl& target) { WebBrowser3BeforeNavigate2(target); };
+        WebBrowser3 = popup;
+        m_popupAligned = true;
+        TabSheet5->installEventFilter(this);
+        popup->setGeometry(TabSheet5->rect());
+        popup->show();
+        popup->raise();
+        return page;
+    }
+    // A fresh page in WebBrowser2 for every window: a page already showing a document cannot
+    // take another window's.
+    QWebEnginePage* const previous = WebBrowser2->page();
+    auto* const page = new SilentPage(m_profile, WebBrowser2);
+    WebBrowser2->setPage(page);
+    connect(page, &QWebEnginePage::loadFinished, this, &NavigatorPage::WebBrowser2DocumentComplete);
+    if (previous)
+        previous->deleteLater();
+    return page;
+}
+
+void NavigatorPage::WebBrowser2DocumentComplete()
+{
+    WebBrowser1->load(WebBrowser2->url());
+}
+
+void NavigatorPage::WebBrowser3BeforeNavigate2(const QUrl& target)
+{
+    if (target.toString().contains(QLatin1String("categoryInfo.do")))
+        return;
+    // Out of the tab's alignment and out of sight; its own navigation goes on unseen.
+    if (WebBrowser3) {
+        m_popupAligned = false;
+        WebBrowser3->resize(0, 0);
+        WebBrowser3->hide();
+    }
+    WebBrowser1->load(target);
+}
+
+bool NavigatorPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TabSheet5 && event->type() == QEvent::Resize && m_popupAligned && WebBrowser3)
+        WebBrowser3->setGeometry(TabSheet5->rect());
+    return QObject::eventFilter(watched, event);
+}
+
+void NavigatorPage::TimerTimeoutTimer()
+{
+    TimerTimeout->stop();
+    timedOut = true;
+}
