@@ -22,7 +22,8 @@ QString idMessage(const AffiliateService& service)
 
 QString passwordMessage(const AffiliateService& service)
 {
-    return QString::fromUtf16(service.messagePrefix) + QStringLiteral("：ログインパスワードを入力してください.");
+    return QString::fromUtf16(service.messagePrefix)
+        + QStringLiteral("：ログインパスワードを入力してください.");
 }
 
 QString loginFailedMessage()

@@ -107,9 +107,10 @@ void AutoLogin::bLoginClick()
     } idle { *this };
 
     using Procedure = void (AutoLogin::*)();
-    static constexpr Procedure procedures[kAffiliateServiceCount] = { &AutoLogin::login_proc01,
-        &AutoLogin::login_proc02, &AutoLogin::login_proc03, &AutoLogin::login_proc04, &AutoLogin::login_proc05,
-        &AutoLogin::login_proc06, &AutoLogin::login_proc07, &AutoLogin::login_proc08 };
+    static constexpr Procedure procedures[kAffiliateServiceCount]
+        = { &AutoLogin::login_proc01, &AutoLogin::login_proc02, &AutoLogin::login_proc03,
+              &AutoLogin::login_proc04, &AutoLogin::login_proc05, &AutoLogin::login_proc06,
+              &AutoLogin::login_proc07, &AutoLogin::login_proc08 };
     try {
         (this->*procedures[index])();
     } catch (const std::exception&) {
@@ -127,8 +128,8 @@ void AutoLogin::readSource(QByteArray& source)
     m_page.GetSource(source);
 }
 
-bool AutoLogin::fillLogin(const QString& origin, const QString& idType, const QString& idName, const QString& id,
-    const QString& passwordName, const QString& password)
+bool AutoLogin::fillLogin(const QString& origin, const QString& idType, const QString& idName,
+    const QString& id, const QString& passwordName, const QString& password)
 {
     // A password goes only into a page of its own service: a login page that turned up on any
     // other host (a redirect elsewhere) gets nothing.
@@ -138,7 +139,8 @@ bool AutoLogin::fillLogin(const QString& origin, const QString& idType, const QS
         != origin)
         return false;
     m_page.AutoInput(QStringLiteral("input"), idType, idName, id);
-    return m_page.AutoInputAt(origin, QStringLiteral("input"), QStringLiteral("password"), passwordName, password);
+    return m_page.AutoInputAt(
+        origin, QStringLiteral("input"), QStringLiteral("password"), passwordName, password);
 }
 
 // Infotop; the source is used as delivered.
@@ -155,8 +157,8 @@ void AutoLogin::login_proc01()
         if (!fillLogin(https(host, ""), QStringLiteral("text"), QStringLiteral("pds[id_txt]"), trimmedId(),
                 QStringLiteral("pds[pw_txt]"), trimmedPassword()))
             return fail();
-        if (!m_page.WaitClick(QStringLiteral("input"), QStringLiteral("submit"), QString(), QStringLiteral("ログイン"),
-                2, 1))
+        if (!m_page.WaitClick(QStringLiteral("input"), QStringLiteral("submit"), QString(),
+                QStringLiteral("ログイン"), 2, 1))
             return fail();
     }
     if (!m_page.WaitNavigate(https(host, "/afi/order/"), 2))
@@ -228,8 +230,8 @@ void AutoLogin::logoutFirstLogin(const QString& host, const QString& buttonType,
         return;
     if (!m_page.WaitNavigate(http(host, "/"), 2))
         return;
-    if (!fillLogin(http(host, ""), QStringLiteral("text"), QStringLiteral("login"), trimmedId(), QStringLiteral("passwd"),
-            trimmedPassword()))
+    if (!fillLogin(http(host, ""), QStringLiteral("text"), QStringLiteral("login"), trimmedId(),
+            QStringLiteral("passwd"), trimmedPassword()))
         return fail();
     if (!m_page.WaitClick(QStringLiteral("input"), buttonType, buttonName, QString(), 2, 1))
         return fail();
@@ -282,10 +284,11 @@ void AutoLogin::login_proc07()
         return;
     if (!m_page.WaitNavigate(http(hosts.accessTradeTop, "/"), 2))
         return;
-    if (!fillLogin(http(hosts.accessTradeTop, ""), QStringLiteral("text"), QStringLiteral("userId"), trimmedId(),
-            QStringLiteral("userPass"), trimmedPassword()))
+    if (!fillLogin(http(hosts.accessTradeTop, ""), QStringLiteral("text"), QStringLiteral("userId"),
+            trimmedId(), QStringLiteral("userPass"), trimmedPassword()))
         return fail();
-    if (!m_page.WaitClick(QStringLiteral("input"), QStringLiteral("submit"), QString(), QStringLiteral("ログイン"), 2, 1))
+    if (!m_page.WaitClick(
+            QStringLiteral("input"), QStringLiteral("submit"), QString(), QStringLiteral("ログイン"), 2, 1))
         return fail();
     QByteArray source;
     readSource(source);
@@ -302,8 +305,8 @@ void AutoLogin::login_proc08()
     QByteArray source;
     readSource(source);
     if (contains(source, "p_aPubLogin[publisher_id]")) {
-        if (!fillLogin(http(host, ""), QStringLiteral("text"), QStringLiteral("p_aPubLogin[publisher_id]"), trimmedId(),
-                QStringLiteral("p_aPubLogin[password]"), trimmedPassword()))
+        if (!fillLogin(http(host, ""), QStringLiteral("text"), QStringLiteral("p_aPubLogin[publisher_id]"),
+                trimmedId(), QStringLiteral("p_aPubLogin[password]"), trimmedPassword()))
             return fail();
         if (!m_page.WaitClick2(QStringLiteral("input"), QStringLiteral("button"), QString(), 2))
             return fail();

@@ -118,8 +118,8 @@ bool NavigatorPage::clickTarget(const QString& tag,
     return waitingLoop();
 }
 
-bool NavigatorPage::WaitClick(
-    const QString& tag, const QString& type, const QString& name, const QString& value, int event, int occurrence)
+bool NavigatorPage::WaitClick(const QString& tag, const QString& type, const QString& name,
+    const QString& value, int event, int occurrence)
 {
     return clickTarget(
         tag,
@@ -132,30 +132,35 @@ bool NavigatorPage::WaitClick(
 bool NavigatorPage::WaitClick2(const QString& tag, const QString& type, const QString& className, int event)
 {
     return clickTarget(
-        tag, [&](const std::vector<ElementInfo>& found) { return navigator::waitClick2Target(found, type, className); },
+        tag,
+        [&](const std::vector<ElementInfo>& found) {
+            return navigator::waitClick2Target(found, type, className);
+        },
         event);
 }
 
 bool NavigatorPage::WaitClick3(const QString& tag, const QString& id, int event)
 {
     return clickTarget(
-        tag, [&](const std::vector<ElementInfo>& found) { return navigator::waitClick3Target(found, id); }, event);
+        tag, [&](const std::vector<ElementInfo>& found) { return navigator::waitClick3Target(found, id); },
+        event);
 }
 
 bool NavigatorPage::WaitClickInfoCartLogin(int event)
 {
     return clickTarget(
-        QStringLiteral("a"), [](const std::vector<ElementInfo>& found) { return navigator::infoCartLoginTarget(found); },
-        event);
+        QStringLiteral("a"),
+        [](const std::vector<ElementInfo>& found) { return navigator::infoCartLoginTarget(found); }, event);
 }
 
-void NavigatorPage::AutoInput(const QString& tag, const QString& type, const QString& name, const QString& value)
+void NavigatorPage::AutoInput(
+    const QString& tag, const QString& type, const QString& name, const QString& value)
 {
     AutoInputAt(QString(), tag, type, name, value);
 }
 
-bool NavigatorPage::AutoInputAt(
-    const QString& requiredOrigin, const QString& tag, const QString& type, const QString& name, const QString& value)
+bool NavigatorPage::AutoInputAt(const QString& requiredOrigin, const QString& tag, const QString& type,
+    const QString& name, const QString& value)
 {
     const std::optional<std::vector<ElementInfo>> found = elements(tag);
     if (!found)

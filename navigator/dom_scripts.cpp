@@ -42,8 +42,8 @@ QString clickElementScript(const QString& tag, int position)
         .arg(scriptString(tag), QString::number(position));
 }
 
-QString fillElementsScript(
-    const QString& tag, const std::vector<int>& positions, const QString& value, const QString& requiredOrigin)
+QString fillElementsScript(const QString& tag, const std::vector<int>& positions, const QString& value,
+    const QString& requiredOrigin)
 {
     QStringList indices;
     for (const int position : positions)
@@ -55,7 +55,8 @@ QString fillElementsScript(
   [%2].forEach(function (i) { if (list[i]) { list[i].value = %3; ++filled; } });
   return filled;
 })())")
-        .arg(scriptString(tag), indices.join(QLatin1Char(',')), scriptString(value), scriptString(requiredOrigin));
+        .arg(scriptString(tag), indices.join(QLatin1Char(',')), scriptString(value),
+            scriptString(requiredOrigin));
 }
 
 QString contentTypeScript()

@@ -25,15 +25,17 @@ std::vector<ElementInfo> elementsFromScript(const QVariant& result)
     elements.reserve(static_cast<std::size_t>(list.size()));
     for (const QVariant& item : list) {
         const QVariantMap map = item.toMap();
-        const auto text = [&map](const char* key) { return map.value(QLatin1String(key)).toString(); };
-        elements.push_back({ text("type"), text("value"), text("name"), text("className"), text("id"), text("href"),
-            text("innerText") });
+        const auto text = [&map](const char* key) {
+            return map.value(QLatin1String(key)).toString();
+        };
+        elements.push_back({ text("type"), text("value"), text("name"), text("className"), text("id"),
+            text("href"), text("innerText") });
     }
     return elements;
 }
 
-std::optional<int> waitClickTarget(
-    const std::vector<ElementInfo>& elements, const QString& type, const QString& name, const QString& value, int occurrence)
+std::optional<int> waitClickTarget(const std::vector<ElementInfo>& elements, const QString& type,
+    const QString& name, const QString& value, int occurrence)
 {
     int count = 0;
     return firstMatch(elements, [&](const ElementInfo& element) {
@@ -43,10 +45,11 @@ std::optional<int> waitClickTarget(
     });
 }
 
-std::optional<int> waitClick2Target(const std::vector<ElementInfo>& elements, const QString& type, const QString& className)
+std::optional<int> waitClick2Target(
+    const std::vector<ElementInfo>& elements, const QString& type, const QString& className)
 {
-    return firstMatch(
-        elements, [&](const ElementInfo& element) { return element.type == type && element.className == className; });
+    return firstMatch(elements,
+        [&](const ElementInfo& element) { return element.type == type && element.className == className; });
 }
 
 std::optional<int> waitClick3Target(const std::vector<ElementInfo>& elements, const QString& id)
@@ -57,11 +60,13 @@ std::optional<int> waitClick3Target(const std::vector<ElementInfo>& elements, co
 std::optional<int> infoCartLoginTarget(const std::vector<ElementInfo>& elements)
 {
     return firstMatch(elements, [](const ElementInfo& element) {
-        return element.href == QLatin1String("javascript:void(0);") && element.innerText == QStringLiteral("ログイン");
+        return element.href == QLatin1String("javascript:void(0);")
+            && element.innerText == QStringLiteral("ログイン");
     });
 }
 
-std::vector<int> autoInputTargets(const std::vector<ElementInfo>& elements, const QString& type, const QString& name)
+std::vector<int> autoInputTargets(
+    const std::vector<ElementInfo>& elements, const QString& type, const QString& name)
 {
     std::vector<int> targets;
     for (std::size_t i = 0; i < elements.size(); ++i)

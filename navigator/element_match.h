@@ -30,15 +30,17 @@ std::vector<ElementInfo> elementsFromScript(const QVariant& result);
 
 // WaitClick: type and name equal (an empty name only matches elements without one), the value
 // too when one is given; the occurrence-th match counted from 1. The position in elements.
-std::optional<int> waitClickTarget(
-    const std::vector<ElementInfo>& elements, const QString& type, const QString& name, const QString& value, int occurrence);
+std::optional<int> waitClickTarget(const std::vector<ElementInfo>& elements, const QString& type,
+    const QString& name, const QString& value, int occurrence);
 // WaitClick2: type and class name equal (an empty class only matches elements without one); the first match.
-std::optional<int> waitClick2Target(const std::vector<ElementInfo>& elements, const QString& type, const QString& className);
+std::optional<int> waitClick2Target(
+    const std::vector<ElementInfo>& elements, const QString& type, const QString& className);
 // WaitClick3: the id equals; the first match.
 std::optional<int> waitClick3Target(const std::vector<ElementInfo>& elements, const QString& id);
 // WaitClickInfoCartLogin: href exactly "javascript:void(0);" and inner text exactly "ログイン".
 std::optional<int> infoCartLoginTarget(const std::vector<ElementInfo>& elements);
 // AutoInput: every element whose type and name equal.
-std::vector<int> autoInputTargets(const std::vector<ElementInfo>& elements, const QString& type, const QString& name);
+std::vector<int> autoInputTargets(
+    const std::vector<ElementInfo>& elements, const QString& type, const QString& name);
 
 } // namespace navigator

@@ -35,13 +35,17 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     connect(TimerTimeout, &QTimer::timeout, this, &NavigatorPage::TimerTimeoutTimer);
 
     // WebBrowser2 first, so that the main view stays on top of it in their shared cell.
-    WebBrowser2 = replacePlaceholder("WebBrowser2", window.findChild<QWidget*>(QStringLiteral("WebBrowser2")));
-    WebBrowser1 = replacePlaceholder("WebBrowser1", window.findChild<QWidget*>(QStringLiteral("WebBrowser1")));
+    WebBrowser2
+        = replacePlaceholder("WebBrowser2", window.findChild<QWidget*>(QStringLiteral("WebBrowser2")));
+    WebBrowser1
+        = replacePlaceholder("WebBrowser1", window.findChild<QWidget*>(QStringLiteral("WebBrowser1")));
     WebBrowser1->raise();
     WebBrowser3 = window.findChild<QWidget*>(QStringLiteral("WebBrowser3"));
 
     auto* const mainPage = static_cast<SilentPage*>(WebBrowser1->page());
-    mainPage->newWindow = [this] { return WebBrowser1NewWindow2(); };
+    mainPage->newWindow = [this] {
+        return WebBrowser1NewWindow2();
+    };
     connect(mainPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -69,7 +73,8 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
         { "bStop", &NavigatorPage::bStopClick },
     };
     for (const auto& [name, handler] : buttons)
-        connect(window.findChild<QAbstractButton*>(QLatin1String(name)), &QAbstractButton::clicked, this, handler);
+        connect(window.findChild<QAbstractButton*>(QLatin1String(name)), &QAbstractButton::clicked, this,
+            handler);
     connect(eURL, &QLineEdit::returnPressed, this, &NavigatorPage::eURLKeyPress);
 
     reloadHosts();
@@ -115,7 +120,8 @@ QUrl NavigatorPage::currentAddress() const
 void NavigatorPage::readSource(std::function<void(std::optional<QByteArray>)> done)
 {
     m_source->read(*WebBrowser1->page(), [done = std::move(done)](const navigator::SourceRead& read) {
-        done(read.status == navigator::SourceRead::Read ? std::optional<QByteArray>(read.bytes) : std::nullopt);
+        done(read.status == navigator::SourceRead::Read ? std::optional<QByteArray>(read.bytes)
+                                                        : std::nullopt);
     });
 }
 
@@ -189,7 +195,9 @@ QWebEnginePage* NavigatorPage::WebBrowser1NewWindow2()
         auto* const page = new SilentPage(m_profile, popup);
         popup->setPage(page);
         popup->setObjectName(QStringLiteral("WebBrowser3"));
-        page->beforeNavigate = [this](const QUrl& target) { WebBrowser3BeforeNavigate2(target); };
+        page->beforeNavigate = [this](const QUrl& target) {
+            WebBrowser3BeforeNavigate2(target);
+        };
         WebBrowser3 = popup;
         m_popupAligned = true;
         TabSheet5->installEventFilter(this);

@@ -58,16 +58,16 @@ public:
 
     // The primitives. event 2 = navigation complete, any other value document complete.
     bool WaitNavigate(const QString& address, int event);
-    bool WaitClick(const QString& tag, const QString& type, const QString& name, const QString& value, int event,
-        int occurrence);
+    bool WaitClick(const QString& tag, const QString& type, const QString& name, const QString& value,
+        int event, int occurrence);
     bool WaitClick2(const QString& tag, const QString& type, const QString& className, int event);
     bool WaitClick3(const QString& tag, const QString& id, int event);
     bool WaitClickInfoCartLogin(int event);
     void AutoInput(const QString& tag, const QString& type, const QString& name, const QString& value);
     // As AutoInput, but fills only while the main view shows a page of requiredOrigin
     // ("https://host"); false when it did not (nothing is filled then).
-    bool AutoInputAt(const QString& requiredOrigin, const QString& tag, const QString& type, const QString& name,
-        const QString& value);
+    bool AutoInputAt(const QString& requiredOrigin, const QString& tag, const QString& type,
+        const QString& name, const QString& value);
     // The page source as delivered into output; false on a browser error. Without an HTML
     // document output stays as it is and the result is true.
     bool GetSource(QByteArray& output);
@@ -102,7 +102,8 @@ private:
     void selectEvent(int event);
     bool waitingLoop();
     void startWait();
-    bool clickTarget(const QString& tag, const std::function<std::optional<int>(const std::vector<navigator::ElementInfo>&)>& pick, int event);
+    bool clickTarget(const QString& tag,
+        const std::function<std::optional<int>(const std::vector<navigator::ElementInfo>&)>& pick, int event);
     std::optional<std::vector<navigator::ElementInfo>> elements(const QString& tag);
     std::optional<QVariant> runScript(const QString& script);
 

@@ -80,8 +80,8 @@ void PageSource::saveCurrent()
         return;
     }
     const int generation = m_generation;
-    page->runJavaScript(
-        contentTypeScript(), QWebEngineScript::ApplicationWorld, [this, page, generation](const QVariant& type) {
+    page->runJavaScript(contentTypeScript(), QWebEngineScript::ApplicationWorld,
+        [this, page, generation](const QVariant& type) {
             if (generation != m_generation)
                 return;
             if (!page) {
@@ -105,7 +105,8 @@ void PageSource::onDownload(QWebEngineDownloadRequest* download)
 {
     if (!download->isSavePageDownload() || m_savePath.isEmpty())
         return;
-    const QString path = QDir::cleanPath(QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
+    const QString path
+        = QDir::cleanPath(QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
     if (path != QDir::cleanPath(m_savePath))
         return;
     const int generation = m_generation;
@@ -118,6 +119,11 @@ void PageSource::onDownload(QWebEngineDownloadRequest* download)
             return;
         }
         QFile file(path);
+        // The answer to a post is not kept for saving; the engine then writes no file.
+        if (!file.exists()) {
+            fallBackToDocument();
+            return;
+        }
         if (!file.open(QIODevice::ReadOnly)) {
             finish({ SourceRead::Failed, {} });
             return;
@@ -135,9 +141,9 @@ void PageSource::onDownload(QWebEngineDownloadRequest* download)
 
 void PageSource::fallBackToDocument()
 {
-    // Only where the engine has no delivered bytes to save: the document's own serialisation,
-    // as UTF-8. It differs from what the server sent (entities, letter case of tags); the
-    // markers the callers look for are plain ASCII.
+    // Only where the engine has no delivered bytes to save (the answer to a post): the
+    // document's own serialisation, as UTF-8. It differs from what the server sent (entities, letter case of
+    // tags); the markers the callers look for are plain ASCII.
     QPointer<QWebEnginePage> page = m_queue.front().page;
     if (!page) {
         finish({ SourceRead::Failed, {} });

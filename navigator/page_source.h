@@ -19,7 +19,8 @@ namespace navigator {
 
 struct SourceRead
 {
-    enum Status {
+    enum Status
+    {
         Read, // bytes holds the source
         NoDocument, // nothing loaded, or not an HTML document: the caller's text stays as it is
         Failed, // the browser could not give the source

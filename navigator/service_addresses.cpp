@@ -39,7 +39,8 @@ QString amazonSignInAddress(const ServiceHosts& hosts)
         QStringLiteral("ie=UTF8"),
         QStringLiteral("ie=UTF8"),
         QStringLiteral("openid.pape.max_auth_age=0"),
-        QStringLiteral("openid.return_to=") + encoded(httpsAddress(hosts.amazonAssociates, QStringLiteral("/"))),
+        QStringLiteral("openid.return_to=")
+            + encoded(httpsAddress(hosts.amazonAssociates, QStringLiteral("/"))),
         QStringLiteral("openid.identity=") + identifierSelect,
         QStringLiteral("openid.assoc_handle=amzn_associates_jp"),
         QStringLiteral("openid.mode=checkid_setup"),

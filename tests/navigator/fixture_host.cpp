@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "tests/navigator/fixture_host.h"
+
+#include "core/settings/settings_store.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QWebEngineHistory>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#ifndef LINTRAVO_FIXTURE_SITES
+#error "LINTRAVO_FIXTURE_SITES is set by the build"
+#endif
+
+namespace navigator_test {
+
+FixtureHost::~FixtureHost()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+}
+
+bool FixtureHost::start(QString* failure)
+{
+    if (!m_state.isValid()) {
+        *failure = QStringLiteral("no temporary folder");
+        return false;
+    }
+    m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+    m_process.setArguments({ QStringLiteral(LINTRAVO_FIXTURE_SITES), m_state.path() });
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+    if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(20000)) {
+        *failure = QStringLiteral("the fixture sites did not start");
+        return false;
+    }
+    const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
+    const QRegularExpressionMatch ports
+        = QRegularExpression(QStringLiteral("^HTTP_PORT=(\\d+) HTTPS_PORT=(\\d+)$")).match(line);
+    if (!ports.hasMatch()) {
+        *failure = QStringLiteral("the fixture sites said: ") + line;
+        return false;
+    }
+    // Every test host on the fixture, every other host nowhere: no request leaves the machine.
+    const QString rules = QStringLiteral("MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
+                              .arg(ports.captured(1), ports.captured(2));
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ("\"--host-resolver-rules=" + rules + "\"").toUtf8());
+    qputenv("HOME", QDir(m_state.path()).filePath(QStringLiteral("home")).toLocal8Bit());
+    return true;
+}
+
+navigator::ServiceHosts FixtureHost::hosts()
+{
+    navigator::ServiceHosts hosts;
+    hosts.infotopSite = QStringLiteral("www.infotop.test");
+    hosts.infocartSite = QStringLiteral("www.infocart.test");
+    hosts.amazonAssociates = QStringLiteral("affiliate.amazon.test");
+    hosts.amazonShop = QStringLiteral("www.amazon.test");
+    hosts.amazonDomain = QStringLiteral("amazon.test");
+    hosts.a8Site = QStringLiteral("www.a8.test");
+    hosts.a8Link = QStringLiteral("px.a8.test");
+    hosts.yahooPortal = QStringLiteral("www.yahoo.test");
+    hosts.yahooLogin = QStringLiteral("login.yahoo.test");
+    hosts.yahooMail = QStringLiteral("mail.yahoo.test");
+    hosts.yahooAuctionsAffiliate = QStringLiteral("auctions.yahoo.test");
+    hosts.yahooAuctionsDomain = QStringLiteral("auctions.yahoo.test");
+    hosts.moba8Site = QStringLiteral("www.moba8.test");
+    hosts.moba8Link = QStringLiteral("px.moba8.test");
+    hosts.accessTradeMember = QStringLiteral("member.accesstrade.test");
+    hosts.accessTradeTop = QStringLiteral("www.accesstrade.test");
+    hosts.accessTradeDomain = QStringLiteral("accesstrade.test");
+    hosts.melzoSite = QStringLiteral("www.melzo.test");
+    return hosts;
+}
+
+QList<QJsonObject> FixtureHost::posts() const
+{
+    QList<QJsonObject> posts;
+    QFile file(QDir(m_state.path()).filePath(QStringLiteral("posts.jsonl")));
+    if (!file.open(QIODevice::ReadOnly))
+        return posts;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            posts << QJsonDocument::fromJson(line).object();
+    return posts;
+}
+
+QStringList FixtureHost::requests() const
+{
+    QFile file(QDir(m_state.path()).filePath(QStringLiteral("requests.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void FixtureHost::clearLogs() const
+{
+    QFile::remove(QDir(m_state.path()).filePath(QStringLiteral("posts.jsonl")));
+    QFile::remove(QDir(m_state.path()).filePath(QStringLiteral("requests.log")));
+}
+
+NavigatorWindow::NavigatorWindow()
+{
+    settings::SettingsStore store;
+    if (!navigator::writeServiceHosts(store, FixtureHost::hosts()).ok())
+        qFatal("cannot write the fixture hosts");
+    m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work.path(), &m_prompts, nullptr });
+    m_page = new NavigatorPage(*m_window);
+    m_page->setWaitTimeoutMs(kTestTimeoutMs);
+    m_page->setSettleMs(kTestSettleMs);
+    m_window->resize(800, 700);
+    auto* const pages = find<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(find<QWidget>("TabSheet5"));
+    m_window->show();
+    reset();
+}
+
+void NavigatorWindow::reset()
+{
+    m_window->loginActive = false;
+    m_window->stopRequest = false;
+    m_page->setWaitTimeoutMs(kTestTimeoutMs);
+    m_page->setSettleMs(kTestSettleMs);
+    m_page->attachAddressSync();
+    load(QStringLiteral("about:blank"));
+    m_page->mainView()->history()->clear();
+    forgetCookies();
+    m_prompts.clear();
+}
+
+NavigatorWindow::~NavigatorWindow() = default;
+
+bool NavigatorWindow::load(const QString& address)
+{
+    QWebEnginePage* page = m_page->mainView()->page();
+    bool finished = false;
+    bool ok = false;
+    const QMetaObject::Connection connection = QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    page->load(QUrl(address));
+    const bool arrived = QTest::qWaitFor([&] { return finished; }, kTestTimeoutMs);
+    QObject::disconnect(connection);
+    return arrived && ok;
+}
+
+QVariant NavigatorWindow::run(const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    m_page->mainView()->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kTestTimeoutMs))
+        qWarning("the page script did not answer");
+    return result;
+}
+
+void NavigatorWindow::forgetCookies()
+{
+    m_page->mainView()->page()->profile()->cookieStore()->deleteAllCookies();
+    QTest::qWait(50);
+}
+
+} // namespace navigator_test

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+// The local stand-ins of the services' sites (fixture_sites.py) for one test binary, and the
+// navigator page on a real main window (offscreen) that talks to them.
+//
+// FixtureHost::start must run before the first browser view exists: it points the engine's
+// host resolver at the fixture (every "*.test" host on 127.0.0.1, every other host nowhere)
+// and gives it a HOME whose certificate database trusts the fixture's test CA.
+
+#include "core/main_window/tfrm_main.h"
+#include "navigator/navigator_page.h"
+#include "navigator/service_hosts.h"
+#include "platform/recording_prompts.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace navigator_test {
+
+class FixtureHost final
+{
+public:
+    FixtureHost() = default;
+    ~FixtureHost();
+    FixtureHost(const FixtureHost&) = delete;
+    FixtureHost& operator=(const FixtureHost&) = delete;
+
+    // Starts the sites and sets the engine's environment; false with a reason on failure.
+    bool start(QString* failure);
+
+    // The hosts of the fixture sites ("www.infotop.test", ...).
+    static navigator::ServiceHosts hosts();
+    // Every form posted so far: {"host", "path", "form": {name: value}}.
+    QList<QJsonObject> posts() const;
+    // "GET https www.infotop.test/afi/auth/login" lines of every request so far.
+    QStringList requests() const;
+    void clearLogs() const;
+
+private:
+    QTemporaryDir m_state;
+    QProcess m_process;
+};
+
+// The main window with the navigator page attached, short waits, the fixture's hosts; one per
+// test binary, reset between tests (a new browser engine per test would take seconds).
+class NavigatorWindow final
+{
+public:
+    NavigatorWindow();
+    ~NavigatorWindow();
+
+    TfrmMain& window() { return *m_window; }
+    NavigatorPage& page() { return *m_page; }
+    prompts::RecordingPrompts& prompts() { return m_prompts; }
+    template<typename T> T* find(const char* name) const
+    {
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control named %s", name);
+        return found;
+    }
+
+    // Loads address in the main view and waits for its end, outside any auto-login.
+    bool load(const QString& address);
+    // Runs a script in the main view's page and waits for its result.
+    QVariant run(const QString& script);
+    // Forgets every cookie of the profile, so a test starts logged out everywhere.
+    void forgetCookies();
+    // As fresh for the next test: nothing loaded, no history, no cookies, no prompts, the
+    // test's wait settings, idle run state.
+    void reset();
+
+private:
+    QTemporaryDir m_work;
+    prompts::RecordingPrompts m_prompts;
+    std::unique_ptr<TfrmMain> m_window;
+    NavigatorPage* m_page = nullptr;
+};
+
+// The wait settings of the tests: short, so a test of a failing wait takes a moment only.
+inline constexpr int kTestTimeoutMs = 8000;
+inline constexpr int kTestSettleMs = 50;
+
+} // namespace navigator_test
