@@ -9,6 +9,7 @@
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/tag_templates.h"
 #include "shortening/rules/tag_tools.h"
+#include "shortening/rules/url_form.h"
 #include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
 #include "shortening/tfrm_pic.h"
@@ -94,6 +95,10 @@ void ShortenPage::bShortnClick()
     memTag1->clear();
     memTag2->clear();
     IdHTTP1.reset_client();
+
+    // The scripts take the URL a browser would request; the box shows what is sent.
+    if (const QString sent = browserFormUrl(eOrgURL->text()); sent != eOrgURL->text())
+        eOrgURL->setText(sent);
 
     const ServerSelection selection = selectedServer(m_window);
     ShortenForm form;

@@ -9,6 +9,7 @@
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/three_way_rules.h"
+#include "shortening/rules/url_form.h"
 #include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
 #include "shortening/to_clipboard.h"
@@ -87,6 +88,10 @@ void TfrmDouji::bShortnClick()
     for (const Set& set : all)
         set.eTinyURL->clear();
     IdHTTP1.reset_client();
+
+    // The scripts take the URL a browser would request; the box shows what is sent.
+    if (const QString sent = browserFormUrl(ui->eOrgURL->text()); sent != ui->eOrgURL->text())
+        ui->eOrgURL->setText(sent);
 
     const ServerSelection selection = selectedServer(frmMain);
     ThreeWayForm form;

@@ -7,8 +7,11 @@
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "shortening/rules/shorten_rules.h"
+#include "shortening/rules/url_form.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace shortening {
 
@@ -95,12 +98,21 @@ bool csvRowIsSent(std::size_t index, const CsvRow& row)
 std::optional<std::string> csvShortenBody(const CsvRow& row, CsvEncoding encoding)
 {
     std::string url = row.url;
-    if (encoding != CsvEncoding::ShiftJis) {
-        // The URL goes out as Shift-JIS bytes, as from a Shift-JIS file or the shortening page.
-        QString unmappable;
-        url = codepage::utf8ToCp932Lossless(row.url, &unmappable);
-        if (!unmappable.isEmpty())
-            return std::nullopt;
+    const bool ascii
+        = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+    if (!ascii) {
+        // Other than ASCII goes out as a browser would request it, which is ASCII again.
+        const QString asText = decoded(row.url, encoding);
+        const QString sent = browserFormUrl(asText);
+        if (sent != asText)
+            url = sent.toStdString();
+        else if (encoding != CsvEncoding::ShiftJis) {
+            // Left as it is (a host without an ASCII form): Shift-JIS bytes, as from the page.
+            QString unmappable;
+            url = codepage::utf8ToCp932Lossless(row.url, &unmappable);
+            if (!unmappable.isEmpty())
+                return std::nullopt;
+        }
     }
     return shortenBodyFromBytes(url, {}, decoded(row.category, encoding), decoded(row.memo, encoding));
 }

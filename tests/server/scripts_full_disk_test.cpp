@@ -103,11 +103,14 @@ TEST_F(Scripts, AnEntryWhoseLogCannotBeMadeIsNotStored)
     };
     const std::vector<Case> cases = {
         { "a file where the log folder belongs",
-            [](const fs::path& dir) { std::ofstream(dir / "log") << "x"; } },
+            [](const fs::path& dir) {
+                std::ofstream(dir / "log") << "x";
+            } },
         { "a log folder nobody may write in",
             [](const fs::path& dir) {
                 fs::create_directory(dir / "log");
-                fs::permissions(dir / "log", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                fs::permissions(dir / "log",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
                         | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
             } },
     };

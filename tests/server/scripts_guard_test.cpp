@@ -92,7 +92,8 @@ TEST_F(LoginThrottle, OnePausedClientLeavesTheOthersAlone)
     ASSERT_TRUE(fs::exists(record));
     const std::string text = site().read("login_throttle.php");
     EXPECT_EQ(text.find("127.0.0.1"), std::string::npos) << "addresses are kept only as hashes";
-    site().write("login_throttle.php", std::regex_replace(text, std::regex("\n[0-9a-f]{64}"), "\n" + std::string(64, '0')));
+    site().write("login_throttle.php",
+        std::regex_replace(text, std::regex("\n[0-9a-f]{64}"), "\n" + std::string(64, '0')));
     EXPECT_FALSE(paused());
     HttpClient visitor;
     EXPECT_EQ(visitor.get(U() + "login_throttle.php").status, 403);
@@ -130,22 +131,32 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
     };
     const std::vector<Request> requests = {
         { "password post",
-            [this](HttpClient& c) { return c.post(U() + "login.php", { { "password", kPassword } }); },
+            [this](HttpClient& c) {
+                return c.post(U() + "login.php", { { "password", kPassword } });
+            },
             nullptr },
         { "shortening post",
             [this](HttpClient& c) {
                 return c.post(U() + "shorten.php", { { "orgurl", "http://example.com/new" } });
             },
-            [this, list]() { return dataList() != list; } },
+            [this, list]() {
+                return dataList() != list;
+            } },
         { "upload",
             [this](HttpClient& c) {
                 return c.postMultipart(U() + "sync.php", { { "upload_file", "datalist.tmp", "replaced\n" } });
             },
-            [this, list]() { return dataList() != list; } },
+            [this, list]() {
+                return dataList() != list;
+            } },
         { "backup", [this](HttpClient& c) { return c.get(U() + "sync.php?mode=bk"); },
-            [this]() { return site().exists("datalist_bak.php"); } },
+            [this]() {
+                return site().exists("datalist_bak.php");
+            } },
         { "access reset", [this](HttpClient& c) { return c.get(U() + "logdel.php?string=abc"); },
-            [this]() { return site().read("log/abc/log.php").empty(); } },
+            [this]() {
+                return site().read("log/abc/log.php").empty();
+            } },
     };
     for (const Request& request : requests) {
         for (const bool fromOwnPage : { false, true }) {
@@ -189,13 +200,14 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
 
 TEST_F(Scripts, PrivateFilesAreForbiddenUnderEverySpelling)
 {
-    const std::string secret = "http://example.com/secret\tsecretstring\tprivate memo\t2020/01/01 00:00:00\t0\t\n";
+    const std::string secret
+        = "http://example.com/secret\tsecretstring\tprivate memo\t2020/01/01 00:00:00\t0\t\n";
     // On a host that finds files regardless of case, any spelling reaches the real file; here
     // the other spellings exist as files of their own to stand for that.
-    for (const std::string name : { "datalist.php", "DATALIST.PHP", "DataList.Php", "datalist_bak.php",
-             "DATALIST_BAK.PHP", "datalist.tmp", "Datalist.TMP", "datalist.Ab12Cd", "login_throttle.php",
-             "LOGIN_THROTTLE.PHP", "log/secretstring/log.php", "LOG/secretstring/log.php",
-             "Log/secretstring/LOG.PHP" })
+    for (const std::string name :
+        { "datalist.php", "DATALIST.PHP", "DataList.Php", "datalist_bak.php", "DATALIST_BAK.PHP",
+            "datalist.tmp", "Datalist.TMP", "datalist.Ab12Cd", "login_throttle.php", "LOGIN_THROTTLE.PHP",
+            "log/secretstring/log.php", "LOG/secretstring/log.php", "Log/secretstring/LOG.PHP" })
         site().write(name, secret);
     HttpClient visitor;
     for (const std::string path : { "datalist.php", "DATALIST.PHP", "DataList.Php", "datalist_bak.php",

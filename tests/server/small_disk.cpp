@@ -49,8 +49,7 @@ void SmallDisk::fill()
     const std::vector<char> block(4096, 'f');
     // Whole blocks first, then single bytes, until nothing more fits.
     for (std::size_t size = block.size(); size > 0; size = size > 1 ? size / 2 : 0) {
-        while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-        }
+        while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) { }
     }
     ::close(fd);
 }

@@ -80,8 +80,13 @@ TEST(CsvBody, NoShortStringAndCategoryAndMemoAsUtf8)
     const std::string expected = "orgurl=http%3A%2F%2Fa%2F&cate=%E6%9C%AC&memo=m";
     EXPECT_EQ(csvShortenBody(csvRow("http://a/,\x96\x7B,m"), CsvEncoding::ShiftJis), expected);
     EXPECT_EQ(csvShortenBody(csvRow("http://a/,\xE6\x9C\xAC,m"), CsvEncoding::Utf8), expected);
-    // A URL of a UTF-8 file that Shift-JIS cannot write is not sent at all.
-    EXPECT_EQ(csvShortenBody(csvRow("http://a/\xC3\xA9,c,m"), CsvEncoding::Utf8), std::nullopt);
+    // Other than ASCII goes out as a browser requests it, from either encoding.
+    EXPECT_EQ(csvShortenBody(csvRow("http://a/\xC3\xA9,c,m"), CsvEncoding::Utf8),
+        "orgurl=http%3A%2F%2Fa%2F%25C3%25A9&cate=c&memo=m");
+    EXPECT_EQ(csvShortenBody(csvRow("http://a/\x96\x7B,c,m"), CsvEncoding::ShiftJis),
+        "orgurl=http%3A%2F%2Fa%2F%25E6%259C%25AC&cate=c&memo=m");
+    // A host that has no ASCII form, of a UTF-8 file, with a character Shift-JIS cannot write: not sent.
+    EXPECT_EQ(csvShortenBody(csvRow("http://a b\xF0\x9F\x98\x80.jp/,c,m"), CsvEncoding::Utf8), std::nullopt);
 }
 
 } // namespace

@@ -91,6 +91,7 @@ private slots:
 
     void shortensWithARandomOrAChosenString_data();
     void shortensWithARandomOrAChosenString();
+    void japaneseUrlIsSentAsABrowserWouldRequestIt();
     void usedStringIsRefusedAndTheBoxesShowTheFailure();
     void localRefusalsDoNotContactTheServer_data();
     void localRefusalsDoNotContactTheServer();
@@ -166,6 +167,21 @@ void ShortenPageTest::shortensWithARandomOrAChosenString()
     const script_test::Response visit = visitor.get(shortUrl.toStdString());
     QCOMPARE(visit.status, 302L);
     QCOMPARE(QString::fromStdString(visit.header("Location").value_or("")), kTarget);
+}
+
+// The scripts take ASCII URLs only; a typed Japanese URL goes out percent-encoded and with its
+// host in punycode, the box shows what was sent and the short URL leads there.
+void ShortenPageTest::japaneseUrlIsSentAsABrowserWouldRequestIt()
+{
+    ShorteningWindow w(*m_env, "shorten-idn");
+    w.shorten(QStringLiteral("http://例え.jp/本?q=日本語"), QStringLiteral("idn"));
+    const QString sent = QStringLiteral("http://xn--r8jz45g.jp/%E6%9C%AC?q=%E6%97%A5%E6%9C%AC%E8%AA%9E");
+    QCOMPARE(w.prompts().messages(), QStringList());
+    QCOMPARE(w.find<QLineEdit>("eOrgURL")->text(), sent);
+    script_test::HttpClient visitor;
+    const script_test::Response visit = visitor.get(w.find<QLineEdit>("eTinyURL")->text().toStdString());
+    QCOMPARE(visit.status, 302L);
+    QCOMPARE(QString::fromStdString(visit.header("Location").value_or("")), sent);
 }
 
 void ShortenPageTest::usedStringIsRefusedAndTheBoxesShowTheFailure()
@@ -255,8 +271,8 @@ void ShortenPageTest::serverSideFailures_data()
     const QString good = QString::fromStdString(kScriptPassword);
     QTest::newRow("the server refuses the URL")
         << true << good << QStringLiteral("xhttp") << msg::shortenError.toString();
-    QTest::newRow("a URL Shift-JIS cannot write is not posted")
-        << true << good << QStringLiteral("http://example.com/😀") << msg::shortenError.toString();
+    QTest::newRow("a URL that neither Shift-JIS nor a browser form can write is not posted")
+        << true << good << QStringLiteral("http://a b😀.example/") << msg::shortenError.toString();
     QTest::newRow("no scripts at the URL") << false << good << kTarget << msg::scriptNotRunning.toString();
     QTest::newRow("wrong password") << true << QStringLiteral("wrong") << kTarget
                                     << msg::loginError.toString();

@@ -249,8 +249,8 @@ void ThreeWayDialogTest::failuresOfTheRequests_data()
         << QStringList { msg::shortenError.toString(), msg::shortenError.toString(),
                msg::shortenError.toString() };
     // Not posted at all, which counts as a failed post: the later sets are not sent.
-    QTest::newRow("a URL Shift-JIS cannot write")
-        << good << QStringLiteral("http://example.com/😀") << QStringList { msg::shortenError.toString() };
+    QTest::newRow("a URL that neither Shift-JIS nor a browser form can write")
+        << good << QStringLiteral("http://a b😀.example/") << QStringList { msg::shortenError.toString() };
 }
 
 void ThreeWayDialogTest::failuresOfTheRequests()
