@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The link check of 200 targets, 20 of which answer only after 2 s, on local peers: the program's
+// check through its real window against one request after another, the marks of both compared;
+// then the time from "停止" to the idle state. Run through bench/link_check.
+
+#include "app/application_windows.h"
+#include "core/files/server_list.h"
+#include "core/settings/settings_store.h"
+#include "platform/http.h"
+#include "platform/recording_prompts.h"
+#include "tests/platform/http_test_peer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kTargets = 200;
+constexpr int kPeers = 10;
+constexpr int kSlowAnswerMs = 2000;
+
+// Target i lives on peer i % 10; those of i / 10 % 10 == 0 (two per peer) answer late, every
+// seventh is missing.
+std::string pathOf(int i)
+{
+    const bool slow = (i / kPeers) % 10 == 0;
+    const bool missing = i % 7 == 3;
+    return std::string(missing ? "/missing" : "/page") + "?n=" + std::to_string(i) + (slow ? "&slow=1" : "");
+}
+
+void answer(const testpeer::PeerRequest& request, testpeer::PeerConnection& connection)
+{
+    if (request.target.find("slow=1") != std::string::npos)
+        connection.pause(kSlowAnswerMs);
+    if (request.target.find("stall=1") != std::string::npos)
+        connection.pause(60000);
+    connection.send(testpeer::answer(request.path() == "/missing" ? 404 : 200, "<html>page</html>"));
+}
+
+class Window
+{
+public:
+    Window()
+    {
+        files::saveServerList(m_work.path(),
+            { ServerEntry { QStringLiteral("bench"), QStringLiteral("http://s.example/"),
+                QStringLiteral("pw"), QString(), QString(), QString(), QString() } });
+        m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
+            QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        m_windows = std::make_unique<ApplicationWindows>(
+            MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
+        m_windows->frmMain().show();
+        list = m_windows->frmMain().findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+    }
+
+    void fill(const std::vector<std::string>& targets)
+    {
+        list->clear();
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            list->addTopLevelItem(new QTreeWidgetItem({ QStringLiteral("http://s.example/r%1").arg(i),
+                QString::fromStdString(targets[i]), QString(), QString(), QString(), QString(), QString() }));
+    }
+
+    QPushButton* button(const char* name) const
+    {
+        return m_windows->frmMain().findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    std::vector<bool> marks() const
+    {
+        std::vector<bool> broken;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            broken.push_back(!list->topLevelItem(i)->text(6).isEmpty());
+        return broken;
+    }
+
+    QTemporaryDir m_work;
+    prompts::RecordingPrompts m_prompts;
+    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::unique_ptr<ApplicationWindows> m_windows;
+    QTreeWidget* list = nullptr;
+};
+
+// The way of one request after another, a fresh client after each failure.
+std::vector<bool> sequentialMarks(const std::vector<std::string>& targets)
+{
+    net::HttpSettings settings;
+    auto client = std::make_unique<net::HttpClient>(settings);
+    std::vector<bool> broken;
+    for (const std::string& url : targets) {
+        const bool failed = !client->get(url).ok();
+        broken.push_back(failed);
+        if (failed)
+            client = std::make_unique<net::HttpClient>(settings);
+    }
+    return broken;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    QApplication app(argc, argv);
+
+    std::vector<std::unique_ptr<testpeer::HttpPeer>> peers;
+    for (int p = 0; p < kPeers; ++p)
+        peers.push_back(std::make_unique<testpeer::HttpPeer>(&answer));
+    std::vector<std::string> targets;
+    for (int i = 0; i < kTargets; ++i)
+        targets.push_back(peers[static_cast<std::size_t>(i % kPeers)]->url(pathOf(i)));
+
+    Window window;
+    window.fill(targets);
+    QElapsedTimer clock;
+    clock.start();
+    window.button("bLinkCheck")->click(); // returns when the check is over
+    const double programSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const std::vector<bool> programMarks = window.marks();
+
+    clock.restart();
+    const std::vector<bool> referenceMarks = sequentialMarks(targets);
+    const double referenceSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+
+    int broken = 0;
+    for (const bool mark : programMarks)
+        broken += mark;
+    const bool sameMarks = programMarks == referenceMarks;
+    std::printf("targets: %d on %d local hosts, %d answering after %d ms; broken: %d\n", kTargets, kPeers,
+        kTargets / 10, kSlowAnswerMs, broken);
+    std::printf("program (concurrent check):   %7.3f s\n", programSeconds);
+    std::printf("reference (one after another): %7.3f s\n", referenceSeconds);
+    std::printf("same marks: %s\n", sameMarks ? "yes" : "NO");
+
+    // Stop: every target stalls; "停止" half a second in.
+    std::vector<std::string> stalls;
+    for (int i = 0; i < kTargets; ++i)
+        stalls.push_back(
+            peers[static_cast<std::size_t>(i % kPeers)]->url("/page?stall=1&n=" + std::to_string(i)));
+    window.fill(stalls);
+    QElapsedTimer sinceStop;
+    QTimer::singleShot(500, [&] {
+        sinceStop.start();
+        window.button("bTeisi")->click();
+    });
+    window.button("bLinkCheck")->click();
+    const double stopSeconds = static_cast<double>(sinceStop.nsecsElapsed()) / 1e9;
+    std::printf("stop to idle: %.1f ms (window idle: %s)\n", stopSeconds * 1000,
+        window.button("bLinkCheck")->isEnabled() ? "yes" : "NO");
+
+    const double ratio = sameMarks ? referenceSeconds / programSeconds : 0.0;
+    std::printf("GOAL link_check_speedup: %.2f (goal >= 5)\n", ratio);
+    std::printf("GOAL link_check_stop_seconds: %.3f (goal < 1)\n", stopSeconds);
+    return 0;
+}
