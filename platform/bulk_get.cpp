@@ -4,6 +4,7 @@
 #include "platform/bulk_get.h"
 
 #include "platform/curl_handle.h"
+#include "platform/http_failure.h"
 
 #include <atomic>
 #include <deque>
@@ -87,22 +88,6 @@ std::string hostOf(const std::string& url)
     return key;
 }
 
-HttpFailure failureOf(CURLcode code)
-{
-    switch (code) {
-    case CURLE_OK:
-        return HttpFailure::None;
-    case CURLE_OPERATION_TIMEDOUT:
-        return HttpFailure::Timeout;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return HttpFailure::RedirectLimit;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return HttpFailure::Protocol;
-    default:
-        return HttpFailure::Transport;
-    }
-}
-
 void configure(Transfer& transfer, const std::string& url, const BulkSettings& settings)
 {
     CurlEasy& easy = transfer.easy;
@@ -140,7 +125,7 @@ HttpResult resultOf(Transfer& transfer, CURLcode code)
     HttpResult result;
     if (transfer.finalHeadersSeen && code == CURLE_WRITE_ERROR)
         code = CURLE_OK;
-    result.failure = failureOf(code);
+    result.failure = failureOfCurl(code);
     if (transfer.tooLarge) {
         result.failure = HttpFailure::TooLarge;
         result.error = "answer larger than allowed";

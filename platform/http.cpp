@@ -5,6 +5,7 @@
 
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
+#include "platform/http_failure.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +82,17 @@ bool hasLineBreak(std::string_view value)
         || value.find('\0') != std::string_view::npos;
 }
 
-HttpFailure failureOf(CURLcode code)
+HttpResult refused(std::string why)
+{
+    HttpResult result;
+    result.failure = HttpFailure::Transport;
+    result.error = std::move(why);
+    return result;
+}
+
+} // namespace
+
+HttpFailure failureOfCurl(CURLcode code)
 {
     switch (code) {
     case CURLE_OK:
@@ -96,16 +107,6 @@ HttpFailure failureOf(CURLcode code)
         return HttpFailure::Transport;
     }
 }
-
-HttpResult refused(std::string why)
-{
-    HttpResult result;
-    result.failure = HttpFailure::Transport;
-    result.error = std::move(why);
-    return result;
-}
-
-} // namespace
 
 struct HttpClient::Request
 {
@@ -320,7 +321,7 @@ HttpResult HttpClient::perform(Request& request)
     CurlEasy& easy = *m_easy;
     const CURLcode code = runBlocking([&easy] { return easy.perform(); });
 
-    result.failure = failureOf(code);
+    result.failure = failureOfCurl(code);
     if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.cancelled)
         result.failure = HttpFailure::Cancelled;
     else if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.expired)

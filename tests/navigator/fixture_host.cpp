@@ -10,10 +10,10 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QWebEngineHistory>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -57,8 +57,9 @@ bool FixtureHost::start(QString* failure)
         return false;
     }
     // Every test host on the fixture, every other host nowhere: no request leaves the machine.
-    const QString rules = QStringLiteral("MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
-                              .arg(ports.captured(1), ports.captured(2));
+    const QString rules
+        = QStringLiteral("MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
+              .arg(ports.captured(1), ports.captured(2));
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ("\"--host-resolver-rules=" + rules + "\"").toUtf8());
     qputenv("HOME", QDir(m_state.path()).filePath(QStringLiteral("home")).toLocal8Bit());
     return true;
@@ -150,10 +151,11 @@ bool NavigatorWindow::load(const QString& address)
     QWebEnginePage* page = m_page->mainView()->page();
     bool finished = false;
     bool ok = false;
-    const QMetaObject::Connection connection = QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool result) {
-        finished = true;
-        ok = result;
-    });
+    const QMetaObject::Connection connection
+        = QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool result) {
+              finished = true;
+              ok = result;
+          });
     page->load(QUrl(address));
     const bool arrived = QTest::qWaitFor([&] { return finished; }, kTestTimeoutMs);
     QObject::disconnect(connection);

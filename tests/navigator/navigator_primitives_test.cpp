@@ -51,7 +51,8 @@ private slots:
         QVERIFY(main->isVisible());
         // The receiver of new windows lies under the main view.
         QCOMPARE(hidden->geometry(), main->geometry());
-        QVERIFY(hidden->parentWidget()->children().indexOf(hidden) < main->parentWidget()->children().indexOf(main));
+        QVERIFY(hidden->parentWidget()->children().indexOf(hidden)
+            < main->parentWidget()->children().indexOf(main));
     }
 
     void addressFieldFollowsThePages()
@@ -126,13 +127,20 @@ private slots:
         QTest::addColumn<int>("occurrence");
         QTest::addColumn<QString>("landing"); // empty: no target, false at once
 
-        QTest::newRow("name and value") << "go" << "one" << 1 << "/echo/1.html";
-        QTest::newRow("empty value ignores the values, still needs the name") << "six" << "" << 1 << "/echo/4.html";
-        QTest::newRow("empty name matches only nameless elements") << "" << "two" << 1 << "/echo/2.html";
-        QTest::newRow("empty name and value: the first nameless one") << "" << "" << 1 << "/echo/2.html";
-        QTest::newRow("an empty name counts as none") << "" << "" << 2 << "/echo/3.html";
-        QTest::newRow("occurrence 2 with one match") << "go" << "" << 2 << "";
-        QTest::newRow("value that no element has") << "go" << "two" << 1 << "";
+        QTest::newRow("name and value") << "go"
+                                        << "one" << 1 << "/echo/1.html";
+        QTest::newRow("empty value ignores the values, still needs the name") << "six"
+                                                                              << "" << 1 << "/echo/4.html";
+        QTest::newRow("empty name matches only nameless elements") << ""
+                                                                   << "two" << 1 << "/echo/2.html";
+        QTest::newRow("empty name and value: the first nameless one") << ""
+                                                                      << "" << 1 << "/echo/2.html";
+        QTest::newRow("an empty name counts as none") << ""
+                                                      << "" << 2 << "/echo/3.html";
+        QTest::newRow("occurrence 2 with one match") << "go"
+                                                     << "" << 2 << "";
+        QTest::newRow("value that no element has") << "go"
+                                                   << "two" << 1 << "";
     }
 
     void waitClickFindsItsTargetOrFailsAtOnce()
@@ -167,7 +175,8 @@ private slots:
         QVERIFY(page.WaitClick2(QStringLiteral("input"), QStringLiteral("button"), QString(), 2));
         QCOMPARE(page.currentAddress().path(), QStringLiteral("/echo/five.html"));
         QVERIFY(m_nav->load(kInputs));
-        QVERIFY(page.WaitClick2(QStringLiteral("input"), QStringLiteral("button"), QStringLiteral("plain"), 1));
+        QVERIFY(
+            page.WaitClick2(QStringLiteral("input"), QStringLiteral("button"), QStringLiteral("plain"), 1));
         QCOMPARE(page.currentAddress().path(), QStringLiteral("/echo/four.html"));
         QVERIFY(m_nav->load(kInputs));
         QVERIFY(page.WaitClick3(QStringLiteral("input"), QStringLiteral("sixth"), 1));
@@ -181,13 +190,18 @@ private slots:
     void autoInputFillsEveryMatch()
     {
         QVERIFY(m_nav->load(kInputs));
-        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("twin"), QStringLiteral("値 \"1\""));
-        const QVariantList values = m_nav->run(QStringLiteral(
-            "Array.prototype.map.call(document.getElementsByName('twin'), function (e) { return e.value; })"
-            ".concat([document.getElementsByName('other')[0].value])")).toList();
+        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("twin"),
+            QStringLiteral("値 \"1\""));
+        const QVariantList values
+            = m_nav
+                  ->run(QStringLiteral("Array.prototype.map.call(document.getElementsByName('twin'), "
+                                       "function (e) { return e.value; })"
+                                       ".concat([document.getElementsByName('other')[0].value])"))
+                  .toList();
         QCOMPARE(values, QVariantList({ QStringLiteral("値 \"1\""), QStringLiteral("値 \"1\""), QString() }));
         // No match is no error.
-        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("none"), QStringLiteral("x"));
+        m_nav->page().AutoInput(
+            QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("none"), QStringLiteral("x"));
     }
 
     void getSourceGivesTheBytesAsDelivered()
@@ -215,9 +229,12 @@ private slots:
     {
         QVERIFY(m_nav->load(QStringLiteral("http://www.a8.test/")));
         m_nav->window().loginActive = true;
-        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("login"), QStringLiteral("fixture-id"));
-        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("fixture-pass"));
-        QVERIFY(m_nav->page().WaitClick(QStringLiteral("input"), QStringLiteral("image"), QStringLiteral("lgin_as_btn"), QString(), 2, 1));
+        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("login"),
+            QStringLiteral("fixture-id"));
+        m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("password"), QStringLiteral("passwd"),
+            QStringLiteral("fixture-pass"));
+        QVERIFY(m_nav->page().WaitClick(QStringLiteral("input"), QStringLiteral("image"),
+            QStringLiteral("lgin_as_btn"), QString(), 2, 1));
         m_nav->window().loginActive = false;
         QByteArray source;
         QVERIFY(m_nav->page().GetSource(source));
@@ -243,7 +260,8 @@ private slots:
         QWidget* tab = m_nav->find<QWidget>("TabSheet5");
         QWebEngineView* popup = nullptr;
         QTRY_VERIFY((popup = tab->findChild<QWebEngineView*>(QStringLiteral("WebBrowser3"))) != nullptr);
-        QTRY_VERIFY(popup->url().toString().contains(QLatin1String("categoryInfo.do")) && !popup->page()->isLoading());
+        QTRY_VERIFY(popup->url().toString().contains(QLatin1String("categoryInfo.do"))
+            && !popup->page()->isLoading());
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->geometry(), tab->rect());
         QCOMPARE(m_nav->page().currentAddress(), popupPage);
@@ -281,7 +299,8 @@ private slots:
         m_nav->find<QToolButton>("bBack")->click();
         QTRY_COMPARE(m_nav->page().currentAddress(), QUrl(kInputs));
         m_nav->find<QToolButton>("bGo")->click();
-        QTRY_COMPARE(m_nav->page().currentAddress(), QUrl(QStringLiteral("http://www.fixture.test/echo/0.html")));
+        QTRY_COMPARE(
+            m_nav->page().currentAddress(), QUrl(QStringLiteral("http://www.fixture.test/echo/0.html")));
     }
 
     void addressFieldLoadsWhatIsTyped()

@@ -8,11 +8,9 @@
 #include "navigator/element_match.h"
 #include "navigator/service_addresses.h"
 #include "navigator/service_hosts.h"
-
 #include "tests/shortening/qstring_printer.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 using namespace navigator;
@@ -21,8 +19,8 @@ namespace {
 
 ElementInfo input(const char* type, const char* name, const char* value = "", const char* className = "")
 {
-    return { QString::fromUtf8(type), QString::fromUtf8(value), QString::fromUtf8(name), QString::fromUtf8(className),
-        QString(), QString(), QString() };
+    return { QString::fromUtf8(type), QString::fromUtf8(value), QString::fromUtf8(name),
+        QString::fromUtf8(className), QString(), QString(), QString() };
 }
 
 } // namespace
@@ -74,7 +72,8 @@ TEST(AffiliateServices, TableAndMessages)
     EXPECT_FALSE(kAffiliateServices[5].shown);
     EXPECT_STREQ(kAffiliateServices[6].keys().idBox, "eATid");
     EXPECT_EQ(idMessage(kAffiliateServices[3]), QStringLiteral("A8：ログインIDを入力してください."));
-    EXPECT_EQ(passwordMessage(kAffiliateServices[5]), QStringLiteral("モバ８：ログインパスワードを入力してください."));
+    EXPECT_EQ(passwordMessage(kAffiliateServices[5]),
+        QStringLiteral("モバ８：ログインパスワードを入力してください."));
     EXPECT_EQ(trimmedField(QStringLiteral(" \t id \r\n")), QStringLiteral("id"));
     EXPECT_TRUE(trimmedField(QStringLiteral("   ")).isEmpty());
 }
