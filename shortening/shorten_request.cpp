@@ -36,6 +36,10 @@ std::optional<ShortenAnswer> shortenOnce(
 {
     // A URL with a character Shift-JIS cannot write is not posted at all: any stand-in would
     // shorten another URL. The server refuses every such URL anyway, with the same message.
+    if (storedLineBytes(fields) > serverLineMaxBytes) {
+        prompts.message(msg::orgUrlTooLong.toString());
+        return std::nullopt;
+    }
     const std::optional<ShortenPost> post = shortenPost(scriptUrl, fields);
     net::HttpResult answer;
     if (post)

@@ -38,7 +38,8 @@ net::HttpResult sendShortenPost(ScriptClient& client, const ShortenPost& post);
 
 // One shortening of the fields on the server of that script URL. A post that fails resets the
 // conversation, shows "短縮エラー" and gives nullopt; so does a URL or short string that
-// Shift-JIS cannot write, which is not posted at all.
+// Shift-JIS cannot write, which is not posted at all. An entry too long for the server's list
+// is not posted either; the user is told so.
 std::optional<ShortenAnswer> shortenOnce(
     ScriptClient& client, const QString& scriptUrl, const ShortenFields& fields, prompts::Prompts& prompts);
 

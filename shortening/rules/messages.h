@@ -16,6 +16,8 @@ inline constexpr QStringView notSelected = u"選択されていません.";
 
 // The shortening page.
 inline constexpr QStringView noOrgUrl = u"短縮元URLを入力してください";
+inline constexpr QStringView orgUrlTooLong
+    = u"短縮元URLが長すぎます（備考・カテゴリと合わせて8191バイトまで）";
 inline constexpr QStringView badTinyString = u"短縮文字列が不正です（半角英数小文字）";
 inline constexpr QStringView scriptNotRunning = u"選択されたサーバー上の短縮スクリプトは動作していません...";
 inline constexpr QStringView loginError = u"ログインエラー";

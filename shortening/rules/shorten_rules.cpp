@@ -48,6 +48,30 @@ QString cutUnlessBlank(const QString& text, qsizetype maxCharacters)
     return leftCharacters(text, maxCharacters);
 }
 
+// Bytes of a UTF-8 text once the server has escaped it as a field of its list.
+qsizetype escapedFieldBytes(const QString& text)
+{
+    qsizetype bytes = 0;
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '&':
+            bytes += 5; // &amp;
+            break;
+        case '"':
+        case '\'':
+            bytes += 6; // &quot; &#039;
+            break;
+        case '<':
+        case '>':
+            bytes += 4; // &lt; &gt;
+            break;
+        default:
+            bytes += 1;
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 QString plainTrimmed(const QString& text)
@@ -128,6 +152,17 @@ LocalCheck checkShortenForm(const ShortenForm& form)
         return { Refusal { msg::badTinyString.toString(), InputFocus::TinyString }, tinyString };
     }
     return { std::nullopt, tinyString };
+}
+
+qsizetype storedLineBytes(const ShortenFields& fields)
+{
+    constexpr qsizetype longestDrawn = 8;
+    // Five tabs, the timestamp "2010/05/09 07:03:00", the count "0" and the line feed.
+    constexpr qsizetype fixed = 5 + 19 + 1 + 1;
+    const qsizetype tiny = fields.tinyString.isEmpty() ? longestDrawn : cp932ByteLength(fields.tinyString);
+    return cp932ByteLength(plainTrimmed(fields.orgUrl)) + tiny
+        + escapedFieldBytes(cutUnlessBlank(fields.memo, memoMaxCharacters))
+        + escapedFieldBytes(cutUnlessBlank(fields.category, categoryMaxCharacters)) + fixed;
 }
 
 std::optional<std::string> shortenBody(const ShortenFields& fields)

@@ -77,6 +77,13 @@ struct ShortenFields
     QString memo;
 };
 
+// The scripts read their data list in pieces of this many bytes, so an entry must fit in one:
+// the server refuses a longer one ("bad url"), and the program says so before it posts.
+inline constexpr qsizetype serverLineMaxBytes = 8191;
+// The bytes of the data-list line the server would store for these fields, a drawn short
+// string counted at its longest, memo and category cut and escaped as the server does.
+qsizetype storedLineBytes(const ShortenFields& fields);
+
 // The form body: URL and short string as CP932 bytes, category and memo as UTF-8, each form-encoded.
 // nullopt when the URL or the short string holds a character CP932 cannot write: any stand-in would
 // post a different URL than the one shown.

@@ -273,6 +273,9 @@ void ShortenPageTest::serverSideFailures_data()
         << true << good << QStringLiteral("xhttp") << msg::shortenError.toString();
     QTest::newRow("a URL that neither Shift-JIS nor a browser form can write is not posted")
         << true << good << QStringLiteral("http://a b😀.example/") << msg::shortenError.toString();
+    QTest::newRow("an entry too long for the server's list is not posted")
+        << true << good << QStringLiteral("http://example.com/") + QString(9000, QChar(u'a'))
+        << msg::orgUrlTooLong.toString();
     QTest::newRow("no scripts at the URL") << false << good << kTarget << msg::scriptNotRunning.toString();
     QTest::newRow("wrong password") << true << QStringLiteral("wrong") << kTarget
                                     << msg::loginError.toString();

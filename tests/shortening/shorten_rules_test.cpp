@@ -241,6 +241,38 @@ TEST(ShortenBody, FromCp932BytesOfAFileLine)
         "orgurl=http%3A%2F%2Fa%2F%83e&cate=%E6%9C%AC&memo=m");
 }
 
+// The line the server would store must fit in one piece of its reads, 8,191 bytes: the URL
+// with 26 bytes of tabs, timestamp, count and line feed, the short string and the escaped
+// memo and category as they are posted.
+TEST(StoredLine, CountsTheLineTheServerWouldStore)
+{
+    const QString base = QStringLiteral("http://example.com/");
+    const QString longest = base + QString(8164 - base.size(), QChar(u'a'));
+    struct Case
+    {
+        const char* situation;
+        ShortenFields fields;
+        qsizetype bytes;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "a line of exactly the piece", { longest, QStringLiteral("l"), {}, {} }, 8191 },
+             { "one byte more", { longest + u'a', QStringLiteral("l"), {}, {} }, 8192 },
+             { "blanks around the URL are trimmed as by the server",
+                 { QStringLiteral("  ") + longest + u'\n', QStringLiteral("l"), {}, {} }, 8191 },
+             { "a drawn string counts at its longest", { longest, {}, {}, {} }, 8198 },
+             { "memo and category escaped",
+                 { QStringLiteral("http://a/"), QStringLiteral("l"), QStringLiteral("<&>"),
+                     QStringLiteral("\"'x") },
+                 9 + 1 + 26 + 13 + 13 },
+             { "memo and category cut first, in characters",
+                 { QStringLiteral("http://a/"), QStringLiteral("l"), QString(30, QChar(u'"')),
+                     QString(150, QChar(u'あ')) },
+                 9 + 1 + 26 + 20 * 6 + 100 * 3 },
+         }) {
+        EXPECT_EQ(storedLineBytes(c.fields), c.bytes) << c.situation;
+    }
+}
+
 TEST(ShortenPost, AddressesShortenPhpWithItsHeaders)
 {
     const std::optional<ShortenPost> post = shortenPost(
