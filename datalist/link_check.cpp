@@ -147,7 +147,7 @@ void LinkCheck::bTeisiClick()
 void LinkCheck::markRow(int index, const net::HttpResult& result)
 {
     // Answers that come in after a stop are not shown.
-    if (m_window.stopRequest || result.ok())
+    if (m_window.stopRequest || result.ok() || static_cast<std::size_t>(index) >= m_rows.size())
         return;
     m_rows[static_cast<std::size_t>(index)]->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
     ++m_broken;

@@ -26,9 +26,12 @@ QString percentEncodedNonAscii(const QString& text)
             continue;
         }
         // A surrogate pair is one character of four UTF-8 bytes.
-        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype length
+            = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         for (const char byte : text.mid(i, length).toUtf8())
-            out += QStringLiteral("%%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0')).toUpper();
+            out += QStringLiteral("%%1")
+                       .arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'))
+                       .toUpper();
         i += length - 1;
     }
     return out;

@@ -6,10 +6,14 @@
 
 #include "analysis/tfrm_kaiseki.h"
 #include "datalist/link_check.h"
+#include "platform/codepage.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
 #include "tests/platform/http_test_peer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -51,6 +55,7 @@ private slots:
     void pageGuardsKeepTheUserOnAPendingCopy();
 
     void linkCheckMarksTheDownloadedRows();
+    void listToolsWorkOnADownloadedList();
 
 private:
     std::optional<SandboxEnv> m_env;
@@ -237,6 +242,52 @@ void DataServicesTest::linkCheckMarksTheDownloadedRows()
         marks << row.at(6);
     QCOMPARE(marks, QStringList({ "", "リンク切れ", "リンク切れ", "" }));
     QVERIFY(w.find<QPushButton>("bUL")->isEnabled()); // the copy still waits for upload
+}
+
+void DataServicesTest::listToolsWorkOnADownloadedList()
+{
+    DataPageWindow w(*m_env, "tools");
+    w.writeDataList({ line("http://example.com/a", "tool1", "言う\"はい\""),
+        line("http://example.com/b", "tool2"), line("http://example.com/c", "tool3") });
+    w.writeLog("tool1", 9);
+    w.writeLog("tool2", 10);
+    w.writeLog("tool3", 1);
+    w.showDataPage();
+    w.download();
+    const auto counts = [&w] {
+        QStringList texts;
+        for (const QStringList& row : w.rows())
+            texts << row.at(2);
+        return texts;
+    };
+    QCOMPARE(counts(), QStringList({ "9", "10", "1" }));
+    QHeaderView* header = w.list().header();
+    const QPoint countHeader(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, countHeader);
+    QCOMPARE(counts(), QStringList({ "1", "10", "9" }));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, countHeader);
+    QCOMPARE(counts(), QStringList({ "9", "10", "1" }));
+    // A new download shows the server's order; the next click turns the remembered order round.
+    w.writeLog("tool1", 2);
+    w.download();
+    QCOMPARE(counts(), QStringList({ "2", "10", "1" }));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, countHeader);
+    QCOMPARE(counts(), QStringList({ "1", "10", "2" }));
+
+    // The sorted list saved as CSV, the memo's quotes doubled.
+    const QString path = QDir(w.workFolder()).filePath(QStringLiteral("list.csv"));
+    w.prompts().answerSaveFile(path);
+    QTest::mouseClick(w.find<QPushButton>("bSave"), Qt::LeftButton);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString base = QString::fromStdString(w.site().url());
+    const QString expected = QStringLiteral(
+        "\"短縮URL\",\"転送先URL\",\"アクセス数\",\"カテゴリ\",\"備考\",\"タイムスタンプ\"\r\n"
+        "\"%1tool3\",\"http://example.com/c\",\"1\",\"\",\"\",\"2010/05/09 07:03:00\"\r\n"
+        "\"%1tool2\",\"http://example.com/b\",\"10\",\"\",\"\",\"2010/05/09 07:03:00\"\r\n"
+        "\"%1tool1\",\"http://example.com/a\",\"2\",\"\",\"言う\"\"はい\"\"\",\"2010/05/09 07:03:00\"\r\n")
+                                 .arg(base);
+    QCOMPARE(file.readAll().toStdString(), codepage::toCp932(expected).bytes);
 }
 
 int main(int argc, char* argv[])
