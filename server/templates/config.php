@@ -564,32 +564,40 @@ function lt_find_target($short)
 }
 
 // The index's map when the index carries $stamp, or null. Without opcache only the entry of
-// $short is read, as a map of one.
+// $short is read, as a map of one; an index found current on disk is then handed to opcache
+// for the next visits.
 function lt_index_map($stamp, $short)
 {
     $path = lt_index_path();
-    if (!lt_index_compiled($path)) {
-        return lt_index_search($path, $stamp, $short);
+    $opcache = lt_opcache_usable();
+    if ($opcache && (ini_get('opcache.restrict_api') !== '' || opcache_is_script_cached($path))) {
+        try {
+            $index = @include $path;
+        } catch (Throwable $damaged) {
+            return null;
+        }
+        return is_array($index) && isset($index[0], $index[1]) && $index[0] === $stamp ? $index[1] : null;
     }
-    $index = @include $path;
-    return is_array($index) && isset($index[0], $index[1]) && $index[0] === $stamp ? $index[1] : null;
+    $found = lt_index_search($path, $stamp, $short);
+    if ($found !== null && $opcache) {
+        try {
+            @opcache_compile_file($path);
+        } catch (Throwable $damaged) {
+            // read from disk until it is rebuilt
+        }
+    }
+    return $found;
 }
 
-// Whether opcache holds the index compiled (compiling it now when it does not), so that
-// including it reads nothing. A full cache or no opcache leaves the search on disk.
-function lt_index_compiled($path)
+// Whether opcache runs, so that an index it holds compiled is included without reading it.
+// Where the state of a script cannot be asked (a restricted API), including caches it.
+function lt_opcache_usable()
 {
     static $usable = null;
     if ($usable === null) {
         $usable = function_exists('opcache_is_script_cached') && (bool)ini_get('opcache.enable');
     }
-    if (!$usable) {
-        return false;
-    }
-    if (ini_get('opcache.restrict_api') !== '') {
-        return true; // the state cannot be asked; including caches it
-    }
-    return opcache_is_script_cached($path) || (@opcache_compile_file($path) && opcache_is_script_cached($path));
+    return $usable;
 }
 
 // Finds the entry of $short in the sorted lines of the index file by halving the range,

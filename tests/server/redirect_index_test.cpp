@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The redirect's index of the data list on the local Apache (run once with opcache off and
+// once with it on): it answers exactly as reading the list does, for damaged lists too, and
+// never serves a list that FTP, a hand edit or the upload has replaced.
+
+#include "platform/ftp.h"
+#include "tests/server/script_host.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace script_test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kPassword = "index test";
+// A list is read, not looked up, until it has stayed unchanged this long.
+constexpr auto kSettle = std::chrono::milliseconds(2300);
+
+struct Answer
+{
+    long status = 0;
+    std::string location;
+    bool operator==(const Answer& other) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answer& answer)
+{
+    return out << answer.status << " " << answer.location;
+}
+
+Answer visit(HttpClient& client, const std::string& url)
+{
+    const Response r = client.get(url);
+    return { r.status, r.header("Location").value_or("") };
+}
+
+// Random lists with what hand edits and old tools leave: duplicates, blanks around strings,
+// CR LF, lines with too few fields, damaged bytes, targets with quotes, backslashes and
+// control characters, and lines longer than one read, whose later pieces count as lines.
+class ListMaker
+{
+public:
+    explicit ListMaker(unsigned seed)
+        : m_random(seed)
+    { }
+
+    std::string key()
+    {
+        static const std::string chars = "ab0c1";
+        std::string text;
+        for (int n = pick(1, 3); n > 0; --n)
+            text += chars[pick(0, static_cast<int>(chars.size()) - 1)];
+        return text;
+    }
+
+    std::string target()
+    {
+        std::string text = "http://example.com/" + std::to_string(pick(0, 99999));
+        switch (pick(0, 9)) {
+        case 0:
+            text += "?q='it''s'\\x\\'";
+            break;
+        case 1:
+            text += "/\x01"
+                    "bad";
+            break;
+        case 2:
+            text += "/%E6%97%A5 space/日本";
+            break;
+        case 3:
+            text += "/\"quoted\"&amp;<b>";
+            break;
+        default:
+            break;
+        }
+        return text;
+    }
+
+    std::string line()
+    {
+        const std::string k = key();
+        const std::string t = target();
+        switch (pick(0, 15)) {
+        case 0:
+            return "  " + t + " \t  " + k + " \tmemo\n";
+        case 1:
+            return t + "\t" + k + "\tmemo\t2020/01/01 00:00:00\t0\tcat\r\n";
+        case 2:
+            return t + "\n"; // one field
+        case 3:
+            return "\t" + k + "\n"; // empty target
+        case 4:
+            return "\n";
+        case 5:
+            return t + "\t" + k; // no line end (last line only, else it joins the next)
+        case 6:
+            return t + "\t" + k + "X\n"; // never a short string
+        case 7:
+            return std::string(8191, 'x') + t + "\t" + k + "\n"; // a line of its own after one read
+        case 8:
+            return std::string(pick(8100, 8200), 'y') + t + "\t" + k + "\t\n";
+        case 9:
+            return t + "\t" + k + "\t" + '\0' + "\xff\xfe damaged\r\t\n";
+        case 10:
+            return t + "\t" + k + " " + k + "\n"; // a blank inside
+        case 11:
+            return std::string(1, '\0') + "\t" + k + "\n";
+        default:
+            return t + "\t" + k + "\tmemo\t2020/01/01 00:00:00\t0\tcat\n";
+        }
+    }
+
+    std::string list(int lines)
+    {
+        std::string text;
+        for (int i = 0; i < lines; ++i) {
+            std::string one = line();
+            if (one.back() != '\n' && i + 1 < lines)
+                one += '\n';
+            text += one;
+        }
+        return text;
+    }
+
+    // The same list with every target's first digit changed: the same size.
+    static std::string sameSize(std::string text)
+    {
+        for (std::size_t at = 1; at < text.size(); ++at)
+            if (text[at - 1] == '/' && text[at] >= '0' && text[at] <= '8')
+                ++text[at];
+        return text;
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+private:
+    std::mt19937 m_random;
+};
+
+class RedirectIndex : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_env = loadSandboxEnv();
+        ASSERT_TRUE(m_env.has_value()) << "the local test host is not running (LINTRAVO_SANDBOX)";
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_site = std::make_unique<Site>(*m_env, std::string("index-") + info->name());
+        m_site->install(kPassword);
+    }
+
+    void TearDown() override
+    {
+        for (Site* site : { m_site.get(), m_oracle.get() }) {
+            if (site == nullptr)
+                continue;
+            fs::permissions(site->dir(), fs::perms::owner_all, fs::perm_options::add);
+            const auto problems = site->phpProblems();
+            EXPECT_TRUE(problems.empty()) << "PHP wrote to the error log, first: "
+                                          << (problems.empty() ? std::string() : problems.front());
+        }
+    }
+
+    // A second folder whose scripts cannot write beside the list, so they always read it: its
+    // answers are those of the scan.
+    void makeOracle()
+    {
+        m_oracle = std::make_unique<Site>(
+            *m_env, std::string("oracle-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_oracle->install(kPassword);
+        m_oracle->write("datalist.php", "");
+        fs::permissions(m_oracle->dir(),
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+            fs::perm_options::remove);
+    }
+
+    std::unique_ptr<net::FtpClient> ftp()
+    {
+        auto client = std::make_unique<net::FtpClient>();
+        EXPECT_TRUE(client->connect("127.0.0.1", m_env->ftpPort, m_env->ftpUser, m_env->ftpPassword).ok());
+        EXPECT_TRUE(client->changeDir("/public_html/" + m_site->name()).ok());
+        // As the program's FTP upload sends the list.
+        client->setType(net::FtpType::Ascii);
+        return client;
+    }
+
+    // The index's first line names the stamp of the list it was built from.
+    bool indexIsOfTheList() const
+    {
+        if (!m_site->exists("datalist_index.php"))
+            return false;
+        const std::string head = splitLines(m_site->read("datalist_index.php")).front();
+        struct stat st = {};
+        if (::stat((m_site->dir() / "datalist.php").c_str(), &st) != 0)
+            return false;
+        return head
+            == "<?php // datalist index " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
+            + " " + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
+    }
+
+    std::optional<SandboxEnv> m_env;
+    std::unique_ptr<Site> m_site;
+    std::unique_ptr<Site> m_oracle;
+};
+
+// Every string a visitor might ask for in a list: its trimmed second fields, some with the
+// blanks a visitor may type around them, and a few that are in no list.
+std::vector<std::string> questions(const std::string& list)
+{
+    std::set<std::string> asked = { "zz", "0", "c1c1c1", "nothere" };
+    for (const std::string& line : splitLines(list)) {
+        const auto fields = splitFields(line);
+        if (fields.size() < 2)
+            continue;
+        std::string key = fields[1];
+        key.erase(0, key.find_first_not_of(" \r\t\v"));
+        key.erase(key.find_last_not_of(" \r\t\v") + 1);
+        if (!key.empty()
+            && key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos)
+            asked.insert(key);
+    }
+    return { asked.begin(), asked.end() };
+}
+
+std::string differences(Site& site, Site& oracle, const std::vector<std::string>& asked)
+{
+    HttpClient a;
+    HttpClient b;
+    std::string out;
+    int count = 0;
+    for (const std::string& s : asked) {
+        for (const std::string& form : { s, "index.php?surl=%20" + s + "%0D" }) {
+            const Answer got = visit(a, site.url() + form);
+            const Answer want = visit(b, oracle.url() + form);
+            if (!(got == want) && ++count <= 5)
+                out += form + ": index " + (std::ostringstream() << got).str() + ", scan "
+                    + (std::ostringstream() << want).str() + "\n";
+        }
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " differ:\n" + out;
+}
+
+TEST_F(RedirectIndex, AnswersAsTheScanForRandomListsBeforeAndAfterReplacements)
+{
+    makeOracle();
+    ListMaker maker(testing::UnitTest::GetInstance()->random_seed() + 14);
+    auto client = ftp();
+    struct Round
+    {
+        const char* how;
+        std::function<void(const std::string&)> replace;
+    };
+    const std::vector<Round> rounds = {
+        { "written by hand",
+            [&](const std::string& list) {
+                m_site->write("datalist.php", list);
+            } },
+        { "by FTP",
+            [&](const std::string& list) {
+                ASSERT_TRUE(client->put("datalist.php", list).ok());
+            } },
+        { "by FTP again",
+            [&](const std::string& list) {
+                ASSERT_TRUE(client->put("datalist.php", list).ok());
+            } },
+        { "in place, same size, old modification time",
+            [&](const std::string&) {
+                const auto path = m_site->dir() / "datalist.php";
+                const auto time = fs::last_write_time(path);
+                m_site->write("datalist.php", maker.sameSize(m_site->read("datalist.php")));
+                fs::last_write_time(path, time);
+            } },
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.how);
+        round.replace(maker.list(maker.pick(150, 400)));
+        const std::string list = m_site->read("datalist.php");
+        m_oracle->write("datalist.php", list);
+        const auto changed = Clock::now();
+        const auto asked = questions(list);
+        // Just replaced: an index of the list before must not answer.
+        EXPECT_EQ(differences(*m_site, *m_oracle, asked), "");
+        std::this_thread::sleep_until(changed + kSettle);
+        EXPECT_EQ(differences(*m_site, *m_oracle, asked), "");
+        EXPECT_TRUE(indexIsOfTheList()) << "the index was built from the list and answered";
+        EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
+    }
+}
+
+TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
+{
+    // A damaged index, and a folder the scripts cannot write to: the visitor gets the list's
+    // answer all the same, and nothing is left behind.
+    const std::string list = "http://example.com/a\tabc\nhttp://example.com/b\tabc\n";
+    m_site->write("datalist.php", list);
+    m_site->write("datalist_index.php", "<?php // datalist index 1 2 3 4\nreturn array('1 2 3 4', array(");
+    makeOracle();
+    m_oracle->write("datalist.php", list);
+    std::this_thread::sleep_for(kSettle);
+    HttpClient visitor;
+    for (Site* site : { m_site.get(), m_oracle.get() }) {
+        for (int n = 0; n < 2; ++n)
+            EXPECT_EQ(visit(visitor, site->url() + "abc"), (Answer { 302, "http://example.com/a" }))
+                << site->name();
+        for (const std::string& name : site->listing())
+            EXPECT_TRUE(name.rfind("datalist.", 0) != 0 || name == "datalist.php") << "left behind: " << name;
+    }
+    EXPECT_TRUE(indexIsOfTheList()) << "the damaged index is replaced";
+    EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 2u);
+    EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
+    EXPECT_EQ(visitor.get(m_site->url() + "datalist_index.php").status, 403) << "hidden from the web";
+}
+
+// Lists whose "keep" links all have a target naming the list's number, and one link of its
+// own, gone from the next list.
+std::string numberedList(int number)
+{
+    // The own link first: an FTP write cut short never leaves a shorter string of it.
+    std::string text = "http://example.com/" + std::to_string(number) + "/own\town" + std::to_string(number)
+        + "\tm\t\t0\t\n";
+    for (int n = 0; n < 40; ++n)
+        text += "http://example.com/" + std::to_string(number) + "/" + std::to_string(n) + "\tkeep"
+            + std::to_string(n) + "\tmemo\t2021/01/01 00:00:00\t0\tcat\n";
+    return text;
+}
+
+TEST_F(RedirectIndex, RedirectsWhileTheListIsReplacedByFtpAndByTheUpload)
+{
+    constexpr int kReplacements = 60; // 30 by FTP, 30 by the upload
+    constexpr int kClients = 16;
+    m_site->write("datalist.php", numberedList(0));
+    std::this_thread::sleep_for(kSettle);
+    auto client = ftp();
+    HttpClient uploader;
+    ASSERT_TRUE(login(uploader, m_site->url(), kPassword));
+
+    // [start, end] of every replacement, and whether it wrote in place (FTP) so that a reader
+    // may meet a list cut short meanwhile.
+    struct Window
+    {
+        Clock::time_point start;
+        Clock::time_point end;
+        bool inPlace = false;
+    };
+    std::vector<Window> windows(kReplacements + 1);
+    windows[0].start = windows[0].end = Clock::now() - std::chrono::hours(1);
+    std::atomic<int> done { 0 }; // replacements finished, for the visitors to ask for recent "own" links
+
+    struct Visit
+    {
+        std::string path;
+        Clock::time_point sent;
+        Clock::time_point received;
+        Answer answer;
+    };
+    std::mutex mutex;
+    std::vector<Visit> visits;
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            HttpClient visitor;
+            std::mt19937 random(c);
+            std::vector<Visit> mine;
+            while (!stop.load()) {
+                const int recent = std::max(0, done.load() - static_cast<int>(random() % 3));
+                const std::string path = random() % 4 == 0 ? "own" + std::to_string(recent)
+                                                           : "keep" + std::to_string(random() % 40);
+                Visit v { path, Clock::now(), {}, {} };
+                v.answer = visit(visitor, m_site->url() + path);
+                v.received = Clock::now();
+                mine.push_back(v);
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            visits.insert(visits.end(), mine.begin(), mine.end());
+        });
+    }
+    for (int k = 1; k <= kReplacements; ++k) {
+        // Now and then the list is left long enough to be indexed, so that the next
+        // replacement finds an index to make stale.
+        std::this_thread::sleep_for(k % 10 == 0 ? kSettle : std::chrono::milliseconds(40));
+        windows[k].start = Clock::now();
+        windows[k].inPlace = k % 2 == 1;
+        if (windows[k].inPlace) {
+            EXPECT_TRUE(client->put("datalist.php", numberedList(k)).ok()) << k;
+        } else {
+            const Response r = uploader.postMultipart(
+                m_site->url() + "sync.php", { { "upload_file", "datalist.tmp", numberedList(k) } });
+            EXPECT_EQ(r.body, "<p>success</p>") << k;
+        }
+        windows[k].end = Clock::now();
+        done = k;
+    }
+    std::this_thread::sleep_for(kSettle);
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+
+    // The lists that may answer a visit: those in force at some moment between its sending
+    // and its answer.
+    std::map<std::string, int> redirected;
+    int wrong = 0;
+    std::string first;
+    for (const Visit& v : visits) {
+        std::set<int> possible;
+        bool cut = false;
+        for (int k = 0; k <= kReplacements; ++k) {
+            const bool begun = windows[k].start <= v.received;
+            const bool replaced = k < kReplacements && windows[k + 1].end < v.sent;
+            if (begun && !replaced)
+                possible.insert(k);
+            if (k > 0 && windows[k].inPlace && windows[k].start <= v.received && windows[k].end >= v.sent)
+                cut = true;
+        }
+        bool fine = false;
+        if (v.answer.status == 302) {
+            ++redirected[v.path];
+            for (int k : possible) {
+                const std::string suffix = v.path.substr(0, 4) == "keep" ? v.path.substr(4) : "own";
+                if (v.answer.location == "http://example.com/" + std::to_string(k) + "/" + suffix
+                    && (v.path.substr(0, 4) == "keep" || v.path == "own" + std::to_string(k)))
+                    fine = true;
+            }
+        } else if (v.answer.status == 404) {
+            // An "own" link of another list, or a list cut short while FTP writes it.
+            fine = cut;
+            for (int k : possible)
+                if (v.path.substr(0, 4) != "keep" && v.path != "own" + std::to_string(k))
+                    fine = true;
+        }
+        if (!fine && ++wrong == 1) {
+            first = v.path + " answered " + (std::ostringstream() << v.answer).str() + ", possible lists:";
+            for (int k : possible)
+                first += " " + std::to_string(k);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << wrong << " of " << visits.size() << " wrong, first: " << first;
+    EXPECT_GE(visits.size(), 1000u) << "the visitors ran alongside the replacements";
+
+    // One whole line per redirect in each log.
+    const std::regex line(
+        R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\t/[^\t]+/(keep|own)\d+\t\t[^\t]*\t127\.0\.0\.1)");
+    for (const auto& [path, count] : redirected) {
+        const std::string log = m_site->read("log/" + path + "/log.php");
+        const auto lines = splitLines(log);
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(count)) << path;
+        for (const std::string& l : lines)
+            EXPECT_TRUE(std::regex_match(l, line)) << path << ": " << l;
+        EXPECT_EQ(log.back(), '\n') << path;
+    }
+}
+
+TEST_F(RedirectIndex, SixteenClientsOnOneLinkLeaveOneWholeLineEach)
+{
+    constexpr int kClients = 16;
+    constexpr int kEach = 60;
+    m_site->write("datalist.php", "http://example.com/hot\thot\n");
+    std::this_thread::sleep_for(kSettle);
+    std::atomic<int> redirected { 0 };
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            HttpClient visitor;
+            // Agents of different lengths, so that merged or torn lines show.
+            visitor.setUserAgent(
+                "agent-" + std::to_string(c) + "-" + std::string(static_cast<std::size_t>(c) * 60, 'u'));
+            for (int n = 0; n < kEach; ++n)
+                if (visitor.get(m_site->url() + "hot").status == 302)
+                    ++redirected;
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(redirected.load(), kClients * kEach);
+    const auto lines = splitLines(m_site->read("log/hot/log.php"));
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kClients * kEach));
+    std::map<int, int> perAgent;
+    const std::regex whole(
+        R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2}\t/[^\t]+/hot\t\tagent-(\d+)-(u*)\t127\.0\.0\.1)");
+    for (const std::string& l : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, whole)) << l.substr(0, 200);
+        const int agent = std::stoi(m[1]);
+        EXPECT_EQ(m[2].length(), static_cast<std::size_t>(agent) * 60) << "a torn line";
+        ++perAgent[agent];
+    }
+    for (int c = 0; c < kClients; ++c)
+        EXPECT_EQ(perAgent[c], kEach) << c;
+}
+
+} // namespace
