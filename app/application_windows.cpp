@@ -4,7 +4,9 @@
 #include "app/application_windows.h"
 
 #include "analysis/kaiseki_page.h"
+#include "analysis/kanri_row_menu.h"
 #include "analysis/tfrm_kaiseki.h"
+#include "analysis/visitors/visitors_dialog.h"
 #include "datalist/access_reset.h"
 #include "datalist/close_backup.h"
 #include "datalist/data_page.h"
@@ -18,6 +20,8 @@
 #include "registry/server_page.h"
 #include "registry/tfrm_sub1.h"
 #include "shortening/csv_batch_page.h"
+#include "shortening/qr/qr_code_button.h"
+#include "shortening/qr/qr_code_dialog.h"
 #include "shortening/shorten_page.h"
 #include "shortening/tfrm_douji.h"
 #include "shortening/tfrm_pic.h"
@@ -50,6 +54,11 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new PageGuards(main);
     new KaisekiPage(main, m_IdHTTP1, *frmKaiseki);
     new DataPage(main, m_IdHTTP1, *frmSub2);
+    // The QR code and the visitors' breakdown, each one dialog for the whole run.
+    auto* frmQRCode = new QrCodeDialog(main.prompts(), &main);
+    auto* frmVisitors = new VisitorsDialog(main.prompts(), &main);
+    new QrCodeButton(main, *frmQRCode);
+    new KanriRowMenu(main, m_IdHTTP1, *frmQRCode, *frmVisitors);
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end.
     new VersionCheck(main, [] { QCoreApplication::quit(); });

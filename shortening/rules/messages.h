@@ -29,6 +29,10 @@ inline constexpr QStringView csvTenLines = u"一度に短縮できるCSVは10行
 inline constexpr QStringView csvFilter = u"csvファイル(*.csv)";
 inline constexpr QStringView csvSuffix = u"csv";
 
+// A file the user chose cannot be written (the QR code's picture, the visitors' CSV file).
+inline constexpr QStringView saveFailed
+    = u"セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています";
+
 // The three-way dialog words the missing selection its own way.
 inline constexpr QStringView serverNotSelected = u"サーバーが選択されていません.";
 

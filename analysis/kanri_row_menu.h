@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QrCodeDialog;
+class ScriptClient;
+class TfrmMain;
+class VisitorsDialog;
+
+// The context menu of a row of the data list LvKanri: "QRコード" shows the code of the row's
+// short URL, "参照元・ブラウザ" fetches its access log once and shows where its visitors came
+// from. Both take the current row, which a right click selects. The window, the client and the
+// dialogs outlive it.
+class KanriRowMenu final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KanriRowMenu)
+
+public:
+    KanriRowMenu(TfrmMain& window, ScriptClient& client, QrCodeDialog& qrDialog, VisitorsDialog& visitors);
+    ~KanriRowMenu() override;
+
+public slots:
+    void mnuQRCodeClick();
+    void mnuVisitorsClick();
+
+private:
+    TfrmMain& m_window;
+    ScriptClient& IdHTTP1;
+    QrCodeDialog& m_qrDialog;
+    VisitorsDialog& m_visitors;
+    QAction* mnuQRCode = nullptr;
+    QAction* mnuVisitors = nullptr;
+};

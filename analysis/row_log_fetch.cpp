@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "analysis/row_log_fetch.h"
+
+#include "analysis/rules/hourly_graph.h"
+#include "core/main_window/tfrm_main.h"
+#include "datalist/kanri_rows.h"
+#include "datalist/rules/short_string.h"
+#include "platform/prompts.h"
+#include "server/client/script_client.h"
+#include "shortening/rules/messages.h"
+#include "shortening/rules/shorten_rules.h"
+#include "shortening/selected_server.h"
+
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace analysis {
+
+std::optional<RowLog> fetchCurrentRowLog(
+    TfrmMain& window, ScriptClient& client, const std::function<void(bool busy)>& setBusy)
+{
+    namespace msg = shortening::msg;
+    using namespace datalist;
+    prompts::Prompts& prompts = window.prompts();
+    const QTreeWidgetItem* row = currentRow(*window.findChild<QTreeWidget*>(QStringLiteral("LvKanri")));
+    if (!row) {
+        prompts.message(msg::notSelected.toString());
+        return std::nullopt;
+    }
+    // Taken now: the list may be emptied while the window waits for the server.
+    RowLog fetched { row->text(kShortUrlColumn), row->text(kTargetUrlColumn), QString() };
+
+    client.reset_client();
+    const shortening::ServerSelection selection = shortening::selectedServer(window);
+    if (const std::optional<QString> refusal = selection.refusal()) {
+        prompts.message(*refusal);
+        return std::nullopt;
+    }
+    const QString scriptUrl = shortening::plainTrimmed(selection.entry->scriptUrl);
+    setBusy(true);
+    if (!client.check_proc(scriptUrl)) {
+        prompts.message(msg::scriptNotRunning.toString());
+        setBusy(false);
+        return std::nullopt;
+    }
+    if (!client.script_login(scriptUrl, selection.entry->authPassword)) {
+        prompts.message(msg::loginError.toString());
+        setBusy(false);
+        return std::nullopt;
+    }
+    // A missing log (404) is an empty log, not an error.
+    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl) + "logget.php?string="
+        + QUrl::toPercentEncoding(shortStringOf(fetched.shortUrl)).toStdString());
+    if (log.ok())
+        fetched.logText = storedLogText(QString::fromStdString(log.body));
+    return fetched;
+}
+
+} // namespace analysis

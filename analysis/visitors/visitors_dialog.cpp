@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "analysis/visitors/visitors_dialog.h"
+
+#include "ui_visitors_dialog.h"
+
+#include "core/files/local_file.h"
+#include "platform/prompts.h"
+#include "shortening/rules/messages.h"
+
+#include <QHeaderView>
+
+namespace {
+
+QString damagedNote(qint64 lines)
+{
+    return QStringLiteral("※ 記録の読み取れない %1 行は数えていません.").arg(lines);
+}
+
+} // namespace
+
+VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::VisitorsDialog>())
+    , m_prompts(prompts)
+    , m_today([] { return QDate::currentDate(); })
+{
+    ui->setupUi(this);
+    // The program speaks Japanese, whatever the system locale is.
+    ui->calVisitDay->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    for (QTreeWidget* list : { ui->LvVisitSites, ui->LvVisitBrowsers, ui->LvVisitDevices }) {
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        list->header()->setStretchLastSection(false);
+    }
+    ui->LvVisitSites->setMinimumWidth(300);
+
+    // A click on a day shows that day.
+    connect(ui->calVisitDay, &QCalendarWidget::clicked, this, [this] {
+        if (ui->rdoVisitDay->isChecked())
+            Dsp_Breakdown();
+        else
+            ui->rdoVisitDay->setChecked(true);
+    });
+    for (QRadioButton* choice : { ui->rdoVisitDay, ui->rdoVisit7, ui->rdoVisit30, ui->rdoVisitAll })
+        connect(choice, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                Dsp_Breakdown();
+        });
+    connect(ui->bVisitCsv, &QPushButton::clicked, this, &VisitorsDialog::bVisitCsvClick);
+    connect(ui->bVisitClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+VisitorsDialog::~VisitorsDialog() = default;
+
+void VisitorsDialog::setToday(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+}
+
+void VisitorsDialog::showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText)
+{
+    m_shortUrl = shortUrl;
+    ui->lblVisitURL1->setText(shortUrl);
+    ui->lblVisitURL2->setText(targetUrl);
+    m_log = visitors::readVisitLog(logText);
+    ui->lblVisitDamaged->setText(m_log.damaged > 0 ? damagedNote(m_log.damaged) : QString());
+    ui->lblVisitDamaged->setVisible(m_log.damaged > 0);
+
+    // Every opening starts on today.
+    const QSignalBlocker calendar(ui->calVisitDay);
+    ui->calVisitDay->setSelectedDate(m_today());
+    if (ui->rdoVisitDay->isChecked())
+        Dsp_Breakdown();
+    else
+        ui->rdoVisitDay->setChecked(true);
+}
+
+visitors::Period VisitorsDialog::period() const
+{
+    if (ui->rdoVisit7->isChecked())
+        return visitors::Period::Last7Days;
+    if (ui->rdoVisit30->isChecked())
+        return visitors::Period::Last30Days;
+    if (ui->rdoVisitAll->isChecked())
+        return visitors::Period::All;
+    return visitors::Period::Day;
+}
+
+void VisitorsDialog::Dsp_Breakdown()
+{
+    m_shown = visitors::countVisits(m_log, period(), ui->calVisitDay->selectedDate(), m_today());
+    ui->lblVisitTotal->setText(QString::number(m_shown.total));
+    fill(*ui->LvVisitSites, m_shown.sites);
+    fill(*ui->LvVisitBrowsers, m_shown.browsers);
+    fill(*ui->LvVisitDevices, m_shown.devices);
+}
+
+void VisitorsDialog::fill(QTreeWidget& list, const std::vector<visitors::NameCount>& counts)
+{
+    list.clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(counts.size()));
+    for (const visitors::NameCount& count : counts) {
+        // Item texts are never markup: a site's name shows as the characters it is.
+        auto* item = new QTreeWidgetItem(QStringList({ count.name, QString::number(count.visits) }));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(0, count.name);
+        items << item;
+    }
+    list.addTopLevelItems(items);
+}
+
+void VisitorsDialog::bVisitCsvClick()
+{
+    prompts::FileDialog dialog;
+    dialog.fileName = visitors::breakdownCsvName(m_shortUrl);
+    dialog.filter = shortening::msg::csvFilter.toString();
+    dialog.defaultSuffix = shortening::msg::csvSuffix.toString();
+    const std::optional<QString> path = m_prompts.saveFile(dialog);
+    if (!path)
+        return;
+    QString unwritable;
+    const std::optional<std::string> bytes = visitors::breakdownCsvBytes(m_shown, &unwritable);
+    if (!bytes) {
+        m_prompts.message(unwritable);
+        return;
+    }
+    if (!files::detail::writeWhole(*path, *bytes).ok())
+        m_prompts.message(shortening::msg::saveFailed.toString());
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+#include "analysis/visitors/rules/visit_log.h"
+#include "analysis/visitors/rules/visitor_breakdown.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTreeWidget;
+
+namespace Ui {
+class VisitorsDialog;
+}
+namespace prompts {
+class Prompts;
+}
+
+// The dialog "参照元・ブラウザ": the visits of one short URL per referring site, per browser and
+// per device, for the day chosen in the calendar, the last 7 or 30 days or the whole log. Reads
+// the fetched log once; a change of period counts again from there without a request. Created
+// once at start-up and reused; the prompts outlive it.
+class VisitorsDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VisitorsDialog)
+
+public:
+    VisitorsDialog(prompts::Prompts& prompts, QWidget* parent = nullptr);
+    ~VisitorsDialog() override;
+
+    // The day the dialog takes for today; tests fix it.
+    void setToday(std::function<QDate()> today);
+
+    // Takes a fetched log: the labels of the row, the visits, and today's counts.
+    void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText);
+    const visitors::Breakdown& shown() const { return m_shown; }
+
+public slots:
+    void Dsp_Breakdown();
+    void bVisitCsvClick();
+
+private:
+    visitors::Period period() const;
+    void fill(QTreeWidget& list, const std::vector<visitors::NameCount>& counts);
+
+    std::unique_ptr<Ui::VisitorsDialog> ui;
+    prompts::Prompts& m_prompts;
+    std::function<QDate()> m_today;
+    QString m_shortUrl;
+    visitors::VisitLog m_log;
+    visitors::Breakdown m_shown;
+};
