@@ -26,7 +26,8 @@ QAction* addAction(QTreeWidget& list, const char* name, const QString& text)
 
 } // namespace
 
-KanriRowMenu::KanriRowMenu(TfrmMain& window, ScriptClient& client, QrCodeDialog& qrDialog, VisitorsDialog& visitors)
+KanriRowMenu::KanriRowMenu(
+    TfrmMain& window, ScriptClient& client, QrCodeDialog& qrDialog, VisitorsDialog& visitors)
     : QObject(&window)
     , m_window(window)
     , IdHTTP1(client)

@@ -50,8 +50,8 @@ std::optional<RowLog> fetchCurrentRowLog(
         return std::nullopt;
     }
     // A missing log (404) is an empty log, not an error.
-    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl) + "logget.php?string="
-        + QUrl::toPercentEncoding(shortStringOf(fetched.shortUrl)).toStdString());
+    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl)
+        + "logget.php?string=" + QUrl::toPercentEncoding(shortStringOf(fetched.shortUrl)).toStdString());
     if (log.ok())
         fetched.logText = storedLogText(QString::fromStdString(log.body));
     return fetched;

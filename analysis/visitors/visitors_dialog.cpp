@@ -35,8 +35,8 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, QWidget* parent)
     }
     ui->LvVisitSites->setMinimumWidth(300);
 
-    // A click on a day shows that day.
-    connect(ui->calVisitDay, &QCalendarWidget::clicked, this, [this] {
+    // Choosing a day, by a click or by the keys, shows that day.
+    connect(ui->calVisitDay, &QCalendarWidget::selectionChanged, this, [this] {
         if (ui->rdoVisitDay->isChecked())
             Dsp_Breakdown();
         else

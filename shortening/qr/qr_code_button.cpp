@@ -41,7 +41,9 @@ QrCodeButton::QrCodeButton(TfrmMain& window, QrCodeDialog& dialog)
     if (QBoxLayout* row = rowOf(window, bCopy))
         row->insertWidget(row->indexOf(bCopy) + 1, bQRCode);
 
-    const auto follow = [this](const QString& text) { bQRCode->setEnabled(!text.isEmpty()); };
+    const auto follow = [this](const QString& text) {
+        bQRCode->setEnabled(!text.isEmpty());
+    };
     follow(eTinyURL->text());
     connect(eTinyURL, &QLineEdit::textChanged, this, follow);
     connect(bQRCode, &QToolButton::clicked, this, &QrCodeButton::bQRCodeClick);

@@ -54,11 +54,13 @@ private slots:
                 captions << dialog->windowTitle();
             }
         }
+        // The six dialogs in their order, then the QR code and the visitors' breakdown.
         QCOMPARE(classes,
-            QStringList({ "TfrmSub1", "TfrmSub2", "TfrmPIC", "TfrmKaiseki", "TfrmEbooks", "TfrmDouji" }));
+            QStringList({ "TfrmSub1", "TfrmSub2", "TfrmPIC", "TfrmKaiseki", "TfrmEbooks", "TfrmDouji",
+                "QrCodeDialog", "VisitorsDialog" }));
         QCOMPARE(captions,
             QStringList({ "サーバー登録", "短縮データ編集", "画像選択", "アクセスカウント", "e-Book一覧",
-                "短縮URL同時生成(３種類)" }));
+                "短縮URL同時生成(３種類)", "QRコード", "参照元・ブラウザ" }));
         QCOMPARE(windows.frmMain().windowTitle(), QStringLiteral("Lintravo Pro"));
     }
 

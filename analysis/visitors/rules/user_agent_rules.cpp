@@ -2,65 +2,70 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "analysis/visitors/rules/user_agent_rules.h"
 
+#include <QByteArray>
+
+#include <string_view>
 #include <vector>
 
 namespace visitors {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct Rule
 {
-    std::vector<QStringView> markers; // any of them
+    std::vector<std::string_view> markers; // any of them
     QStringView name;
 };
 
-// Programs that fetch pages on their own; matched without regard to case ("Googlebot", "bingbot").
-const Rule kRobots { { u"bot", u"crawl", u"spider", u"slurp", u"curl/", u"wget/", u"python-", u"libwww",
-                         u"http-client", u"httpclient", u"headless", u"facebookexternalhit" },
+// Programs that fetch pages on their own; matched in lowercase, so "Googlebot" and "bingbot" both.
+const Rule kRobots { { "bot"sv, "crawl"sv, "spider"sv, "slurp"sv, "curl/"sv, "wget/"sv, "python-"sv,
+                         "libwww"sv, "http-client"sv, "httpclient"sv, "headless"sv, "facebookexternalhit"sv },
     u"ボット" };
 
 // The first rule that matches names the browser. The order matters: Edge, Opera and Samsung's
 // browser also say "Chrome/", Chrome also says "Safari/", and the apps' own browsers say both.
 const Rule kBrowsers[] = {
-    { { u" Line/" }, u"LINE" },
-    { { u"FBAN/", u"FBAV/" }, u"Facebook" },
-    { { u"Instagram" }, u"Instagram" },
-    { { u"Edg/", u"Edge/", u"EdgA/", u"EdgiOS/" }, u"Edge" },
-    { { u"OPR/", u"Opera" }, u"Opera" },
-    { { u"SamsungBrowser/" }, u"Samsung Internet" },
-    { { u"Firefox/", u"FxiOS/" }, u"Firefox" },
-    { { u"CriOS/", u"Chrome/", u"Chromium/" }, u"Chrome" },
-    { { u"MSIE ", u"Trident/" }, u"Internet Explorer" },
-    { { u"Safari/" }, u"Safari" },
+    { { " Line/"sv }, u"LINE" },
+    { { "FBAN/"sv, "FBAV/"sv }, u"Facebook" },
+    { { "Instagram"sv }, u"Instagram" },
+    { { "Edg/"sv, "Edge/"sv, "EdgA/"sv, "EdgiOS/"sv }, u"Edge" },
+    { { "OPR/"sv, "Opera"sv }, u"Opera" },
+    { { "SamsungBrowser/"sv }, u"Samsung Internet" },
+    { { "Firefox/"sv, "FxiOS/"sv }, u"Firefox" },
+    { { "CriOS/"sv, "Chrome/"sv, "Chromium/"sv }, u"Chrome" },
+    { { "MSIE "sv, "Trident/"sv }, u"Internet Explorer" },
+    { { "Safari/"sv }, u"Safari" },
 };
 
 // The first rule that matches names the device. iPads also say "Mobile/"; Android phones say
 // "Mobile", Android tablets do not; Windows Phone also says "Windows".
 const Rule kDevices[] = {
-    { { u"iPad", u"Tablet", u"Kindle", u"Silk/" }, u"タブレット" },
-    { { u"DoCoMo/", u"KDDI-", u"UP.Browser", u"SoftBank/", u"Vodafone/", u"J-PHONE/", u"WILLCOM" },
+    { { "iPad"sv, "Tablet"sv, "Kindle"sv, "Silk/"sv }, u"タブレット" },
+    { { "DoCoMo/"sv, "KDDI-"sv, "UP.Browser"sv, "SoftBank/"sv, "Vodafone/"sv, "J-PHONE/"sv, "WILLCOM"sv },
         u"携帯電話" },
-    { { u"iPhone", u"iPod", u"Windows Phone", u"Mobile", u"Mobi" }, u"スマートフォン" },
-    { { u"Android" }, u"タブレット" },
-    { { u"Windows", u"Macintosh", u"X11", u"CrOS", u"Linux" }, u"パソコン" },
+    { { "iPhone"sv, "iPod"sv, "Windows Phone"sv, "Mobile"sv, "Mobi"sv }, u"スマートフォン" },
+    { { "Android"sv }, u"タブレット" },
+    { { "Windows"sv, "Macintosh"sv, "X11"sv, "CrOS"sv, "Linux"sv }, u"パソコン" },
 };
 
 constexpr QStringView kNoAgent = u"(なし)";
 constexpr QStringView kOtherBrowser = u"その他";
 constexpr QStringView kUnknownDevice = u"不明";
 
-bool matches(const Rule& rule, QStringView text, Qt::CaseSensitivity sensitivity)
+bool matches(const Rule& rule, std::string_view text)
 {
-    for (const QStringView marker : rule.markers)
-        if (text.contains(marker, sensitivity))
+    for (const std::string_view marker : rule.markers)
+        if (text.find(marker) != std::string_view::npos)
             return true;
     return false;
 }
 
-QString firstMatch(const Rule* first, const Rule* last, QStringView text, QStringView otherwise)
+QString firstMatch(const Rule* first, const Rule* last, std::string_view text, QStringView otherwise)
 {
     for (const Rule* rule = first; rule != last; ++rule)
-        if (matches(*rule, text, Qt::CaseSensitive))
+        if (matches(*rule, text))
             return rule->name.toString();
     return otherwise.toString();
 }
@@ -72,10 +77,15 @@ UserAgentKind classifyUserAgent(QStringView userAgent)
     const QStringView agent = userAgent.trimmed();
     if (agent.isEmpty())
         return { kNoAgent.toString(), kUnknownDevice.toString() };
-    if (matches(kRobots, agent, Qt::CaseInsensitive))
+    // Every marker is ASCII: searched in a one-byte copy (other characters become "?"), which
+    // is several times faster than in the text itself, and once more in lowercase for robots.
+    const QByteArray bytes = agent.toLatin1();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const QByteArray lower = bytes.toLower();
+    if (matches(kRobots, std::string_view(lower.constData(), static_cast<std::size_t>(lower.size()))))
         return { kRobots.name.toString(), kRobots.name.toString() };
-    return { firstMatch(std::begin(kBrowsers), std::end(kBrowsers), agent, kOtherBrowser),
-        firstMatch(std::begin(kDevices), std::end(kDevices), agent, kUnknownDevice) };
+    return { firstMatch(std::begin(kBrowsers), std::end(kBrowsers), text, kOtherBrowser),
+        firstMatch(std::begin(kDevices), std::end(kDevices), text, kUnknownDevice) };
 }
 
 } // namespace visitors

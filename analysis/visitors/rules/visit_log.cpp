@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "analysis/visitors/rules/visit_log.h"
 
-#include "analysis/rules/hourly_graph.h"
 #include "analysis/visitors/rules/user_agent_rules.h"
 
 #include <array>
@@ -53,8 +52,7 @@ class NameIndex
 public:
     explicit NameIndex(QStringList& names)
         : m_names(names)
-    {
-    }
+    { }
     int indexOf(const QString& name)
     {
         const auto [at, added] = m_indexes.try_emplace(name, static_cast<int>(m_names.size()));
@@ -166,18 +164,19 @@ VisitLog readVisitLog(const QString& logText)
     NameIndex sites(log.sites);
     NameIndex browsers(log.browsers);
     NameIndex devices(log.devices);
-    // Keyed by the field as logged; the lines outlive the maps.
+    // Keyed by the field as logged; the text outlives the maps.
     std::unordered_map<std::u16string_view, int> siteOfReferrer;
     std::unordered_map<std::u16string_view, std::pair<int, int>> kindOfAgent;
 
-    const QStringList lines = analysis::logLines(logText);
-    log.visits.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines) {
+    // The stored text ends its lines with CR LF; a plain LF is taken too.
+    for (QStringView line : QStringView(logText).tokenize(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         if (line.isEmpty())
             continue;
         std::array<QStringView, kLogFields> fields;
         int count = 0;
-        for (const QStringView field : QStringView(line).tokenize(u'\t')) {
+        for (const QStringView field : line.tokenize(u'\t')) {
             if (count == kLogFields) {
                 count = kLogFields + 1;
                 break;

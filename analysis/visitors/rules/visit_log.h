@@ -50,7 +50,7 @@ struct VisitLog
     qint64 damaged = 0;
 };
 
-// Every line of the stored log text (CR LF, LF or CR end a line).
+// Every line of the log text as the window stores it (lines ended by CR LF or LF).
 VisitLog readVisitLog(const QString& logText);
 
 } // namespace visitors

@@ -35,10 +35,12 @@ std::vector<NameCount> counts(std::initializer_list<std::pair<const char*, qint6
     return result;
 }
 
-const char* const kChromeWindows = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
-                                   "Gecko) Chrome/120.0.0.0 Safari/537.36";
-const char* const kSafariIphone = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 "
-                                  "(KHTML, like Gecko) Version/17.1 Mobile/15E148 Safari/604.1";
+const char* const kChromeWindows
+    = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+      "Gecko) Chrome/120.0.0.0 Safari/537.36";
+const char* const kSafariIphone
+    = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 "
+      "(KHTML, like Gecko) Version/17.1 Mobile/15E148 Safari/604.1";
 
 } // namespace
 
@@ -106,7 +108,8 @@ TEST(VisitorRules, UserAgentNamesBrowserAndDevice)
         { "Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) "
           "SamsungBrowser/23.0 Chrome/115.0.0.0 Safari/537.36",
             "Samsung Internet", "タブレット" },
-        { "Mozilla/5.0 (iPad; CPU OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) CriOS/120.0 "
+        { "Mozilla/5.0 (iPad; CPU OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+          "CriOS/120.0 "
           "Mobile/15E148 Safari/604.1",
             "Chrome", "タブレット" },
         { "Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
@@ -134,9 +137,9 @@ TEST(VisitorRules, VisitTimeMustBeTheRedirectsForm)
 {
     EXPECT_EQ(visitDay(u"2026/03/07 23:59:59"), QDate(2026, 3, 7));
     EXPECT_EQ(visitDay(u"2024/02/29 00:00:00"), QDate(2024, 2, 29));
-    for (const QStringView bad : { u"2026/3/07 23:59:59", u"2026/03/07 24:00:00", u"2026/02/30 10:00:00",
-             u"2026/03/07 10:60:00", u"2026/03/07T10:00:00", u"2026/03/07 10:00:00 ", u"abcd/ef/gh ij:kl:mn",
-             u"" })
+    for (const QStringView bad :
+        { u"2026/3/07 23:59:59", u"2026/03/07 24:00:00", u"2026/02/30 10:00:00", u"2026/03/07 10:60:00",
+            u"2026/03/07T10:00:00", u"2026/03/07 10:00:00 ", u"abcd/ef/gh ij:kl:mn", u"" })
         EXPECT_FALSE(visitDay(bad).isValid()) << bad.toString().toStdString();
 }
 
@@ -159,7 +162,8 @@ TEST(VisitorRules, DamagedLinesAreSkippedAndCounted)
     EXPECT_EQ(visits.sites[visits.visits[1].site], QStringLiteral("(直接)"));
     EXPECT_EQ(visits.devices[visits.visits[1].device], QStringLiteral("スマートフォン"));
     // The log keeps fields HTML-escaped; the site is read from the referrer as it was sent.
-    const VisitLog escaped = readVisitLog(line("2026/03/07 10:00:00", "http://b.example/?a=1&amp;b=&lt;x&gt;", ""));
+    const VisitLog escaped
+        = readVisitLog(line("2026/03/07 10:00:00", "http://b.example/?a=1&amp;b=&lt;x&gt;", ""));
     EXPECT_EQ(escaped.sites, QStringList({ QStringLiteral("b.example") }));
     EXPECT_EQ(readVisitLog(QString()).visits.size(), 0u);
 }
@@ -172,11 +176,8 @@ TEST(VisitorRules, PeriodsEndToday)
         QDate visit;
         bool inDay, in7, in30;
     } cases[] = {
-        { day, true, false, true },
-        { kToday, false, true, true },
-        { kToday.addDays(-6), false, true, true },
-        { kToday.addDays(-7), false, false, true },
-        { kToday.addDays(-29), false, false, true },
+        { day, true, false, true }, { kToday, false, true, true }, { kToday.addDays(-6), false, true, true },
+        { kToday.addDays(-7), false, false, true }, { kToday.addDays(-29), false, false, true },
         { kToday.addDays(-30), false, false, false },
         { kToday.addDays(1), false, false, false }, // the server's clock ahead of ours
     };
@@ -207,8 +208,10 @@ TEST(VisitorRules, CountsOfAPeriodBusiestFirst)
 
     const Breakdown week = countVisits(log, Period::Last7Days, kToday, kToday);
     EXPECT_EQ(week.total, 5);
-    EXPECT_EQ(week.sites, counts({ { "b.example", 2 }, { "(直接)", 1 }, { "a.example", 1 }, { "c.example", 1 } }));
-    EXPECT_EQ(countVisits(log, Period::All, kToday, kToday).sites.front(), (NameCount { QStringLiteral("b.example"), 2 }));
+    EXPECT_EQ(
+        week.sites, counts({ { "b.example", 2 }, { "(直接)", 1 }, { "a.example", 1 }, { "c.example", 1 } }));
+    EXPECT_EQ(countVisits(log, Period::All, kToday, kToday).sites.front(),
+        (NameCount { QStringLiteral("b.example"), 2 }));
     EXPECT_EQ(countVisits(log, Period::All, kToday, kToday).total, 6);
     const Breakdown empty = countVisits(log, Period::Day, QDate(2025, 1, 1), kToday);
     EXPECT_EQ(empty.total, 0);
@@ -240,6 +243,8 @@ TEST(VisitorRules, CsvHoldsEveryGroupInShiftJis)
 
 TEST(VisitorRules, CsvNameIsTheShortString)
 {
-    EXPECT_EQ(breakdownCsvName(QStringLiteral("http://127.0.0.1/s/abc1")), QStringLiteral("abc1_参照元・ブラウザ.csv"));
-    EXPECT_EQ(breakdownCsvName(QStringLiteral("http://127.0.0.1/s/")), QStringLiteral("visitors_参照元・ブラウザ.csv"));
+    EXPECT_EQ(breakdownCsvName(QStringLiteral("http://127.0.0.1/s/abc1")),
+        QStringLiteral("abc1_参照元・ブラウザ.csv"));
+    EXPECT_EQ(breakdownCsvName(QStringLiteral("http://127.0.0.1/s/")),
+        QStringLiteral("visitors_参照元・ブラウザ.csv"));
 }

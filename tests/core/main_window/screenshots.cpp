@@ -6,17 +6,22 @@
 // Run it through tests/core/screenshot.sh, which starts a virtual X display for it.
 
 #include "analysis/tfrm_kaiseki.h"
+#include "analysis/visitors/visitors_dialog.h"
 #include "core/files/category_list.h"
 #include "core/files/server_list.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
+#include "shortening/qr/qr_code_button.h"
+#include "shortening/qr/qr_code_dialog.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -61,6 +66,11 @@ int main(int argc, char* argv[])
     window.move(0, 0);
     window.resize(800, 700);
     window.show();
+    // The QR code's button beside the short URL, with a short URL in the box.
+    QrCodeDialog qrDialog(prompts, &window);
+    new QrCodeButton(window, qrDialog);
+    window.findChild<QLineEdit*>(QStringLiteral("eTinyURL"))
+        ->setText(QStringLiteral("http://blog.example/s/abc1"));
 
     auto* top = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* data = window.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
@@ -101,5 +111,41 @@ int main(int argc, char* argv[])
         QStringLiteral("http://shop.example/item?id=12"), log.join(QStringLiteral("\r\n")));
     graph.show();
     grab(graph, output, QStringLiteral("5-graph"));
+    graph.hide();
+
+    // The QR code of a short URL, opened without its modal loop.
+    qrDialog.setModal(false);
+    QTimer::singleShot(0, &qrDialog, [&] {
+        grab(qrDialog, output, QStringLiteral("6-qrcode"));
+        qrDialog.close();
+    });
+    qrDialog.showCode(QStringLiteral("http://blog.example/s/abc1"));
+
+    // Where the visits of a link came from, with a damaged line.
+    VisitorsDialog visitors(prompts, &window);
+    const char* const agents[] = {
+        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 "
+        "Safari/537.36",
+        "Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+        "Version/17.1 Mobile/15E148 Safari/604.1",
+        "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile "
+        "Safari/537.36",
+        "Mozilla/5.0 (X11; Linux x86_64; rv:121.0) Gecko/20100101 Firefox/121.0",
+    };
+    const char* const referrers[]
+        = { "https://www.google.co.jp/", "", "https://blog.example/entry/12", "https://t.co/abc",
+              "https://www.google.co.jp/search?q=x", "", "https://search.yahoo.co.jp/search?p=a" };
+    QStringList visitLog;
+    for (int i = 0; i < 60; ++i)
+        visitLog << QStringLiteral("%1 %2:00:00\t/s/abc1\t%3\t%4\t192.0.2.1")
+                        .arg(today)
+                        .arg(i % 24, 2, 10, QLatin1Char('0'))
+                        .arg(QString::fromLatin1(referrers[(i * i) % std::size(referrers)]))
+                        .arg(QString::fromLatin1(agents[(i * 7 / 3) % std::size(agents)]));
+    visitLog << QStringLiteral("damaged line");
+    visitors.showLog(QStringLiteral("http://blog.example/s/abc1"),
+        QStringLiteral("http://shop.example/item?id=12"), visitLog.join(QStringLiteral("\r\n")));
+    visitors.show();
+    grab(visitors, output, QStringLiteral("7-visitors"));
     return 0;
 }

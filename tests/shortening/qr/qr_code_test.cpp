@@ -54,7 +54,8 @@ TEST(QrCode, PictureHasAQuietZoneOfFourModules)
     const int zone = kQuietZone * 3;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const bool inZone = x < zone || y < zone || x >= picture.width() - zone || y >= picture.height() - zone;
+            const bool inZone
+                = x < zone || y < zone || x >= picture.width() - zone || y >= picture.height() - zone;
             if (inZone) {
                 ASSERT_EQ(picture.pixelColor(x, y), Qt::white) << x << "," << y;
             }
