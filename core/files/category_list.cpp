@@ -8,6 +8,20 @@
 
 namespace files {
 
+QStringList parseCategories(const std::vector<std::string>& lines, LoadReport* report)
+{
+    QStringList names;
+    int lineNo = 0;
+    for (const std::string& line : lines) {
+        ++lineNo;
+        detail::checkLine(line, lineNo, report);
+        // The add button never makes an empty category; an empty line is not one.
+        if (!line.empty())
+            names.append(codepage::fromCp932(line));
+    }
+    return names;
+}
+
 CategoryLoad loadCategoriesAtStart(const QString& workDir)
 {
     CategoryLoad result;
@@ -24,14 +38,7 @@ CategoryLoad loadCategoriesAtStart(const QString& workDir)
         result.names = { unselected };
         return result;
     }
-    int lineNo = 0;
-    for (const std::string& line : file.lines) {
-        ++lineNo;
-        detail::checkLine(line, lineNo, &result.report);
-        // The add button never makes an empty category; an empty line is not one.
-        if (!line.empty())
-            result.names.append(codepage::fromCp932(line));
-    }
+    result.names = parseCategories(file.lines, &result.report);
     if (result.names.isEmpty()) {
         result.names = { unselected };
         const SaveResult seeded = saveCategories(workDir, result.names);

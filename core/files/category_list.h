@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace files {
 
 inline constexpr char16_t kCategoryListPath[] = u"data/category.lst";
@@ -21,6 +24,9 @@ struct CategoryLoad
     QStringList names; // the entries for cboCate; select the first when not empty
     LoadReport report; // unreadable lines; a failed seeding write is reported here too
 };
+
+// The names of the file's lines, one per non-empty line; damaged lines go to report.
+QStringList parseCategories(const std::vector<std::string>& lines, LoadReport* report);
 
 // The start-up rule: a missing file gives the designed single entry "未選択" and creates no file;
 // an existing file's lines become the entries (empty lines are skipped); when that leaves none,

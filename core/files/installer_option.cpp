@@ -47,11 +47,10 @@ constexpr std::string_view key = "AUTOINST";
 
 } // namespace
 
-bool readAutoInstall(const QString& workDir)
+bool autoInstallIn(const std::vector<std::string>& lines)
 {
-    const detail::Lines file = detail::readLines(detail::pathIn(workDir, kConfigIniPath));
     bool inSection = false;
-    for (const std::string& line : file.lines) {
+    for (const std::string& line : lines) {
         if (const auto name = sectionOf(line)) {
             inSection = sameName(*name, section);
             continue;
@@ -66,22 +65,20 @@ bool readAutoInstall(const QString& workDir)
     return false;
 }
 
-SaveResult writeAutoInstall(const QString& workDir, bool ticked)
+bool readAutoInstall(const QString& workDir)
 {
-    const QString path = detail::pathIn(workDir, kConfigIniPath);
-    const detail::Lines file = detail::readLines(path);
-    if (!file.error.isEmpty()) {
-        // Rewriting a file that could not be read would drop whatever else it holds.
-        return SaveResult { QStringLiteral("「%1」: %2").arg(detail::shownPath(kConfigIniPath), file.error),
-            {} };
-    }
+    return autoInstallIn(detail::readLines(detail::pathIn(workDir, kConfigIniPath)).lines);
+}
+
+std::vector<std::string> withAutoInstall(const std::vector<std::string>& original, bool ticked)
+{
     const std::string setting = std::string(key) + "=" + (ticked ? "1" : "0");
 
     std::vector<std::string> lines;
     bool inSection = false;
     bool sectionSeen = false;
     bool written = false;
-    for (const std::string& line : file.lines) {
+    for (const std::string& line : original) {
         if (const auto name = sectionOf(line)) {
             if (inSection && !written) {
                 lines.push_back(setting);
@@ -106,7 +103,19 @@ SaveResult writeAutoInstall(const QString& workDir, bool ticked)
             lines.push_back("[" + std::string(section) + "]");
         lines.push_back(setting);
     }
-    return detail::writeWhole(path, detail::joinLines(lines));
+    return lines;
+}
+
+SaveResult writeAutoInstall(const QString& workDir, bool ticked)
+{
+    const QString path = detail::pathIn(workDir, kConfigIniPath);
+    const detail::Lines file = detail::readLines(path);
+    if (!file.error.isEmpty()) {
+        // Rewriting a file that could not be read would drop whatever else it holds.
+        return SaveResult { QStringLiteral("「%1」: %2").arg(detail::shownPath(kConfigIniPath), file.error),
+            {} };
+    }
+    return detail::writeWhole(path, detail::joinLines(withAutoInstall(file.lines, ticked)));
 }
 
 } // namespace files

@@ -8,9 +8,16 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace files {
 
 inline constexpr char16_t kConfigIniPath[] = u"etc/config.ini";
+
+// The rules on the file's lines: the value, and the lines with it set (every other line kept).
+bool autoInstallIn(const std::vector<std::string>& lines);
+std::vector<std::string> withAutoInstall(const std::vector<std::string>& lines, bool ticked);
 
 // Missing file, section or key, or a value that is not a number: false. Any non-zero number: true.
 bool readAutoInstall(const QString& workDir);

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The category list reader on any bytes: every good non-empty line becomes a category, in order,
+// with its own text; a damaged line is reported, never dropped silently.
+
+#include "core/files/category_list.h"
+#include "core/files/local_file.h"
+#include "platform/codepage.h"
+#include "tests/core/text/fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes = fuzz::Input(data, size).rest();
+    const std::vector<std::string> lines = files::detail::splitLines(bytes);
+    files::LoadReport report;
+    const QStringList names = files::parseCategories(lines, &report);
+
+    qsizetype next = 0;
+    int damaged = 0;
+    for (const std::string& line : lines) {
+        files::LoadReport one;
+        if (!files::detail::checkLine(line, 1, &one))
+            ++damaged;
+        if (line.empty())
+            continue;
+        fuzz::check(next < names.size());
+        if (one.ok())
+            fuzz::check(names.at(next) == codepage::fromCp932Strict(line));
+        ++next;
+    }
+    fuzz::check(next == names.size());
+    fuzz::check(report.problems.size() == damaged);
+    return 0;
+}
