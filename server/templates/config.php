@@ -576,7 +576,11 @@ function lt_index_map($stamp, $short)
         } catch (Throwable $damaged) {
             return null;
         }
-        return is_array($index) && isset($index[0], $index[1]) && $index[0] === $stamp ? $index[1] : null;
+        if (!is_array($index) || !isset($index[0], $index[1], $index[2]) || $index[0] !== $stamp) {
+            return null;
+        }
+        lt_index_clock($index[1]);
+        return $index[2];
     }
     $found = lt_index_search($path, $stamp, $short);
     if ($found !== null && $opcache) {
@@ -598,6 +602,48 @@ function lt_opcache_usable()
         $usable = function_exists('opcache_is_script_cached') && (bool)ini_get('opcache.enable');
     }
     return $usable;
+}
+
+// The time of a visit as lt_now() gives it. date() loads the rules of the server's time zone
+// anew for every request, which costs a visit more than finding its target; the index
+// carries the zone's offset from UTC and the time until which it holds, so a visit found
+// there formats the time from the clock and that offset.
+function lt_visit_time()
+{
+    $clock = lt_index_clock();
+    $now = time();
+    if ($clock !== null && $clock[0] === (string)ini_get('date.timezone') && $now >= $clock[2] && $now < $clock[3]) {
+        return gmdate('Y/m/d H:i:s', $now + $clock[1]);
+    }
+    return lt_now();
+}
+
+// The clock of the index the visit used: zone setting, offset, from, until; null when none.
+function lt_index_clock($clock = null)
+{
+    static $held = null;
+    if ($clock !== null) {
+        $held = $clock;
+    }
+    return $held;
+}
+
+// The clock an index carries, as PHP source: the offset holds until the zone's next change
+// (summer time), for a year at most.
+function lt_clock_now()
+{
+    $now = time();
+    $until = $now + 86400 * 365;
+    $zone = new DateTimeZone(date_default_timezone_get());
+    $changes = $zone->getTransitions($now, $until);
+    if (!is_array($changes) || !isset($changes[0]['offset'])) {
+        return "array('', 0, 0, 0)";
+    }
+    if (isset($changes[1]['ts'])) {
+        $until = min($until, $changes[1]['ts']);
+    }
+    return "array('" . strtr((string)ini_get('date.timezone'), array('\\' => '\\\\', "'" => "\\'")) . "', "
+        . (int)$changes[0]['offset'] . ', ' . $now . ', ' . (int)$until . ')';
 }
 
 // Finds the entry of $short in the sorted lines of the index file by halving the range,
@@ -706,7 +752,7 @@ function lt_index_write($path, $stamp)
         return null;
     }
     ksort($map, SORT_STRING);
-    $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', array(\n";
+    $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ", array(\n";
     foreach ($map as $short => $target) {
         if ($target !== false) {
             $text .= "'" . $short . "'=>'" . strtr($target, array('\\' => '\\\\', "'" => "\\'")) . "',\n";

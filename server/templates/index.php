@@ -22,7 +22,7 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     if ($target === null || preg_match('/[\x00-\x1f\x7f]/', $target)) {
         lt_not_found();
     }
-    lt_append_visit($short, lt_now()
+    lt_append_visit($short, lt_visit_time()
         . "\t" . lt_log_field(lt_server('REQUEST_URI'))
         . "\t" . lt_log_field(lt_server('HTTP_REFERER'))
         . "\t" . lt_log_field(lt_server('HTTP_USER_AGENT'))

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -326,6 +328,49 @@ TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
     EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 2u);
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
     EXPECT_EQ(visitor.get(m_site->url() + "datalist_index.php").status, 403) << "hidden from the web";
+}
+
+// The time of a moment as the server's clock shows it in a zone.
+std::string localTime(const char* zone, std::time_t when)
+{
+    const char* before = std::getenv("TZ");
+    const std::string saved = before == nullptr ? std::string() : before;
+    setenv("TZ", zone, 1);
+    tzset();
+    std::tm parts {};
+    localtime_r(&when, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &parts);
+    if (before == nullptr)
+        unsetenv("TZ");
+    else
+        setenv("TZ", saved.c_str(), 1);
+    tzset();
+    return text;
+}
+
+TEST_F(RedirectIndex, VisitsAreLoggedInTheServersTimeZone)
+{
+    // One zone with summer time, one without; the index keeps the zone's offset for the log.
+    for (const char* zone : { "America/New_York", "Asia/Tokyo" }) {
+        Site site(*m_env, std::string("zone-") + zone);
+        site.install(kPassword);
+        site.write(".htaccess", site.read(".htaccess") + "php_value date.timezone \"" + zone + "\"\n");
+        site.write("datalist.php", "http://example.com/z\tzone\n");
+        std::this_thread::sleep_for(kSettle);
+        HttpClient visitor;
+        for (int n = 0; n < 3; ++n) {
+            const std::time_t before = std::time(nullptr);
+            ASSERT_EQ(visit(visitor, site.url() + "zone").status, 302);
+            const std::time_t after = std::time(nullptr);
+            const auto lines = splitLines(site.read("log/zone/log.php"));
+            ASSERT_EQ(lines.size(), static_cast<std::size_t>(n + 1));
+            const std::string logged = splitFields(lines.back()).front();
+            EXPECT_TRUE(logged == localTime(zone, before) || logged == localTime(zone, after))
+                << zone << ": logged " << logged << ", the clock " << localTime(zone, before);
+        }
+        EXPECT_TRUE(site.phpProblems().empty()) << site.phpProblems().front();
+    }
 }
 
 // Lists whose "keep" links all have a target naming the list's number, and one link of its
