@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -566,6 +567,54 @@ private slots:
         press("bUE");
         QCOMPARE(w.prompts().messages(), QStringList(2, smsg::notSelected.toString()));
         QCOMPARE(order(), QStringLiteral("ccc,aaa"));
+    }
+
+    void theWindowKeepsRepaintingWithAThousandEntries_data() { modes(); }
+    void theWindowKeepsRepaintingWithAThousandEntries()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(*m_env, "gap");
+        w.useFtp(ftp);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 1000; ++i) {
+            const std::string shortString = "g" + std::to_string(i);
+            lines.push_back(line("http://example.com/" + std::to_string(i), shortString, "メモ",
+                "2010/01/01 00:00:00", "0", "未選択"));
+            w.writeLog(shortString, i % 51);
+        }
+        w.writeDataList(lines);
+
+        // The longest time between two ticks of a 10 ms timer while the handler runs.
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        auto measure = [&](const std::function<void()>& work) {
+            longest = 0;
+            clock.start();
+            last = 0;
+            ticker.start();
+            work();
+            longest = std::max(longest, clock.elapsed() - last);
+            ticker.stop();
+            return longest;
+        };
+
+        const qint64 downloadGap = measure([&] { w.download(); });
+        QCOMPARE(w.prompts().messages(), QStringList { kDone });
+        QCOMPARE(w.rows().size(), std::size_t(1000));
+        QCOMPARE(w.rows()[999][2], QString::number(999 % 51));
+        const qint64 uploadGap = measure([&] { w.upload(); });
+        QCOMPARE(w.prompts().messages(), QStringList({ kDone, msg::uploadDone.toString() }));
+        qInfo("longest gap: download %lld ms, upload %lld ms", downloadGap, uploadGap);
+        QVERIFY2(downloadGap < 100, qPrintable(QString::number(downloadGap)));
+        QVERIFY2(uploadGap < 100, qPrintable(QString::number(uploadGap)));
     }
 
     void withoutServersNothingIsTried()

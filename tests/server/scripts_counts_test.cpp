@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The counts request of "logget.php" on a real Apache with mod_php: the visits of many logs in
+// one answer, counted as the client counts a downloaded log, and the session it leaves free.
+
+#include "tests/server/script_host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+using namespace script_test;
+
+namespace {
+
+const std::string kPassword = "count pass";
+
+class CountsRequest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_env = loadSandboxEnv();
+        ASSERT_TRUE(m_env.has_value()) << "the local test host is not running (LINTRAVO_SANDBOX)";
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_site = std::make_unique<Site>(*m_env, uniqueSiteName("counts-", info->name()));
+        m_site->install(kPassword);
+    }
+
+    void TearDown() override
+    {
+        if (m_site)
+            EXPECT_TRUE(m_site->phpProblems().empty()) << "PHP wrote to the error log";
+    }
+
+    Response counts(HttpClient& client, const std::string& strings)
+    {
+        return client.post(m_site->url() + "logget.php?mode=count", { { "strings", strings } });
+    }
+
+    std::optional<SandboxEnv> m_env;
+    std::unique_ptr<Site> m_site;
+};
+
+TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
+{
+    m_site->write("log/empty/log.php", "");
+    m_site->write("log/three/log.php", "a\tb\n c\n d\t\n");
+    m_site->write("log/ends/log.php", "a\rb\nc\r\nd");
+    m_site->write("log/blanks/log.php", "\n \r\n\t");
+    m_site->write("log/inner/log.php", "\n\na\n\nb\n\n");
+    HttpClient client;
+    ASSERT_TRUE(login(client, m_site->url(), kPassword));
+
+    const Response answer = counts(client, "three,empty,ends,blanks,inner,nolog,Bad,three");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body,
+        ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\nnolog\t0\nBad\t0\nthree\t3\n");
+
+    EXPECT_EQ(counts(client, "").body, ">counts<\n");
+    // Only a POST of the list is a counts request.
+    EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=count").status, 404);
+}
+
+TEST_F(CountsRequest, NeedsTheLogin)
+{
+    m_site->write("log/three/log.php", "a\nb\nc\n");
+    HttpClient client;
+    const Response answer = counts(client, "three");
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.header("Location").value_or(""), "login.php");
+    EXPECT_EQ(answer.body.find("three"), std::string::npos);
+}
+
+TEST_F(CountsRequest, ReadsOfOneSessionDoNotWaitForEachOther)
+{
+    // A log read that takes its time holds no session lock: a second read of the same session
+    // answers meanwhile, and the login still stands afterwards.
+    m_site->write("slow.php",
+        "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login_read_only();\nsleep(2);\necho 'slow';\n");
+    HttpClient slowClient;
+    ASSERT_TRUE(login(slowClient, m_site->url(), kPassword));
+    HttpClient quickClient;
+    quickClient.setCookie("PHPSESSID", slowClient.cookie("PHPSESSID"));
+    m_site->write("log/one/log.php", "a\n");
+
+    auto slow = std::async(std::launch::async, [&] { return slowClient.get(m_site->url() + "slow.php"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    const Response quick = counts(quickClient, "one");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(quick.body, ">counts<\none\t1\n");
+    EXPECT_LT(waited, std::chrono::milliseconds(1200));
+    EXPECT_EQ(slow.get().body, "slow");
+    EXPECT_EQ(slowClient.get(m_site->url() + "shorten.php").status, 200);
+}
+
+} // namespace
