@@ -58,9 +58,11 @@ int main()
         const int visits = static_cast<int>(random() % 51);
         std::string log;
         for (int v = 0; v < visits; ++v)
-            log += "2010/05/09 07:03:00\t/" + shortString + "\thttp://ref.example/\tMozilla/5.0 (bench)\t127.0.0.1\n";
+            log += "2010/05/09 07:03:00\t/" + shortString
+                + "\thttp://ref.example/\tMozilla/5.0 (bench)\t127.0.0.1\n";
         site.write("log/" + shortString + "/log.php", log);
-        dataList += "http://example.com/" + std::to_string(i) + "\t" + shortString + "\tmemo\t2010/05/09 07:03:00\t0\t\n";
+        dataList += "http://example.com/" + std::to_string(i) + "\t" + shortString
+            + "\tmemo\t2010/05/09 07:03:00\t0\t\n";
         strings.push_back(shortString);
         expected.push_back(visits);
     }
@@ -87,15 +89,18 @@ int main()
         oneByOne);
 
     std::vector<int> program;
-    const double programMs = bestMs([&] { return datalist::fetchAccessCounts(client, base, strings); }, program);
+    const double programMs
+        = bestMs([&] { return datalist::fetchAccessCounts(client, base, strings); }, program);
 
     // Scripts installed before the counts request: one log request per row, side by side.
     site.write("logget.php",
-        "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login_read_only('');\n$short = lt_get('string');\n"
+        "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login_read_only('');\n$short = "
+        "lt_get('string');\n"
         "if (!lt_is_short_string($short)) {\n    lt_not_found();\n}\n"
         "lt_download(lt_log_path($short, false), 'log.php');\n");
     std::vector<int> perRow;
-    const double perRowMs = bestMs([&] { return datalist::fetchAccessCounts(client, base, strings); }, perRow);
+    const double perRowMs
+        = bestMs([&] { return datalist::fetchAccessCounts(client, base, strings); }, perRow);
 
     const bool same = oneByOne == expected && program == expected && perRow == expected;
     std::printf("entries: %d, logs of 0 to 50 lines, best of %d rounds\n", kEntries, kRounds);

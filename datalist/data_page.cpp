@@ -391,6 +391,7 @@ bool DataPage::uploadByHttp(const ServerEntry& server, const std::vector<std::st
                            .name()
                            .toStdString();
     net::HttpClient& http = IdHTTP1.http();
+    const std::string usualAccept = http.settings().accept;
     http.setReferer(base + "upload.php");
     http.setAccept(kUploadAccept);
     http.setHeader("Accept-Language", "ja");
@@ -403,7 +404,7 @@ bool DataPage::uploadByHttp(const ServerEntry& server, const std::vector<std::st
     }
     // The next requests of this conversation go out as usual again.
     http.setReferer("");
-    http.setAccept(ScriptClient::scriptSettings().accept);
+    http.setAccept(usualAccept);
     http.setHeader("Accept-Language", "");
     http.setHeader("Pragma", "");
     if (answer.body.find(">success<") == std::string::npos) {

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 using namespace datapage_test;
@@ -362,6 +363,52 @@ private slots:
         QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
         QCOMPARE(w.visit("aaa"), 404L);
         QCOMPARE(w.visit("new2"), 302L);
+    }
+
+    void theHttpUploadSendsWhatTheUploadFormSends()
+    {
+        DataPageWindow w(*m_env, "ul-request");
+        w.useFtp(false);
+        w.writeDataList({ line("http://example.com/a", "aaa", "メモ") });
+        w.download();
+        // The replacement script as installed, behind a note of what the upload request carried.
+        w.site().write("sync_installed.php", w.site().read("sync.php"));
+        w.site().write("sync.php",
+            "<?php\nif ($_SERVER['REQUEST_METHOD'] === 'POST') {\n    $seen = '';\n"
+            "    foreach (getallheaders() as $name => $value) {\n        $seen .= strtolower($name) . ': ' . "
+            "$value . \"\\n\";\n    }\n"
+            "    foreach ($_FILES as $field => $file) {\n"
+            "        $seen .= 'file: ' . $field . ' ' . $file['name'] . ' ' . $file['type'] . \"\\n\";\n    "
+            "}\n"
+            "    file_put_contents(__DIR__ . '/seen.txt', $seen);\n}\n"
+            "require __DIR__ . '/sync_installed.php';\n");
+
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList({ kDone, msg::uploadDone.toString() }));
+        const std::vector<std::string> seen = script_test::splitLines(w.site().read("seen.txt"));
+        auto has = [&seen](const std::string& expected) {
+            return std::find(seen.begin(), seen.end(), expected) != seen.end();
+        };
+        QVERIFY(has("referer: " + w.site().url() + "upload.php"));
+        QVERIFY(has("accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+                    "application/msword, application/x-shockwave-flash, */*"));
+        QVERIFY(has("accept-language: ja"));
+        QVERIFY(has("pragma: no-cache"));
+        QVERIFY(std::any_of(seen.begin(), seen.end(), [](const std::string& header) {
+            return header.starts_with("content-type: multipart/form-data; boundary=");
+        }));
+        // PHP keeps the last part of "data\datalist.tmp".
+        QVERIFY(std::any_of(seen.begin(), seen.end(),
+            [](const std::string& file) { return file.starts_with("file: upload_file datalist.tmp "); }));
+        QCOMPARE(std::count_if(
+                     seen.begin(), seen.end(), [](const std::string& l) { return l.starts_with("file: "); }),
+            1);
+        QCOMPARE(serverLines(w),
+            std::vector<std::string> {
+                line("http://example.com/a", "aaa", "メモ", "2010/05/09 07:03:00", "0") });
+        QCOMPARE(QFile(QDir(w.workFolder()).filePath(QStringLiteral("data/datalist.tmp"))).size(),
+            qint64(line("http://example.com/a", "aaa", "メモ", "2010/05/09 07:03:00", "0").size() + 1));
     }
 
     void anEmptyListEmptiesTheServersList()

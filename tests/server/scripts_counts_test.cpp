@@ -6,10 +6,9 @@
 
 #include "tests/server/script_host.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace script_test;
