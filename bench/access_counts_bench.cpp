@@ -10,6 +10,7 @@
 #include "server/client/script_client.h"
 #include "tests/server/script_host.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -39,8 +40,10 @@ double bestMs(const std::function<std::vector<int>()>& work, std::vector<int>& c
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    // The counts arrive as queued signals of the application's thread.
+    QCoreApplication app(argc, argv);
     const std::optional<SandboxEnv> env = loadSandboxEnv();
     if (!env) {
         std::fprintf(stderr, "the local test host is not running (LINTRAVO_SANDBOX)\n");

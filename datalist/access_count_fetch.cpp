@@ -4,43 +4,23 @@
 
 #include "datalist/rules/access_count_rules.h"
 #include "platform/blocking_call.h"
+#include "platform/bulk_get.h"
 #include "server/client/script_client.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
+#include <future>
 #include <map>
 #include <optional>
-#include <thread>
 
 namespace datalist {
 
 namespace {
 
-constexpr int kProgressEveryMs = 50;
-const std::string kFormType = "application/x-www-form-urlencoded";
-
 using Counts = std::map<std::string, int>;
-
-std::optional<Counts> askCounts(
-    net::HttpClient& http, const std::string& base, const std::vector<std::string>& strings)
-{
-    const net::HttpResult answer
-        = http.post(base + "logget.php?mode=count", countRequestBody(strings), kFormType);
-    if (!answer.ok())
-        return std::nullopt;
-    return readCountAnswer(answer.body, strings);
-}
-
-int countOneLog(net::HttpClient& http, const std::string& base, const std::string& shortString)
-{
-    // Short strings are letters and digits: sent without percent-encoding.
-    const net::HttpResult answer = http.get(base + "logget.php?string=" + shortString);
-    return answer.ok() ? countLogLines(answer.body) : 0;
-}
 
 // One request's worth of work: a counts request for several strings, or one log.
 struct Job
@@ -49,63 +29,17 @@ struct Job
     bool counts = false;
 };
 
-class Pool
+std::string countsUrl(const std::string& base, const std::vector<std::string>& strings)
 {
-public:
-    Pool(const net::HttpSettings& http, std::vector<std::string> cookies, std::string base)
-        : m_http(http)
-        , m_cookies(std::move(cookies))
-        , m_base(std::move(base))
-    { }
+    // "strings=" and the list, which needs no percent-encoding: letters, digits and commas.
+    return base + "logget.php?mode=count&" + countQuery(strings);
+}
 
-    // Runs every job, up to `parallel` at once; the counts of all of them.
-    Counts run(const std::vector<Job>& jobs, int parallel, std::atomic<int>& done)
-    {
-        std::vector<Counts> results(jobs.size());
-        std::atomic<std::size_t> next { 0 };
-        auto worker = [&] {
-            net::HttpClient http(m_http);
-            http.addCookies(m_cookies);
-            for (std::size_t i = next++; i < jobs.size(); i = next++) {
-                results[i] = runJob(http, jobs[i], done);
-            }
-        };
-        const int threads = std::clamp(parallel, 1, static_cast<int>(std::max<std::size_t>(jobs.size(), 1)));
-        net::runBlocking([&] {
-            std::vector<std::thread> running;
-            for (int t = 0; t < threads; ++t)
-                running.emplace_back(worker);
-            for (std::thread& thread : running)
-                thread.join();
-        });
-        Counts all;
-        for (Counts& part : results)
-            all.merge(part);
-        return all;
-    }
-
-private:
-    Counts runJob(net::HttpClient& http, const Job& job, std::atomic<int>& done) const
-    {
-        if (job.counts) {
-            if (std::optional<Counts> counts = askCounts(http, m_base, job.strings)) {
-                done += static_cast<int>(job.strings.size());
-                return *counts;
-            }
-        }
-        // Without an answer of many, each log on its own.
-        Counts counts;
-        for (const std::string& shortString : job.strings) {
-            counts[shortString] = countOneLog(http, m_base, shortString);
-            ++done;
-        }
-        return counts;
-    }
-
-    net::HttpSettings m_http;
-    std::vector<std::string> m_cookies;
-    std::string m_base;
-};
+std::string logUrl(const std::string& base, const std::string& shortString)
+{
+    // Short strings are letters and digits: sent without percent-encoding.
+    return base + "logget.php?string=" + shortString;
+}
 
 std::vector<std::vector<std::string>> chunks(const std::vector<std::string>& strings, std::size_t size)
 {
@@ -116,24 +50,69 @@ std::vector<std::vector<std::string>> chunks(const std::vector<std::string>& str
     return parts;
 }
 
-// Reports the progress from the user-interface thread while the pool runs.
-class ProgressTicker
+// The jobs side by side over the client's session; a counts request without a counts answer is
+// done again as one log request per string. done counts the strings finished.
+class CountRun
 {
 public:
-    ProgressTicker(const CountProgress& progress, const std::atomic<int>& done, int total)
+    CountRun(ScriptClient& client, std::string base, const CountFetchSettings& settings,
+        const CountProgress& progress, int total)
+        : m_base(std::move(base))
+        , m_progress(progress)
+        , m_total(total)
     {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!progress || !app || QThread::currentThread() != app->thread())
-            return;
-        m_timer.emplace();
-        m_timer->setInterval(kProgressEveryMs);
-        QObject::connect(
-            &*m_timer, &QTimer::timeout, [&progress, &done, total] { progress(done.load(), total); });
-        m_timer->start();
+        m_bulk.http = client.http().settings();
+        m_bulk.cookies = client.http().cookies();
+        m_bulk.maxInFlight = std::max(1, settings.parallel);
+        // Every request goes to the one script host.
+        m_bulk.maxPerHost = m_bulk.maxInFlight;
+    }
+
+    void run(std::vector<Job> jobs, Counts& counts, int& done)
+    {
+        while (!jobs.empty()) {
+            std::vector<Job> again;
+            runRound(jobs, counts, done, again);
+            jobs = std::move(again);
+        }
     }
 
 private:
-    std::optional<QTimer> m_timer;
+    void runRound(const std::vector<Job>& jobs, Counts& counts, int& done, std::vector<Job>& again)
+    {
+        std::vector<std::string> urls;
+        for (const Job& job : jobs)
+            urls.push_back(job.counts ? countsUrl(m_base, job.strings) : logUrl(m_base, job.strings.front()));
+        net::BulkGet bulk(urls, m_bulk);
+        std::promise<void> finished;
+        QObject::connect(&bulk, &net::BulkGet::done, &bulk, [&](int index, const net::HttpResult& result) {
+            const Job& job = jobs[static_cast<std::size_t>(index)];
+            if (!job.counts) {
+                counts[job.strings.front()] = result.ok() ? countLogLines(result.body) : 0;
+                ++done;
+            } else if (const std::optional<Counts> answer
+                = result.ok() ? readCountAnswer(result.body, job.strings) : std::nullopt) {
+                for (const std::string& shortString : job.strings)
+                    counts[shortString] = answer->at(shortString);
+                done += static_cast<int>(job.strings.size());
+            } else {
+                for (const std::string& shortString : job.strings)
+                    again.push_back({ { shortString }, false });
+            }
+            if (m_progress)
+                m_progress(done, m_total);
+        });
+        QObject::connect(&bulk, &net::BulkGet::finished, &bulk, [&finished] { finished.set_value(); });
+        bulk.start();
+        // The results arrive as queued signals on this thread, which the wait keeps delivering.
+        std::future<void> end = finished.get_future();
+        net::runBlocking([&end] { end.wait(); });
+    }
+
+    std::string m_base;
+    const CountProgress& m_progress;
+    int m_total = 0;
+    net::BulkSettings m_bulk;
 };
 
 } // namespace
@@ -148,7 +127,7 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
         if (isShortString(shortString) && std::find(asked.begin(), asked.end(), shortString) == asked.end())
             asked.push_back(shortString);
     const int total = static_cast<int>(asked.size());
-    std::atomic<int> done { 0 };
+    int done = 0;
     if (progress)
         progress(0, total);
 
@@ -157,25 +136,23 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
         const auto perRequest = static_cast<std::size_t>(std::max(1, settings.perRequest));
         std::vector<std::vector<std::string>> parts = chunks(asked, perRequest);
         // The first counts request on the client itself tells whether the scripts know it.
-        std::optional<Counts> first = askCounts(client.http(), base, parts.front());
+        const net::HttpResult first = client.get(countsUrl(base, parts.front()));
+        const std::optional<Counts> firstCounts
+            = first.ok() ? readCountAnswer(first.body, parts.front()) : std::nullopt;
         std::vector<Job> jobs;
-        if (first) {
-            counts = std::move(*first);
+        if (firstCounts) {
+            counts = *firstCounts;
             done = static_cast<int>(parts.front().size());
+            if (progress)
+                progress(done, total);
             for (std::size_t i = 1; i < parts.size(); ++i)
                 jobs.push_back({ std::move(parts[i]), true });
         } else {
             for (const std::string& shortString : asked)
                 jobs.push_back({ { shortString }, false });
         }
-        if (!jobs.empty()) {
-            Pool pool(client.http().settings(), client.http().cookies(), base);
-            const ProgressTicker ticker(progress, done, total);
-            counts.merge(pool.run(jobs, settings.parallel, done));
-        }
+        CountRun(client, base, settings, progress, total).run(std::move(jobs), counts, done);
     }
-    if (progress)
-        progress(total, total);
 
     std::vector<int> result;
     result.reserve(shortStrings.size());

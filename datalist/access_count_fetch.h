@@ -4,8 +4,9 @@
 
 // The access counts of many short strings from a logged-in conversation, fetched side by side:
 // the scripts' counts request, many logs per answer, where the scripts have it; one log request
-// per short string where they do not. Parallel requests share the login's cookies; the scripts
-// release the session lock of a read, so they do not queue behind each other.
+// per short string where they do not, all through one bulk run (platform/bulk_get.h). The
+// parallel requests share the login's cookies; the scripts release the session lock of a read,
+// so they do not queue behind each other.
 
 #include <functional>
 #include <string>
@@ -28,7 +29,7 @@ using CountProgress = std::function<void(int done, int total)>;
 
 // The count of each short string, in order: the lines of its log; 0 for a string that is no short
 // string, a missing log or a failed request. base is the script URL as requests use it. Blocks
-// its caller; on the user-interface thread the window keeps painting meanwhile.
+// its caller, which must be the application's thread; the window keeps painting meanwhile.
 std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base,
     const std::vector<std::string>& shortStrings, const CountFetchSettings& settings = {},
     const CountProgress& progress = {});

@@ -166,21 +166,6 @@ std::vector<std::string> HttpClient::cookies() const
     return lines;
 }
 
-void HttpClient::addCookies(const std::vector<std::string>& lines)
-{
-    if (m_busy)
-        return;
-    for (const std::string& line : lines) {
-        if (hasLineBreak(line))
-            continue;
-        try {
-            m_easy->set(CURLOPT_COOKIELIST, line.c_str(), "CURLOPT_COOKIELIST");
-        } catch (const CurlSetupError&) {
-            // A cookie not taken only means the requests of this conversation are not logged in.
-        }
-    }
-}
-
 HttpResult HttpClient::get(const std::string& url)
 {
     Request request;

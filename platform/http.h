@@ -105,9 +105,6 @@ public:
 
     // The cookie store in libcurl's Netscape line format, one cookie a line.
     std::vector<std::string> cookies() const;
-    // Takes cookies in that format into the store, so another conversation can go on in the
-    // same session (parallel reads of one login).
-    void addCookies(const std::vector<std::string>& lines);
 
     const HttpSettings& settings() const { return m_settings; }
 

@@ -31,20 +31,20 @@ bool isShortString(std::string_view text)
     return true;
 }
 
-std::string countRequestBody(const std::vector<std::string>& shortStrings)
+std::string countQuery(const std::vector<std::string>& shortStrings)
 {
-    // Short strings are letters and digits, so the list needs no form encoding.
-    std::string body = "strings=";
+    // Short strings are letters and digits, so the list needs no percent-encoding.
+    std::string query = "strings=";
     bool first = true;
     for (const std::string& shortString : shortStrings) {
         if (!isShortString(shortString))
             continue;
         if (!first)
-            body += ',';
-        body += shortString;
+            query += ',';
+        query += shortString;
         first = false;
     }
-    return body;
+    return query;
 }
 
 std::optional<std::map<std::string, int>> readCountAnswer(

@@ -22,8 +22,9 @@ int countLogLines(std::string_view body);
 // Only these reach the server as a log's name; any other string has no log and counts 0.
 bool isShortString(std::string_view text);
 
-// The body of the counts request for these short strings (each one that isShortString).
-std::string countRequestBody(const std::vector<std::string>& shortStrings);
+// The query of the counts request for these short strings (each one that isShortString):
+// "strings=" and the list, separated by commas.
+std::string countQuery(const std::vector<std::string>& shortStrings);
 
 // The counts of a counts answer, or nothing when the answer is not one or lacks a string asked
 // for (scripts without the counts request answer it with a page of their own).

@@ -7,10 +7,10 @@ require __DIR__ . '/config.php';
 
 lt_require_login_read_only('');
 
-// Counts: POST "strings", short strings separated by commas; one line "string<TAB>count" each,
-// in the order asked, after the marker line. A string that is no short string counts 0.
+// Counts: "strings", short strings separated by commas; one line "string<TAB>count" each, in
+// the order asked, after the marker line. A string that is no short string counts 0.
 if (lt_get('mode') === 'count') {
-    $asked = lt_post('strings');
+    $asked = lt_get('strings');
     if ($asked === null) {
         lt_not_found();
     }

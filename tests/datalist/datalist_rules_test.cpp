@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, LogCounting,
 TEST(CountAnswer, GivesTheCountsOfEveryStringAsked)
 {
     const std::vector<std::string> asked = { "ab", "cd", "Bad!" };
-    EXPECT_EQ(countRequestBody(asked), "strings=ab,cd");
+    EXPECT_EQ(countQuery(asked), "strings=ab,cd");
     const auto counts = readCountAnswer(">counts<\nab\t3\ncd\t0\n", asked);
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->at("ab"), 3);

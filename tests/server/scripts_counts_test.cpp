@@ -37,7 +37,7 @@ protected:
 
     Response counts(HttpClient& client, const std::string& strings)
     {
-        return client.post(m_site->url() + "logget.php?mode=count", { { "strings", strings } });
+        return client.get(m_site->url() + "logget.php?mode=count&strings=" + strings);
     }
 
     std::optional<SandboxEnv> m_env;
@@ -60,7 +60,6 @@ TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
         ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\nnolog\t0\nBad\t0\nthree\t3\n");
 
     EXPECT_EQ(counts(client, "").body, ">counts<\n");
-    // Only a POST of the list is a counts request.
     EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=count").status, 404);
 }
 
