@@ -61,9 +61,10 @@ QString makeLog(bool distinct)
             : QStringLiteral("https://site%1.example.com/entry/%2?from=a&amp;b=c").arg(page % 40).arg(page);
         QString agent = QString::fromLatin1(kAgents[random() % std::size(kAgents)]);
         agent += QStringLiteral(" v%1").arg(distinct ? i : static_cast<int>(random() % 300));
-        lines << day.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" %1:%2:00\t/s/abc\t")
-                     .arg(random() % 24, 2, 10, QLatin1Char('0'))
-                     .arg(random() % 60, 2, 10, QLatin1Char('0'))
+        lines << day.toString(QStringLiteral("yyyy/MM/dd"))
+                + QStringLiteral(" %1:%2:00\t/s/abc\t")
+                      .arg(random() % 24, 2, 10, QLatin1Char('0'))
+                      .arg(random() % 60, 2, 10, QLatin1Char('0'))
                 + referrer + u'\t' + agent + QStringLiteral("\t192.0.2.%1").arg(random() % 250);
     }
     return analysis::storedLogText(lines.join(u'\n'));
@@ -94,20 +95,23 @@ int main(int argc, char* argv[])
 
     const QString log = makeLog(false);
     const QString distinctLog = makeLog(true);
-    std::printf("access log: %d lines, %.1f MB as stored\n", kLines, static_cast<double>(log.toUtf8().size()) / 1e6);
+    std::printf(
+        "access log: %d lines, %.1f MB as stored\n", kLines, static_cast<double>(log.toUtf8().size()) / 1e6);
 
     qint64 total = 0;
     const double graph = medianMs([&] { total += analysis::dayGraph(log, kToday).total(); });
-    const double read = medianMs([&] { total += static_cast<qint64>(visitors::readVisitLog(log).visits.size()); });
-    const double open = medianMs([&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), log); });
+    const double read
+        = medianMs([&] { total += static_cast<qint64>(visitors::readVisitLog(log).visits.size()); });
+    const double open
+        = medianMs([&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), log); });
     auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("rdoVisitAll"));
     auto* day = dialog.findChild<QRadioButton*>(QStringLiteral("rdoVisitDay"));
     const double change = medianMs([&] {
         all->setChecked(true);
         day->setChecked(true);
     }) / 2;
-    const double openDistinct
-        = medianMs([&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), distinctLog); });
+    const double openDistinct = medianMs(
+        [&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), distinctLog); });
     std::printf("checksum %lld, damaged lines %lld\n", static_cast<long long>(total),
         static_cast<long long>(visitors::readVisitLog(log).damaged));
 

@@ -85,7 +85,8 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
     QCOMPARE(bQRCode->toolTip(), QStringLiteral("QRコード"));
     QVERIFY(!bQRCode->isEnabled());
 
-    const QString shortUrl = shortenOnPage(w, QStringLiteral("http://example.com/qr?a=1&b=2"), QStringLiteral("qrpage1"));
+    const QString shortUrl
+        = shortenOnPage(w, QStringLiteral("http://example.com/qr?a=1&b=2"), QStringLiteral("qrpage1"));
     QCOMPARE(shortUrl, QString::fromStdString(w.site().url()) + QStringLiteral("qrpage1"));
     QVERIFY(bQRCode->isEnabled());
 
@@ -111,7 +112,8 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
                     view->grab().toImage(), w.workFolder(), QStringLiteral("view%1.png").arg(size.width()));
             }
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bCopyImage")), Qt::LeftButton);
-            onClipboard = decodedImage(QGuiApplication::clipboard()->image(), w.workFolder(), QStringLiteral("clip.png"));
+            onClipboard = decodedImage(
+                QGuiApplication::clipboard()->image(), w.workFolder(), QStringLiteral("clip.png"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bSavePng")), Qt::LeftButton);
         });
     QVERIFY(opened);
@@ -151,7 +153,8 @@ void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
     const auto requestsBefore = w.site().webAccessLog().size();
     QString decoded;
     QVERIFY(withModal(
-        *dialog, [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("QRコード"))); },
+        *dialog,
+        [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("QRコード"))); },
         [&] { decoded = decodedImage(dialog->picture(), w.workFolder(), QStringLiteral("row.png")); }));
     QCOMPARE(decoded, QString::fromStdString(w.site().url()) + QStringLiteral("qrrow2"));
     QVERIFY(row->isSelected());

@@ -25,12 +25,15 @@ namespace msg = shortening::msg;
 
 namespace {
 
-const char* const kChrome = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                            "Chrome/120.0.0.0 Safari/537.36";
-const char* const kIphone = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, "
-                            "like Gecko) Version/17.1 Mobile/15E148 Safari/604.1";
-const char* const kAndroid = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
-                             "Chrome/120.0.6099.144 Mobile Safari/537.36";
+const char* const kChrome
+    = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+      "Chrome/120.0.0.0 Safari/537.36";
+const char* const kIphone
+    = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, "
+      "like Gecko) Version/17.1 Mobile/15E148 Safari/604.1";
+const char* const kAndroid
+    = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+      "Chrome/120.0.6099.144 Mobile Safari/537.36";
 const char* const kFirefox = "Mozilla/5.0 (X11; Linux x86_64; rv:121.0) Gecko/20100101 Firefox/121.0";
 
 // name -> count, in the order shown
@@ -67,8 +70,8 @@ Counts counts(std::initializer_list<std::pair<const char*, int>> list)
 
 QString logLine(const QDate& day, const char* referrer, const char* agent)
 {
-    return day.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 12:00:00\t/s/x\t") + QString::fromUtf8(referrer)
-        + u'\t' + QString::fromUtf8(agent) + QStringLiteral("\t127.0.0.1\n");
+    return day.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 12:00:00\t/s/x\t")
+        + QString::fromUtf8(referrer) + u'\t' + QString::fromUtf8(agent) + QStringLiteral("\t127.0.0.1\n");
 }
 
 } // namespace
@@ -132,7 +135,8 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         + logLine(QDate(), "https://bad.example/", kChrome);
     w.site().write("log/vis1/log.php", older.toStdString() + realVisits + damaged.toStdString());
 
-    QTreeWidgetItem* row = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
+    QTreeWidgetItem* row
+        = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
     dialog->setToday([today] { return today; });
@@ -145,7 +149,9 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
     std::size_t requestsOpened = 0;
     QVERIFY(withModal(
         *dialog,
-        [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("参照元・ブラウザ"))); },
+        [&] {
+            QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("参照元・ブラウザ")));
+        },
         [&] {
             requestsOpened = w.site().webAccessLog().size();
             caption = dialog->windowTitle();
@@ -196,7 +202,8 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
 
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    const QStringList csvLines = codepage::fromCp932(csv.readAll().toStdString()).split(QStringLiteral("\r\n"));
+    const QStringList csvLines
+        = codepage::fromCp932(csv.readAll().toStdString()).split(QStringLiteral("\r\n"));
     QCOMPARE(csvLines.first(), QStringLiteral("\"区分\",\"項目\",\"アクセス数\""));
     QVERIFY(csvLines.contains(QStringLiteral("\"参照元\",\"old.example\",\"2\"")));
     QVERIFY(csvLines.contains(QStringLiteral("\"ブラウザ\",\"Chrome\",\"7\"")));
@@ -213,7 +220,10 @@ void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()
     Shown shown;
     bool footnoteShown = true;
     QVERIFY(withModal(
-        *dialog, [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("参照元・ブラウザ"))); },
+        *dialog,
+        [&] {
+            QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("参照元・ブラウザ")));
+        },
         [&] {
             shown = shownOn(*dialog);
             footnoteShown = control<QLabel>(*dialog, "lblVisitDamaged")->isVisible();

@@ -126,7 +126,9 @@ void SecondInstanceTest::secondStartOfTheRealProgramLeavesOneRunning()
     QProcess& first = *m_started.back();
     QVERIFY(first.waitForStarted(kStartTimeoutMs));
     QTRY_VERIFY_WITH_TIMEOUT(isListening(), kStartTimeoutMs);
-    QVERIFY(QFileInfo(QDir(programFolder()).filePath(QStringLiteral("data"))).isDir());
+    // The instance listens before its main window exists; the window makes the folders.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo(QDir(programFolder()).filePath(QStringLiteral("data"))).isDir(), kStartTimeoutMs);
 
     const auto second = start();
     QVERIFY(second->waitForFinished(kStartTimeoutMs));
