@@ -12,15 +12,15 @@
 #include "shortening/rules/messages.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace {
 
-QAction* addAction(QTreeWidget& list, const char* name, const QString& text)
+QAction* addAction(QMenu& menu, const char* name, const QString& text)
 {
-    auto* action = new QAction(text, &list);
+    QAction* action = menu.addAction(text);
     action->setObjectName(QString::fromLatin1(name));
-    list.addAction(action);
     return action;
 }
 
@@ -34,21 +34,34 @@ KanriRowMenu::KanriRowMenu(
     , m_qrDialog(qrDialog)
     , m_visitors(visitors)
 {
-    auto* LvKanri = m_window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+    LvKanri = m_window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
     Q_ASSERT(LvKanri);
-    LvKanri->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mnuQRCode = addAction(*LvKanri, "mnuQRCode", qr::kCaption.toString());
-    mnuVisitors = addAction(*LvKanri, "mnuVisitors", QStringLiteral("参照元・ブラウザ"));
+    m_menu = new QMenu(LvKanri);
+    mnuQRCode = addAction(*m_menu, "mnuQRCode", qr::kCaption.toString());
+    mnuVisitors = addAction(*m_menu, "mnuVisitors", QStringLiteral("参照元・ブラウザ"));
+    LvKanri->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LvKanri, &QWidget::customContextMenuRequested, this, &KanriRowMenu::LvKanriContextPopup);
     connect(mnuQRCode, &QAction::triggered, this, &KanriRowMenu::mnuQRCodeClick);
     connect(mnuVisitors, &QAction::triggered, this, &KanriRowMenu::mnuVisitorsClick);
 }
 
 KanriRowMenu::~KanriRowMenu() = default;
 
+void KanriRowMenu::LvKanriContextPopup(const QPoint& position)
+{
+    QTreeWidgetItem* row = LvKanri->itemAt(position);
+    if (!row)
+        return;
+    // The entries work on the current row, the first selected one: the row clicked becomes it,
+    // also when it was one of several selected.
+    if (datalist::currentRow(*LvKanri) != row)
+        LvKanri->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_menu->exec(LvKanri->viewport()->mapToGlobal(position));
+}
+
 void KanriRowMenu::mnuQRCodeClick()
 {
-    const QTreeWidgetItem* row
-        = datalist::currentRow(*m_window.findChild<QTreeWidget*>(QStringLiteral("LvKanri")));
+    const QTreeWidgetItem* row = datalist::currentRow(*LvKanri);
     if (!row) {
         m_window.prompts().message(shortening::msg::notSelected.toString());
         return;

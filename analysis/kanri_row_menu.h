@@ -5,6 +5,9 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
+class QPoint;
+class QTreeWidget;
 class QrCodeDialog;
 class ScriptClient;
 class TfrmMain;
@@ -12,8 +15,8 @@ class VisitorsDialog;
 
 // The context menu of a row of the data list LvKanri: "QRコード" shows the code of the row's
 // short URL, "参照元・ブラウザ" fetches its access log once and shows where its visitors came
-// from. Both take the current row, which a right click selects. The window, the client and the
-// dialogs outlive it.
+// from. The menu opens over a row, which becomes the current row. The window, the client and
+// the dialogs outlive it.
 class KanriRowMenu final : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
     ~KanriRowMenu() override;
 
 public slots:
+    void LvKanriContextPopup(const QPoint& position);
     void mnuQRCodeClick();
     void mnuVisitorsClick();
 
@@ -32,6 +36,8 @@ private:
     ScriptClient& IdHTTP1;
     QrCodeDialog& m_qrDialog;
     VisitorsDialog& m_visitors;
+    QTreeWidget* LvKanri = nullptr;
+    QMenu* m_menu = nullptr;
     QAction* mnuQRCode = nullptr;
     QAction* mnuVisitors = nullptr;
 };

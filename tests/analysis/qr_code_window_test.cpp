@@ -143,11 +143,14 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
 void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
 {
     DataPageWindow w(*m_env, "qr-row");
-    w.addRow({ QStringLiteral("first1"), QStringLiteral("http://example.com/1") });
+    QTreeWidgetItem* first = w.addRow({ QStringLiteral("first1"), QStringLiteral("http://example.com/1") });
     QTreeWidgetItem* row = w.addRow({ QStringLiteral("qrrow2"), QStringLiteral("http://example.com/2") });
     w.showDataPage();
     QCOMPARE(row_menu_test::rowMenuEntries(w.list(), *row),
         QStringList({ QStringLiteral("QRコード"), QStringLiteral("参照元・ブラウザ") }));
+    // The row clicked counts, also when it is the second of two selected.
+    first->setSelected(true);
+    row->setSelected(true);
 
     auto* dialog = w.window().findChild<QrCodeDialog*>();
     const auto requestsBefore = w.site().webAccessLog().size();
@@ -157,7 +160,7 @@ void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
         [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("QRコード"))); },
         [&] { decoded = decodedImage(dialog->picture(), w.workFolder(), QStringLiteral("row.png")); }));
     QCOMPARE(decoded, QString::fromStdString(w.site().url()) + QStringLiteral("qrrow2"));
-    QVERIFY(row->isSelected());
+    QCOMPARE(w.list().selectedItems(), QList<QTreeWidgetItem*>({ row }));
     QCOMPARE(w.site().webAccessLog().size(), requestsBefore);
     QVERIFY(w.prompts().messages().isEmpty());
 
