@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -556,6 +557,24 @@ private slots:
         QCOMPARE(w.prompts().messages(), QStringList { msg::targetChanged.toString() });
     }
 
+    void aDoubleClickOpensTheEditor()
+    {
+        DataPageWindow w(*m_env, "ed-dbl");
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        w.showDataPage();
+        QString shown;
+        QTreeWidget& view = w.list();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect cell = view.visualItemRect(view.topLevelItem(0));
+        QVERIFY(cell.isValid());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(withModal(
+            editorOf(w), [&] { QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center()); },
+            [&] { shown = in<QLineEdit>(editorOf(w), "eTinyURL")->text(); }));
+        QCOMPARE(shown, S(w.site().url()) + "aaa");
+    }
+
     void anEditAfterTheUploadMakesTheCopyPendingAgain()
     {
         DataPageWindow w(*m_env, "ed-again");
@@ -637,10 +656,18 @@ private slots:
         qint64 longest = 0;
         QTimer ticker;
         ticker.setInterval(10);
+        // Meanwhile the progress of the counts shows, with the data controls still disabled.
+        const auto* progress = w.find<QLabel>("lblCountProgress");
+        QStringList progressShown;
+        bool enabledWhileCounting = false;
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
             longest = std::max(longest, now - last);
             last = now;
+            if (!progress->isHidden()) {
+                progressShown << progress->text();
+                enabledWhileCounting = enabledWhileCounting || enabled(w, "bDL") || enabled(w, "bUL");
+            }
         });
         auto measure = [&](const std::function<void()>& work) {
             longest = 0;
@@ -657,6 +684,13 @@ private slots:
         QCOMPARE(w.prompts().messages(), QStringList { kDone });
         QCOMPARE(w.rows().size(), std::size_t(1000));
         QCOMPARE(w.rows()[999][2], QString::number(999 % 51));
+        QVERIFY(!progressShown.isEmpty());
+        QVERIFY2(progressShown.front().startsWith(QStringLiteral("アクセス数取得中 ")),
+            qPrintable(progressShown.front()));
+        QVERIFY2(
+            progressShown.front().endsWith(QStringLiteral(" / 1000")), qPrintable(progressShown.front()));
+        QVERIFY(!enabledWhileCounting);
+        QVERIFY(progress->isHidden());
         const qint64 uploadGap = measure([&] { w.upload(); });
         QCOMPARE(w.prompts().messages(), QStringList({ kDone, msg::uploadDone.toString() }));
         qInfo("longest gap: download %lld ms, upload %lld ms", downloadGap, uploadGap);
