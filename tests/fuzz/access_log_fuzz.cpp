@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t n = input.number() % 5; n > 0; --n)
             asked.push_back(input.take(input.number() % 16));
         const std::string body = input.rest();
-        datalist::countRequestBody(asked);
+        datalist::countQuery(asked);
         if (const auto counts = datalist::readCountAnswer(body, asked)) {
             for (const std::string& string : asked)
                 fuzz::check(!datalist::isShortString(string) || counts->count(string) == 1);
