@@ -142,7 +142,8 @@ private slots:
     void categoryDelete();
 
     void serverListRoundTrip();
-    void selectedRowIsDrawnInTheSelectionColour();
+    void rowIsDrawnSelectedExactlyWhenSelected_data();
+    void rowIsDrawnSelectedExactlyWhenSelected();
     void restoreFromBackupAfterDeletingAllServers();
     void restoreWithoutBackupDoesNothing();
     void selectorFollowsThePositionThroughARebuild();
@@ -557,8 +558,20 @@ void MainWindowTest::categoryDelete()
 
 // The grid lines of the lists come from a style sheet, which must not take the selection's
 // colours away (the selected row once showed white text on white).
-void MainWindowTest::selectedRowIsDrawnInTheSelectionColour()
+// What looks selected is what the operations use: a selected row in the selection colour, and a
+// row that is only current (as after the list got the focus) with no highlight at all.
+void MainWindowTest::rowIsDrawnSelectedExactlyWhenSelected_data()
 {
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("selected") << true << int(QPalette::Highlight);
+    QTest::newRow("current but not selected") << false << int(QPalette::Base);
+}
+
+void MainWindowTest::rowIsDrawnSelectedExactlyWhenSelected()
+{
+    QFETCH(bool, selected);
+    QFETCH(int, colour);
     const auto w = open();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -572,16 +585,23 @@ void MainWindowTest::selectedRowIsDrawnInTheSelectionColour()
         ServerEntry entry;
         entry.name = QStringLiteral("サーバー");
         list->addTopLevelItem(server_rows::makeRow(entry));
-        list->topLevelItem(0)->setSelected(true);
+        if (selected) {
+            list->topLevelItem(0)->setSelected(true);
+        } else {
+            list->setFocus();
+            list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+            list->clearSelection();
+        }
+        QApplication::processEvents();
         const QRect row = list->visualItemRect(list->topLevelItem(0));
         QVERIFY2(row.isValid(), name);
         const QImage image = list->viewport()->grab().toImage();
-        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor expected = list->palette().color(QPalette::Active, QPalette::ColorRole(colour));
         // A spot right of the caption's text, inside the first column.
         const QColor drawn = image.pixelColor(row.left() + 150, row.center().y());
-        QVERIFY2(drawn == highlight,
+        QVERIFY2(drawn == expected,
             qPrintable(QStringLiteral("%1: %2 instead of %3")
-                           .arg(QString::fromLatin1(name), drawn.name(), highlight.name())));
+                           .arg(QString::fromLatin1(name), drawn.name(), expected.name())));
     }
 }
 

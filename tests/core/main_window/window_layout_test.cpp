@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
-// What the keyboard and the eye meet first: where the cursor starts, what a list draws as
-// selected, and that no control slides under another however small the window is made.
-#include "core/files/server_entry.h"
-#include "core/main_window/server_rows.h"
+// What the keyboard and the eye meet first: where the cursor starts, and that no control slides
+// under another however small the window is made.
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
@@ -14,7 +12,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -106,36 +103,6 @@ private slots:
                            .arg(m_window->width())
                            .arg(m_window->height())
                            .arg(found.join(QStringLiteral(", ")))));
-    }
-
-    // A row that is current but not selected must not look selected: the operations act on the
-    // selection only.
-    void aCurrentRowThatIsNotSelectedIsNotHighlighted()
-    {
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        for (const char* name : { "LvItiran", "LvKanri" }) {
-            auto* list = m_window->findChild<QTreeWidget*>(QString::fromLatin1(name));
-            for (QWidget* page = list; page->parentWidget(); page = page->parentWidget())
-                if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
-                    tabs->setCurrentWidget(page);
-            list->clear();
-            ServerEntry entry;
-            entry.name = QStringLiteral("サーバー");
-            list->addTopLevelItem(server_rows::makeRow(entry));
-            list->setFocus();
-            list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
-            list->clearSelection();
-            QVERIFY(list->currentItem() && !list->currentItem()->isSelected());
-            QApplication::processEvents();
-            const QRect row = list->visualItemRect(list->topLevelItem(0));
-            const QImage image = list->viewport()->grab().toImage();
-            const QColor base = list->palette().color(QPalette::Active, QPalette::Base);
-            const QColor drawn = image.pixelColor(row.left() + 150, row.center().y());
-            QVERIFY2(drawn == base,
-                qPrintable(QStringLiteral("%1: %2 instead of %3")
-                               .arg(QString::fromLatin1(name), drawn.name(), base.name())));
-        }
     }
 
 private:
