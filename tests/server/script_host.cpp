@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -308,15 +310,29 @@ std::vector<std::string> Site::phpProblems() const
 
 std::vector<std::string> Site::webAccessLog() const
 {
-    std::vector<std::string> lines;
     const char* sandbox = std::getenv("LINTRAVO_SANDBOX");
     if (!sandbox)
-        return lines;
-    std::ifstream log(std::string(sandbox) + "/apache/access.log");
+        return {};
+    const std::string file = std::string(sandbox) + "/apache/access.log";
     const std::string path = " /" + m_name + "/";
-    for (std::string line; std::getline(log, line);) {
-        if (line.find(path) != std::string::npos)
-            lines.push_back(line);
+    const auto read = [&] {
+        std::vector<std::string> lines;
+        std::ifstream log(file);
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(path) != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    // Apache writes a request's line after its answer has gone out: the lines count once they
+    // have stopped growing for a moment.
+    std::vector<std::string> lines = read();
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::vector<std::string> again = read();
+        if (again.size() == lines.size())
+            break;
+        lines = std::move(again);
     }
     return lines;
 }
