@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: Lintravo Pro developers
-# Grabs every page of the main window and the graph window at 800 x 700 under a virtual X display:
+# Grabs every page of the main window (the data page also with rows and the link check's progress) and the graph window at 800 x 700 under a virtual X display:
 #   tests/core/screenshot.sh BUILD_FOLDER [OUTPUT_FOLDER]   (output defaults to /tmp/lintravo-screens)
 set -euo pipefail
 build=${1:?usage: screenshot.sh BUILD_FOLDER [OUTPUT_FOLDER]}

@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -85,6 +87,31 @@ int main(int argc, char* argv[])
     }
     data->setCurrentIndex(1);
     grab(window, output, QStringLiteral("2-data"));
+    // A list as a download leaves it, one target found broken, and the link check's progress.
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+    const char* const rows[][7] = {
+        { "http://blog.example/s/abc1", "http://shop.example/item?id=12", "15", "ブログ", "本の紹介",
+            "2026/03/07 10:00:00", "" },
+        { "http://blog.example/s/x9k2", "http://gone.example/", "3", "メルマガ", "終了した企画",
+            "2026/02/11 08:12:40", "リンク切れ" },
+        { "http://blog.example/s/q7", "https://secure.example/p", "0", "未選択", "", "2026/03/01 21:05:00",
+            "" },
+    };
+    for (const auto& row : rows) {
+        QStringList texts;
+        for (const char* text : row)
+            texts << QString::fromUtf8(text);
+        auto* item = new QTreeWidgetItem(texts);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        list->addTopLevelItem(item);
+    }
+    for (const char* name : { "lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt" })
+        window.findChild<QLabel*>(QString::fromLatin1(name))->show();
+    window.findChild<QLabel*>(QStringLiteral("lblChkUrl"))
+        ->setText(QStringLiteral("https://secure.example/p"));
+    window.findChild<QLabel*>(QStringLiteral("lblNoLinkCnt"))->setText(QStringLiteral("1"));
+    grab(window, output, QStringLiteral("2-data-link-check"));
+    list->clear();
     top->setCurrentIndex(1);
     grab(window, output, QStringLiteral("3-servers"));
     top->setCurrentIndex(2);
