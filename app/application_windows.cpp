@@ -15,6 +15,7 @@
 #include "datalist/page_guards.h"
 #include "datalist/tfrm_sub2.h"
 #include "maintenance/version_check.h"
+#include "navigator/capture_page.h"
 #include "navigator/navigator_page.h"
 #include "navigator/tfrm_ebooks.h"
 #include "registry/server_page.h"
@@ -40,7 +41,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     auto* frmSub2 = new TfrmSub2(&main);
     auto* frmPIC = new TfrmPIC(&main);
     auto* frmKaiseki = new TfrmKaiseki(&main);
-    new TfrmEbooks(main);
+    auto* frmEbooks = new TfrmEbooks(main);
     auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
 
     new ServerPage(main, *frmSub1, m_IdHTTP1);
@@ -62,7 +63,8 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end.
     new VersionCheck(main, [] { QCoreApplication::quit(); });
-    new NavigatorPage(main);
+    auto* navigatorPage = new NavigatorPage(main);
+    new CapturePage(main, *navigatorPage, *frmEbooks);
 
     // Tab moves on from every multi-line box of every window, as multi-line boxes do on Windows;
     // a tab character in a tag box would only end up in the copied tag.

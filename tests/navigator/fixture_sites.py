@@ -23,6 +23,9 @@ import threading
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import capture_pages  # noqa: E402
+
 STATE = sys.argv[1]
 ID = "fixture-id"
 PASSWORD = "fixture-pass"
@@ -303,7 +306,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if form is not None:
                 with open(os.path.join(STATE, "posts.jsonl"), "a") as posts:
                     posts.write(json.dumps({"host": host, "path": url.path, "form": form}) + "\n")
-        if site == "elsewhere":
+        if (site, url.path) in capture_pages.PAGES:
+            body, charset = capture_pages.PAGES[(site, url.path)]
+            result = Answer(html(body, charset), charset=charset)
+        elif site == "elsewhere":
             # Another host with the look of a service's login page.
             result = Answer(html(INFOTOP_FORM % "ログイン"))
         elif site in ("yahoo", "fixture"):
