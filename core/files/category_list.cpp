@@ -8,16 +8,20 @@
 
 namespace files {
 
-QStringList parseCategories(const std::vector<std::string>& lines, LoadReport* report)
+QStringList parseCategories(
+    const std::vector<std::string>& lines, LoadReport* report, QList<QByteArray>* stored)
 {
     QStringList names;
     int lineNo = 0;
     for (const std::string& line : lines) {
         ++lineNo;
-        detail::checkLine(line, lineNo, report);
+        const bool good = detail::checkLine(line, lineNo, report);
         // The add button never makes an empty category; an empty line is not one.
-        if (!line.empty())
-            names.append(codepage::fromCp932(line));
+        if (line.empty())
+            continue;
+        names.append(codepage::fromCp932(line));
+        if (stored)
+            stored->append(good ? QByteArray() : QByteArray::fromStdString(line));
     }
     return names;
 }
@@ -38,7 +42,7 @@ CategoryLoad loadCategoriesAtStart(const QString& workDir)
         result.names = { unselected };
         return result;
     }
-    result.names = parseCategories(file.lines, &result.report);
+    result.names = parseCategories(file.lines, &result.report, &result.stored);
     if (result.names.isEmpty()) {
         result.names = { unselected };
         const SaveResult seeded = saveCategories(workDir, result.names);
@@ -48,12 +52,18 @@ CategoryLoad loadCategoriesAtStart(const QString& workDir)
     return result;
 }
 
-SaveResult saveCategories(const QString& workDir, const QStringList& names)
+SaveResult saveCategories(const QString& workDir, const QStringList& names, const QList<QByteArray>& stored)
 {
     SaveResult result;
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        const QByteArray kept = i < stored.size() ? stored.at(i) : QByteArray();
+        if (!kept.isEmpty() && codepage::fromCp932(kept.toStdString()) == name) {
+            lines.push_back(kept.toStdString());
+            continue;
+        }
         detail::appendMissing(result.unwritable, detail::unstorableCharacters(name));
         lines.push_back(codepage::toCp932(name).bytes);
     }

@@ -6,6 +6,8 @@
 
 #include "core/files/file_result.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +24,16 @@ inline constexpr char16_t kCategoryDeleteRefused[] = u"削除できないカテ�
 struct CategoryLoad
 {
     QStringList names; // the entries for cboCate; select the first when not empty
+    // Per name, the bytes of its line when the line is damaged (not CP932, a zero byte), else
+    // empty: a save writes them back unchanged, so one damaged line never blocks a change.
+    QList<QByteArray> stored;
     LoadReport report; // unreadable lines; a failed seeding write is reported here too
 };
 
-// The names of the file's lines, one per non-empty line; damaged lines go to report.
-QStringList parseCategories(const std::vector<std::string>& lines, LoadReport* report);
+// The names of the file's lines, one per non-empty line; damaged lines go to report and, when
+// stored is given, keep their bytes there (CategoryLoad::stored).
+QStringList parseCategories(
+    const std::vector<std::string>& lines, LoadReport* report, QList<QByteArray>* stored = nullptr);
 
 // The start-up rule: a missing file gives the designed single entry "未選択" and creates no file;
 // an existing file's lines become the entries (empty lines are skipped); when that leaves none,
@@ -34,8 +41,10 @@ QStringList parseCategories(const std::vector<std::string>& lines, LoadReport* r
 CategoryLoad loadCategoriesAtStart(const QString& workDir);
 
 // Writes the whole list, or nothing (the result then says why). The category buttons save the
-// changed list first and change cboCate only when the save succeeded, so nothing is lost.
-SaveResult saveCategories(const QString& workDir, const QStringList& names);
+// changed list first and change cboCate only when the save succeeded, so nothing is lost. stored
+// holds the kept bytes of damaged lines per name (CategoryLoad::stored), or nothing.
+SaveResult saveCategories(
+    const QString& workDir, const QStringList& names, const QList<QByteArray>& stored = {});
 
 // The add button's rule: the input box answer is added when it is not empty (it is not trimmed).
 bool acceptsNewCategory(const QString& answer);

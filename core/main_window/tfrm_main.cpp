@@ -451,11 +451,21 @@ void TfrmMain::loadCategories()
 {
     const files::CategoryLoad loaded = files::loadCategoriesAtStart(m_workingFolder);
     ui->cboCate->clear();
-    ui->cboCate->addItems(loaded.names);
+    for (qsizetype i = 0; i < loaded.names.size(); ++i)
+        ui->cboCate->addItem(
+            loaded.names.at(i), i < loaded.stored.size() ? loaded.stored.at(i) : QByteArray());
     if (ui->cboCate->count() > 0)
         ui->cboCate->setCurrentIndex(0);
     if (!loaded.report.ok())
         prompts().message(loaded.report.message());
+}
+
+void TfrmMain::categoryEntries(QStringList* names, QList<QByteArray>* stored) const
+{
+    for (int i = 0; i < ui->cboCate->count(); ++i) {
+        *names << ui->cboCate->itemText(i);
+        *stored << ui->cboCate->itemData(i).toByteArray();
+    }
 }
 
 void TfrmMain::SpeedButton1Click()
@@ -465,11 +475,11 @@ void TfrmMain::SpeedButton1Click()
     if (!files::acceptsNewCategory(answer))
         return;
     QStringList names;
-    for (int i = 0; i < ui->cboCate->count(); ++i)
-        names << ui->cboCate->itemText(i);
+    QList<QByteArray> stored;
+    categoryEntries(&names, &stored);
     names << answer;
     // The list changes only once it is on disk, so the box and the file never disagree.
-    const files::SaveResult saved = files::saveCategories(m_workingFolder, names);
+    const files::SaveResult saved = files::saveCategories(m_workingFolder, names, stored);
     if (!saved.ok()) {
         prompts().message(saved.error);
         return;
@@ -484,14 +494,15 @@ void TfrmMain::SpeedButton3Click()
     if (index < 0)
         return;
     QStringList names;
-    for (int i = 0; i < ui->cboCate->count(); ++i)
-        names << ui->cboCate->itemText(i);
+    QList<QByteArray> stored;
+    categoryEntries(&names, &stored);
     if (!files::canDeleteCategory(names, index)) {
         prompts().message(text16(files::kCategoryDeleteRefused));
         return;
     }
     names.removeAt(index);
-    const files::SaveResult saved = files::saveCategories(m_workingFolder, names);
+    stored.removeAt(index);
+    const files::SaveResult saved = files::saveCategories(m_workingFolder, names, stored);
     if (!saved.ok()) {
         prompts().message(saved.error);
         return;

@@ -88,6 +88,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void loadCategories();
+    // The entries of cboCate with the kept bytes of damaged lines (files::CategoryLoad::stored).
+    void categoryEntries(QStringList* names, QList<QByteArray>* stored) const;
     void setUpControls();
     void placeCentred();
     void tellUnreadablePasswords();

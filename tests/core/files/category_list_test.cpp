@@ -131,6 +131,21 @@ TEST_F(CategoryListTest, DamagedLinesAreReportedAndTheRestLoads)
     EXPECT_TRUE(loaded.report.problems[1].startsWith(QStringLiteral("3行目")));
 }
 
+TEST_F(CategoryListTest, ADamagedLineKeepsItsBytesThroughASave)
+{
+    const std::string original("ok\r\n\x82\r\nbin\0ary\r\n", 16);
+    writeBytes(categoryPath, original);
+    files::CategoryLoad loaded = files::loadCategoriesAtStart(work());
+    ASSERT_EQ(loaded.names.size(), 3);
+    ASSERT_EQ(loaded.stored.size(), 3);
+    EXPECT_TRUE(loaded.stored[0].isEmpty());
+    loaded.names.append(QStringLiteral("new"));
+    loaded.stored.append(QByteArray());
+    const files::SaveResult saved = files::saveCategories(work(), loaded.names, loaded.stored);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    EXPECT_EQ(readBytes(categoryPath), original + "new\r\n");
+}
+
 TEST_F(CategoryListTest, AFolderInPlaceOfTheFileIsReportedAndNotOverwritten)
 {
     ASSERT_TRUE(QDir(work()).mkpath(categoryPath));

@@ -973,6 +973,15 @@ void MainWindowTest::damagedCategoryListLoadsWhatItCan()
     QCOMPARE(categories->itemText(0), QStringLiteral("ブログ"));
     QCOMPARE(m_prompts->messages().size(), 1);
     QVERIFY(m_prompts->messages().front().contains(QStringLiteral("category.lst")));
+
+    // The damaged line does not block a change, and keeps its bytes through it.
+    const QByteArray before = readFile(work(QStringLiteral("data/category.lst")));
+    m_prompts->clear();
+    m_prompts->answerInput(QStringLiteral("新規"));
+    QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
+    QVERIFY2(m_prompts->messages().isEmpty(), qPrintable(m_prompts->messages().join(QLatin1Char('\n'))));
+    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))), before + cp932(QStringLiteral("新規\r\n")));
+    QCOMPARE(categories->currentText(), QStringLiteral("新規"));
 }
 
 void MainWindowTest::damagedSettingsLoadWhatTheyCan()
