@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -115,6 +116,10 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
         qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    // The main window carries the navigator's browser views; as root their engine runs unsandboxed.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     std::vector<std::unique_ptr<testpeer::HttpPeer>> peers;
@@ -164,6 +169,6 @@ int main(int argc, char* argv[])
 
     const double ratio = sameMarks ? referenceSeconds / programSeconds : 0.0;
     std::printf("GOAL link_check_speedup: %.2f (goal >= 5)\n", ratio);
-    std::printf("GOAL link_check_stop_seconds: %.3f (goal < 1)\n", stopSeconds);
+    std::printf("GOAL link_check_stop_seconds: %.4f (goal < 1)\n", stopSeconds);
     return 0;
 }
