@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -110,6 +111,21 @@ private slots:
         pushButton->click();
         QCOMPARE(
             m_prompts->messages(), QStringList { QStringLiteral("サーバーが一件も登録されていません.") });
+    }
+
+    // The version label and the capture button answer as their pages attached them: no update
+    // server is set, and nothing is on show in the navigator.
+    void versionLabelAndCaptureButtonAreWired()
+    {
+        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        TfrmMain& main = windows.frmMain();
+        auto* lblVer = main.findChild<QLabel*>(QStringLiteral("lblVer"));
+        QCOMPARE(lblVer->text(), QStringLiteral("Ver 1.50"));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::mouseClick(lblVer, Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("更新サーバーが設定されていません.") });
+        QVERIFY(main.findChild<QPushButton*>(QStringLiteral("bGetUrl"))->isHidden());
     }
 
     // Closing is not user input, so it reaches the window during a request; the handler that
