@@ -84,6 +84,10 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
 
 NavigatorPage::~NavigatorPage()
 {
+    // A source read under way would answer into a page being torn down (the engine cancels the
+    // page's save as the page goes): the reader goes first.
+    delete m_source;
+    m_source = nullptr;
     // The pages must go before the profile they were made with.
     delete WebBrowser3;
     delete WebBrowser1;
