@@ -283,7 +283,8 @@ private slots:
         const std::string rawMemo = "\x83\x81\x83\x82\x80 sjis";
         w.writeDataList({
             line("http://example.com/a", "aaa", "メモA", "2010/01/01 00:00:01", "9", "本"),
-            line("http://example.com/b", "bbb", "メモB", "2010/01/01 00:00:02", "9", "音楽"),
+            // No Shift-JIS form: shown and written back as it is.
+            line("http://example.com/b", "bbb", "メモB 😀 ①", "2010/01/01 00:00:02", "9", "音楽"),
             line("http://example.com/c", "ccc", rawMemo, "2010/01/01 00:00:03", "9", "\xff"),
             line("http://example.com/d", "ddd", "メモD", "2010/01/01 00:00:04", "9", ""),
         });
@@ -326,7 +327,7 @@ private slots:
         QCOMPARE(second.size(), std::size_t(6));
         QCOMPARE(second[0], std::string("http://example.com/new"));
         QCOMPARE(second[1], std::string("bbb"));
-        QCOMPARE(second[2], std::string("メモB"));
+        QCOMPARE(second[2], std::string("メモB 😀 ①"));
         QVERIFY(second[3] != "2010/01/01 00:00:02");
         QCOMPARE(second[4], std::string("0"));
         // A category that is not among the names gets the first one.
