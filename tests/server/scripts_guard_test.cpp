@@ -31,11 +31,12 @@ protected:
         Scripts::SetUp();
         if (HasFatalFailure())
             return;
-        // Pauses of 2 s and then 4 s, so that the test can wait for one to end.
+        // Pauses of 3 s and then 6 s, so that the test can wait for one to end with time to spare
+        // on a busy machine.
         std::string config = site().read("config.php");
         const std::string from = "$pnLoginPause = 300;";
         ASSERT_NE(config.find(from), std::string::npos);
-        config.replace(config.find(from), from.size(), "$pnLoginPause = 2;");
+        config.replace(config.find(from), from.size(), "$pnLoginPause = 3;");
         site().write("config.php", config);
     }
 
@@ -77,9 +78,9 @@ TEST_F(LoginThrottle, TenFailuresPauseTheClientAndEachPauseLastsLonger)
     EXPECT_EQ(post(guesser, "another guess").body.find(kMismatch), std::string::npos)
         << "a guess while paused is not even compared";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     failTimes(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     EXPECT_TRUE(paused()) << "the second pause is twice as long";
 }
 
