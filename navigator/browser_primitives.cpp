@@ -51,9 +51,7 @@ bool NavigatorPage::waitingLoop()
 bool NavigatorPage::WaitNavigate(const QString& address, int event)
 {
     selectEvent(event);
-    pageDone = false;
-    timedOut = false;
-    TimerTimeout->start();
+    startWait();
     const QUrl url(address);
     if (!url.isValid() || url.isEmpty()) {
         // A load that cannot be started.
@@ -62,6 +60,9 @@ bool NavigatorPage::WaitNavigate(const QString& address, int event)
         detachAddressSync();
         return false;
     }
+    // A load still under way ends first; an abandoned load reports no end of its own.
+    if (WebBrowser1->page()->isLoading())
+        WebBrowser1->stop();
     WebBrowser1->load(url);
     return waitingLoop();
 }
@@ -90,8 +91,23 @@ std::optional<QVariant> NavigatorPage::runScript(const QString& script)
     return *answer;
 }
 
+void NavigatorPage::waitUntilLoaded()
+{
+    // Qt shows the new address as soon as a load starts, so a navigation-complete wait may end
+    // before the new document is there; what the page is asked about must be the new one.
+    QWebEnginePage* const page = WebBrowser1->page();
+    if (!page->isLoading())
+        return;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(TimerTimeout->interval());
+    while (page->isLoading() && deadline.isActive() && !m_window.stopRequest)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 std::optional<std::vector<ElementInfo>> NavigatorPage::elements(const QString& tag)
 {
+    waitUntilLoaded();
     const std::optional<QVariant> result = runScript(navigator::enumerateElementsScript(tag));
     if (!result || !result->isValid())
         return std::nullopt;

@@ -106,6 +106,7 @@ private:
         const std::function<std::optional<int>(const std::vector<navigator::ElementInfo>&)>& pick, int event);
     std::optional<std::vector<navigator::ElementInfo>> elements(const QString& tag);
     std::optional<QVariant> runScript(const QString& script);
+    void waitUntilLoaded();
 
     TfrmMain& m_window;
     QWebEngineProfile* m_profile = nullptr;

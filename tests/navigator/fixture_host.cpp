@@ -138,7 +138,6 @@ void NavigatorWindow::reset()
     m_page->setWaitTimeoutMs(kTestTimeoutMs);
     m_page->setSettleMs(kTestSettleMs);
     m_page->attachAddressSync();
-    load(QStringLiteral("about:blank"));
     m_page->mainView()->history()->clear();
     forgetCookies();
     m_prompts.clear();

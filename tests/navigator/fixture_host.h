@@ -72,7 +72,7 @@ public:
     QVariant run(const QString& script);
     // Forgets every cookie of the profile, so a test starts logged out everywhere.
     void forgetCookies();
-    // As fresh for the next test: nothing loaded, no history, no cookies, no prompts, the
+    // As fresh for the next test: no history, no cookies, no prompts, the
     // test's wait settings, idle run state.
     void reset();
 

@@ -27,7 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import capture_pages  # noqa: E402
 
 STATE = sys.argv[1]
-ID = "fixture-id"
+# An address, as the Amazon sign-in's e-mail input asks for one.
+ID = "user@fixture"
 PASSWORD = "fixture-pass"
 DOMAINS = ["infotop", "infocart", "amazon", "a8", "yahoo", "moba8", "accesstrade", "melzo",
            "fixture", "elsewhere"]

@@ -53,6 +53,11 @@ private slots:
         QCOMPARE(hidden->geometry(), main->geometry());
         QVERIFY(hidden->parentWidget()->children().indexOf(hidden)
             < main->parentWidget()->children().indexOf(main));
+
+        // Nothing loaded yet: the source read leaves the caller's text as it was.
+        QByteArray source = "unchanged";
+        QVERIFY(m_nav->page().GetSource(source));
+        QCOMPARE(source, QByteArray("unchanged"));
     }
 
     void addressFieldFollowsThePages()
@@ -206,10 +211,7 @@ private slots:
 
     void getSourceGivesTheBytesAsDelivered()
     {
-        QByteArray source = "unchanged";
-        QVERIFY(m_nav->page().GetSource(source));
-        QCOMPARE(source, QByteArray("unchanged"));
-
+        QByteArray source;
         QVERIFY(m_nav->load(QStringLiteral("https://www.fixture.test/euc.html")));
         QVERIFY(m_nav->page().GetSource(source));
         // 日本語 in EUC-JP, the entity and the letter case of the tag as the server sent them.
@@ -230,7 +232,7 @@ private slots:
         QVERIFY(m_nav->load(QStringLiteral("http://www.a8.test/")));
         m_nav->window().loginActive = true;
         m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("login"),
-            QStringLiteral("fixture-id"));
+            QStringLiteral("user@fixture"));
         m_nav->page().AutoInput(QStringLiteral("input"), QStringLiteral("password"), QStringLiteral("passwd"),
             QStringLiteral("fixture-pass"));
         QVERIFY(m_nav->page().WaitClick(QStringLiteral("input"), QStringLiteral("image"),
@@ -287,11 +289,12 @@ private slots:
 
     void navigationButtonsIgnoreWhatTheyCannotDo()
     {
+        const QUrl before = m_nav->page().currentAddress();
         m_nav->find<QToolButton>("bBack")->click();
         m_nav->find<QToolButton>("bGo")->click();
         m_nav->find<QToolButton>("bStop")->click();
         QTest::qWait(200);
-        QCOMPARE(m_nav->page().currentAddress(), QUrl(QStringLiteral("about:blank")));
+        QCOMPARE(m_nav->page().currentAddress(), before);
         QVERIFY(m_nav->prompts().records().isEmpty());
 
         QVERIFY(m_nav->load(kInputs));
