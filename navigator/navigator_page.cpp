@@ -47,24 +47,16 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
         return WebBrowser1NewWindow2();
     };
     connect(mainPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            m_committedSinceStart = false;
-            break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            if (!m_committedSinceStart)
-                WebBrowser1NavigateComplete2();
-            WebBrowser1DocumentComplete();
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            break;
-        }
-    });
-    connect(mainPage, &QWebEnginePage::urlChanged, this, [this] {
-        m_committedSinceStart = true;
+        // A stopped load has not reached anything. A load whose address did not change, or
+        // whose change came before the wait began, has reached its document by its end.
+        const auto status = info.status();
+        if (status != QWebEngineLoadingInfo::LoadSucceededStatus
+            && status != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
         WebBrowser1NavigateComplete2();
+        WebBrowser1DocumentComplete();
     });
+    connect(mainPage, &QWebEnginePage::urlChanged, this, &NavigatorPage::WebBrowser1NavigateComplete2);
 
     const std::pair<const char*, void (NavigatorPage::*)()> buttons[] = {
         { "bBack", &NavigatorPage::bBackClick },

@@ -124,9 +124,6 @@ private:
     // Which address-sync handler listens to the main view.
     bool m_navigateCompleteAttached = false;
     bool m_documentCompleteAttached = false;
-    // Qt tells the commit of a navigation by a change of the address; a load that keeps its
-    // address reports it with its end.
-    bool m_committedSinceStart = false;
 
     navigator::ServiceHosts m_hosts;
     int m_settleMs = 1000;

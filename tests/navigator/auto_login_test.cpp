@@ -60,8 +60,8 @@ private slots:
 
         const QString trimmed = QStringLiteral("user@fixture");
         QTest::newRow("Infotop") << 0 << "https://www.infotop.test/afi/item/list" << trimmed << false;
-        QTest::newRow("Infocart") << 1 << "https://www.infocart.test/affiliater_admin/get_item_links.php" << trimmed
-                                  << false;
+        QTest::newRow("Infocart") << 1 << "https://www.infocart.test/affiliater_admin/get_item_links.php"
+                                  << trimmed << false;
         QTest::newRow("Amazon") << 2 << "https://affiliate.amazon.test/home" << trimmed << true;
         QTest::newRow("A8.net") << 3 << "http://www.a8.test/a8v2/asLoginAction.do" << trimmed << true;
         QTest::newRow("Yahoo! Auctions, untrimmed")
@@ -79,7 +79,8 @@ private slots:
         QFETCH(bool, logsOutFirst);
 
         login(service, kTypedId, kTypedPassword);
-        QVERIFY2(m_nav->prompts().messages().isEmpty(), qPrintable(m_host.requests().join(QLatin1Char('\n'))));
+        QVERIFY2(
+            m_nav->prompts().messages().isEmpty(), qPrintable(m_host.requests().join(QLatin1Char('\n'))));
         QCOMPARE(m_nav->page().currentAddress(), QUrl(landing));
         const QList<QJsonObject> posts = m_host.posts();
         QCOMPARE(posts.size(), 1);
@@ -98,7 +99,8 @@ private slots:
         // out and in afresh.
         m_host.clearLogs();
         login(service, kTypedId, kTypedPassword);
-        QVERIFY2(m_nav->prompts().messages().isEmpty(), qPrintable(m_host.requests().join(QLatin1Char('\n'))));
+        QVERIFY2(
+            m_nav->prompts().messages().isEmpty(), qPrintable(m_host.requests().join(QLatin1Char('\n'))));
         QCOMPARE(m_nav->page().currentAddress(), QUrl(landing));
         QCOMPARE(m_host.posts().size(), logsOutFirst ? 1 : 0);
     }
@@ -111,12 +113,21 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
 
-        QTest::newRow("no ID") << 0 << "" << "pw" << "インフォトップアフィリエイト：ログインIDを入力してください."
+        QTest::newRow("no ID") << 0 << ""
+                               << "pw"
+                               << "インフォトップアフィリエイト：ログインIDを入力してください."
                                << "eITid";
-        QTest::newRow("an ID of spaces") << 6 << " \t " << "pw" << "アクトレ：ログインIDを入力してください." << "eATid";
-        QTest::newRow("no password") << 2 << "id" << "" << "アマゾンアフィリエイト：ログインパスワードを入力してください."
+        QTest::newRow("an ID of spaces") << 6 << " \t "
+                                         << "pw"
+                                         << "アクトレ：ログインIDを入力してください."
+                                         << "eATid";
+        QTest::newRow("no password") << 2 << "id"
+                                     << ""
+                                     << "アマゾンアフィリエイト：ログインパスワードを入力してください."
                                      << "eAMpass";
-        QTest::newRow("a blank password") << 7 << "id" << "  \r\n" << "メルぞう：ログインパスワードを入力してください."
+        QTest::newRow("a blank password") << 7 << "id"
+                                          << "  \r\n"
+                                          << "メルぞう：ログインパスワードを入力してください."
                                           << "eMZpass";
     }
 
@@ -179,9 +190,11 @@ private slots:
         QCOMPARE(m_nav->prompts().messages(), QStringList { kFailed });
         QCOMPARE(m_nav->page().currentAddress().host(), QStringLiteral("www.elsewhere.test"));
         QCOMPARE(m_host.posts().size(), 0);
-        const QVariantList filled = m_nav->run(QStringLiteral(
-            "Array.prototype.map.call(document.getElementsByTagName('input'), function (e) { return e.value; })"))
-                                        .toList();
+        const QVariantList filled
+            = m_nav
+                  ->run(QStringLiteral("Array.prototype.map.call(document.getElementsByTagName('input'), "
+                                       "function (e) { return e.value; })"))
+                  .toList();
         QCOMPARE(filled.value(0).toString(), QString());
         QCOMPARE(filled.value(1).toString(), QString());
     }
@@ -192,7 +205,8 @@ private slots:
         QTimer::singleShot(300, tabs, [tabs] { tabs->setCurrentIndex(7); });
         login(0, kTypedId, kTypedPassword);
         QCOMPARE(m_nav->prompts().messages(), QStringList());
-        QCOMPARE(m_nav->page().currentAddress(), QUrl(QStringLiteral("https://www.infotop.test/afi/item/list")));
+        QCOMPARE(
+            m_nav->page().currentAddress(), QUrl(QStringLiteral("https://www.infotop.test/afi/item/list")));
         QCOMPARE(tabs->currentIndex(), 7);
     }
 
@@ -208,7 +222,8 @@ private:
     // login has ended when the click returns. Afterwards the page is idle again.
     void login(int service, const QString& id, const QString& password)
     {
-        const navigator::AffiliateService& row = navigator::kAffiliateServices[static_cast<std::size_t>(service)];
+        const navigator::AffiliateService& row
+            = navigator::kAffiliateServices[static_cast<std::size_t>(service)];
         auto* tabs = m_nav->find<QTabWidget>("PageControl4");
         // Hidden tabs keep their pages and procedures; shown, the user reaches them.
         tabs->setTabVisible(service, true);
