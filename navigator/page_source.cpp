@@ -61,15 +61,20 @@ void PageSource::startNext()
         finish({ SourceRead::NoDocument, {} });
         return;
     }
-    // A page still loading is read once it has loaded, so the source is never the one before.
-    if (page->isLoading()) {
-        m_loadWait = connect(page, &QWebEnginePage::loadFinished, this, [this] {
-            disconnect(m_loadWait);
-            saveCurrent();
-        });
-        return;
-    }
     saveCurrent();
+}
+
+bool PageSource::awaitLoad(QWebEnginePage& page)
+{
+    // A page still loading is read once it has loaded, so the source is never the one before
+    // and a save never meets a navigation.
+    if (!page.isLoading())
+        return false;
+    m_loadWait = connect(&page, &QWebEnginePage::loadFinished, this, [this] {
+        disconnect(m_loadWait);
+        saveCurrent();
+    });
+    return true;
 }
 
 void PageSource::saveCurrent()
@@ -79,6 +84,8 @@ void PageSource::saveCurrent()
         finish({ SourceRead::Failed, {} });
         return;
     }
+    if (awaitLoad(*page))
+        return;
     const int generation = m_generation;
     page->runJavaScript(contentTypeScript(), QWebEngineScript::ApplicationWorld,
         [this, page, generation](const QVariant& type) {
@@ -96,6 +103,8 @@ void PageSource::saveCurrent()
                 fallBackToDocument();
                 return;
             }
+            if (awaitLoad(*page))
+                return;
             m_savePath = QDir(m_folder.path()).filePath(QStringLiteral("source-%1.html").arg(++m_saves));
             page->save(m_savePath, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
         });

@@ -53,6 +53,7 @@ private:
 
     void startNext();
     void saveCurrent();
+    bool awaitLoad(QWebEnginePage& page);
     void onDownload(QWebEngineDownloadRequest* download);
     void finish(const SourceRead& result);
     void fallBackToDocument();

@@ -46,6 +46,7 @@ private slots:
     {
         setHosts(FixtureHost::hosts());
         m_nav->reset();
+        m_nav->page().setSettleMs(kLoginSettleMs);
         m_host.clearLogs();
     }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -150,13 +151,17 @@ bool NavigatorWindow::load(const QString& address)
     QWebEnginePage* page = m_page->mainView()->page();
     bool finished = false;
     bool ok = false;
+    // The end of a load this one cuts off reports "stopped", which is not this load's end.
     const QMetaObject::Connection connection
-        = QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool result) {
-              finished = true;
-              ok = result;
+        = QObject::connect(page, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
+              if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+                  || info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+                  finished = true;
+                  ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+              }
           });
     page->load(QUrl(address));
-    const bool arrived = QTest::qWaitFor([&] { return finished; }, kTestTimeoutMs);
+    const bool arrived = QTest::qWaitFor([&] { return finished; }, kLoadTimeoutMs);
     QObject::disconnect(connection);
     return arrived && ok;
 }
@@ -169,7 +174,7 @@ QVariant NavigatorWindow::run(const QString& script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, kTestTimeoutMs))
+    if (!QTest::qWaitFor([&] { return done; }, kLoadTimeoutMs))
         qWarning("the page script did not answer");
     return result;
 }

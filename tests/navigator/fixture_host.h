@@ -85,8 +85,12 @@ private:
 
 // The wait settings of the tests: short, so a test of a failing wait takes a moment only.
 inline constexpr int kTestTimeoutMs = 8000;
-// The settle time lets a page whose wait ended at the start of its load (Qt shows the new
-// address at once) answer before the next step, as the full second does in the program.
-inline constexpr int kTestSettleMs = 250;
+inline constexpr int kTestSettleMs = 50;
+// How long the tests' own loads and scripts may take on a busy machine.
+inline constexpr int kLoadTimeoutMs = 30000;
+// For the auto-login: the settle time lets a page whose wait ended at the start of its load (Qt
+// shows the new address at once) answer before the next step, as the full second does in the
+// program.
+inline constexpr int kLoginSettleMs = 250;
 
 } // namespace navigator_test
