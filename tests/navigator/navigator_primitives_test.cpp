@@ -8,6 +8,7 @@
 #include "tests/support/isolated_gui_main.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,24 @@ using namespace navigator_test;
 namespace {
 
 const QString kInputs = QStringLiteral("http://www.fixture.test/inputs.html");
+
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(int& paints)
+        : m_paints(paints)
+    { }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int& m_paints;
+};
 
 } // namespace
 
@@ -94,6 +113,23 @@ private slots:
         QVERIFY(!page.WaitNavigate(kInputs, 1));
         m_nav->window().stopRequest = false;
         m_nav->window().loginActive = false;
+    }
+
+    void theWindowRepaintsDuringAWait()
+    {
+        // A label of the window asks for a repaint now and then while the wait runs.
+        QWidget* label = m_nav->find<QWidget>("lblVer");
+        int paints = 0;
+        PaintCounter counter(paints);
+        label->installEventFilter(&counter);
+        QTimer repaint;
+        connect(&repaint, &QTimer::timeout, label, qOverload<>(&QWidget::update));
+        repaint.start(50);
+        m_nav->window().loginActive = true;
+        QVERIFY(m_nav->page().WaitNavigate(QStringLiteral("http://www.fixture.test/slow?ms=1000"), 1));
+        m_nav->window().loginActive = false;
+        label->removeEventFilter(&counter);
+        QVERIFY2(paints >= 5, qPrintable(QString::number(paints)));
     }
 
     void waitOutsideALoginEndsOnlyByTimeOut()
