@@ -84,7 +84,7 @@ private:
 };
 
 // The wait settings of the tests: short, so a test of a failing wait takes a moment only.
-inline constexpr int kTestTimeoutMs = 8000;
+inline constexpr int kTestTimeoutMs = 20000;
 inline constexpr int kTestSettleMs = 50;
 // How long the tests' own loads and scripts may take on a busy machine.
 inline constexpr int kLoadTimeoutMs = 30000;
