@@ -31,8 +31,9 @@ protected:
 
     void TearDown() override
     {
-        if (m_site)
+        if (m_site) {
             EXPECT_TRUE(m_site->phpProblems().empty()) << "PHP wrote to the error log";
+        }
     }
 
     Response counts(HttpClient& client, const std::string& strings)
@@ -75,10 +76,13 @@ TEST_F(CountsRequest, NeedsTheLogin)
 
 TEST_F(CountsRequest, ReadsOfOneSessionDoNotWaitForEachOther)
 {
-    // A log read that takes its time holds no session lock: a second read of the same session
-    // answers meanwhile, and the login still stands afterwards.
+    // A log read that is still under way holds no session lock: a second read of the same session
+    // answers meanwhile, and the login still stands afterwards. The slow read waits for the test's
+    // word instead of a time, so a busy machine cannot make it end too early.
     m_site->write("slow.php",
-        "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login_read_only();\nsleep(2);\necho 'slow';\n");
+        "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login_read_only();\n"
+        "touch(__DIR__ . '/started');\n"
+        "for ($i = 0; $i < 300 && !file_exists(__DIR__ . '/go'); $i++) usleep(50000);\necho 'slow';\n");
     HttpClient slowClient;
     ASSERT_TRUE(login(slowClient, m_site->url(), kPassword));
     HttpClient quickClient;
@@ -86,12 +90,14 @@ TEST_F(CountsRequest, ReadsOfOneSessionDoNotWaitForEachOther)
     m_site->write("log/one/log.php", "a\n");
 
     auto slow = std::async(std::launch::async, [&] { return slowClient.get(m_site->url() + "slow.php"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 600 && !m_site->exists("started"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(m_site->exists("started"));
     const Response quick = counts(quickClient, "one");
-    const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(quick.body, ">counts<\none\t1\n");
-    EXPECT_LT(waited, std::chrono::milliseconds(1200));
+    EXPECT_EQ(slow.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the second read waited for the first one to end";
+    m_site->write("go", "");
     EXPECT_EQ(slow.get().body, "slow");
     EXPECT_EQ(slowClient.get(m_site->url() + "shorten.php").status, 200);
 }
