@@ -144,7 +144,14 @@ void NavigatorWindow::reset()
     m_prompts.clear();
 }
 
-NavigatorWindow::~NavigatorWindow() = default;
+NavigatorWindow::~NavigatorWindow()
+{
+    m_page = nullptr;
+    m_window.reset();
+    // The engine finishes what the pages left behind (deferred deletions, answers on their way)
+    // while the application still runs, not during its teardown.
+    QTest::qWait(500);
+}
 
 bool NavigatorWindow::load(const QString& address)
 {
