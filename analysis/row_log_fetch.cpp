@@ -7,9 +7,9 @@
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
-#include "shortening/rules/shorten_rules.h"
 #include "shortening/selected_server.h"
 
 #include <QTreeWidget>
@@ -37,7 +37,7 @@ std::optional<RowLog> fetchCurrentRowLog(
         prompts.message(*refusal);
         return std::nullopt;
     }
-    const QString scriptUrl = shortening::plainTrimmed(selection.entry->scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(selection.entry->scriptUrl);
     setBusy(true);
     if (!client.check_proc(scriptUrl)) {
         prompts.message(msg::scriptNotRunning.toString());

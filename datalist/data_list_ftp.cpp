@@ -5,6 +5,7 @@
 #include "datalist/rules/kanri_row.h"
 #include "platform/ftp.h"
 #include "platform/ftp_text.h"
+#include "platform/text_trim.h"
 
 #include <QFile>
 
@@ -37,10 +38,10 @@ DataListFtp::~DataListFtp()
 FtpStep DataListFtp::open(const ServerEntry& server)
 {
     close();
-    const QString host = plainTrimmed(server.ftpHost);
-    const QString user = plainTrimmed(server.ftpUser);
-    const QString password = plainTrimmed(server.ftpPassword);
-    m_path = plainTrimmed(server.ftpPath);
+    const QString host = text::plainTrimmed(server.ftpHost);
+    const QString user = text::plainTrimmed(server.ftpUser);
+    const QString password = text::plainTrimmed(server.ftpPassword);
+    m_path = text::plainTrimmed(server.ftpPath);
     if (host.isEmpty() || user.isEmpty() || password.isEmpty() || m_path.isEmpty())
         return FtpStep::MissingInfo;
 

@@ -13,6 +13,7 @@
 #include "datalist/rules/upload_rules.h"
 #include "datalist/tfrm_sub2.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/selected_server.h"
@@ -155,7 +156,7 @@ std::optional<ServerEntry> DataPage::checkedServer(Idle afterFailedCheck)
         return std::nullopt;
     }
     setDataControls(false);
-    if (!IdHTTP1.check_proc(plainTrimmed(selection.entry->scriptUrl))) {
+    if (!IdHTTP1.check_proc(text::plainTrimmed(selection.entry->scriptUrl))) {
         prompts.message(smsg::scriptNotRunning.toString());
         setIdle(afterFailedCheck);
         return std::nullopt;
@@ -173,7 +174,7 @@ void DataPage::bDLClick()
     if (!checked)
         return;
     const ServerEntry& server = *checked;
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     m_uploaded = false;
 
     std::vector<std::string> lines;
@@ -222,7 +223,7 @@ bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>
 bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string>& lines)
 {
     prompts::Prompts& prompts = m_window.prompts();
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
         prompts.message(smsg::loginError.toString());
         setIdle(Idle::UploadOff);
@@ -252,7 +253,7 @@ bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string
 
 void DataPage::accesscount_proc(const ServerEntry& server)
 {
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     // Silent: without a login the counts stay empty and the download still ends well.
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword))
         return;
@@ -283,7 +284,7 @@ void DataPage::bULClick()
     if (!checked)
         return;
     const ServerEntry& server = *checked;
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
 
     std::vector<std::string> rowLines;
     for (const QTreeWidgetItem* row : kanriItems(*LvKanri))
@@ -353,7 +354,7 @@ bool DataPage::uploadByFtp(const ServerEntry& server, const std::vector<std::str
 bool DataPage::uploadByHttp(const ServerEntry& server, const std::vector<std::string>& rowLines)
 {
     prompts::Prompts& prompts = m_window.prompts();
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     const std::string base = ScriptClient::requestBase(scriptUrl);
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
         prompts.message(smsg::loginError.toString());

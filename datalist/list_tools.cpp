@@ -9,8 +9,8 @@
 #include "datalist/rules/list_search.h"
 #include "datalist/rules/list_sort.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
-#include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/tag_templates.h"
 
 #include <QApplication>
@@ -135,7 +135,7 @@ void ListTools::search(SearchKind kind)
 {
     if (LvKanri->topLevelItemCount() == 0)
         return;
-    const QString term = shortening::plainTrimmed(control<QLineEdit>("eKensaku")->text());
+    const QString term = text::plainTrimmed(control<QLineEdit>("eKensaku")->text());
     QTreeWidgetItem* currentItem = currentRow(*LvKanri);
     const int current = currentItem ? LvKanri->indexOfTopLevelItem(currentItem) : -1;
     const SearchResult result = searchRows(rowTexts(*LvKanri), term, kind, current);

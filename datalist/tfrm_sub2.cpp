@@ -8,6 +8,7 @@
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/messages.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -70,7 +71,7 @@ void TfrmSub2::SpeedButton4Click()
     }
     QTreeWidgetItem& row = *m_row;
     // A tab or a line break pasted into a box would split the data list's field or line.
-    row.setText(kTargetUrlColumn, plainTrimmed(singleLineValue(ui->eOrgURL->text())));
+    row.setText(kTargetUrlColumn, text::plainTrimmed(singleLineValue(ui->eOrgURL->text())));
     row.setText(kAccessCountColumn, editedCount(ui->eACCES->text()));
     row.setText(kCategoryColumn, ui->cboCate->currentIndex() >= 0 ? ui->cboCate->currentText() : QString());
     row.setText(kMemoColumn, singleLineValue(ui->eBiko->text()));

@@ -35,7 +35,4 @@ QString passwordMessage(const AffiliateService& service);
 // The texts of the login as the user sees them.
 QString loginFailedMessage();
 
-// Leading and trailing spaces and control characters removed, as the login reads its fields.
-QString trimmedField(const QString& text);
-
 } // namespace navigator

@@ -9,6 +9,7 @@
 #include "navigator/service_addresses.h"
 #include "navigator/service_hosts.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -64,12 +65,12 @@ QString AutoLogin::passwordText() const
 
 QString AutoLogin::trimmedId() const
 {
-    return trimmedField(idText());
+    return text::plainTrimmed(idText());
 }
 
 QString AutoLogin::trimmedPassword() const
 {
-    return trimmedField(passwordText());
+    return text::plainTrimmed(passwordText());
 }
 
 void AutoLogin::bLoginClick()

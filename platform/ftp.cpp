@@ -3,6 +3,7 @@
 
 #include "platform/ftp.h"
 
+#include "core/text/text_helpers.h"
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
 
@@ -103,17 +104,12 @@ FtpResult failed(FtpFailure failure, std::string why)
 
 } // namespace
 
-FtpEndpoint splitFtpHost(std::string_view field, int defaultPort)
+FtpEndpoint splitFtpHost(std::string_view typed, int defaultPort)
 {
-    const auto isBlank = [](char c) {
-        return static_cast<unsigned char>(c) <= 32;
-    };
-    while (!field.empty() && isBlank(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && isBlank(field.back()))
-        field.remove_suffix(1);
+    const std::string trimmed = text::PlainTrim(typed);
+    const std::string_view field = trimmed;
 
-    const FtpEndpoint whole { std::string(field), defaultPort };
+    const FtpEndpoint whole { trimmed, defaultPort };
     const size_t colon = field.rfind(':');
     if (colon == std::string_view::npos || colon == 0)
         return whole;

@@ -3,9 +3,9 @@
 
 #include "platform/ie_version.h"
 
-#include <QSettings>
+#include "core/text/text_helpers.h"
 
-#include <algorithm>
+#include <QSettings>
 
 namespace text {
 
@@ -15,9 +15,7 @@ std::string GetIEVersion()
     QSettings key(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Internet Explorer"),
         QSettings::NativeFormat);
     const std::string svcVersion = key.value(QStringLiteral("svcVersion")).toString().toStdString();
-    // Plain trim: only bytes above 32 count as content.
-    if (std::any_of(
-            svcVersion.begin(), svcVersion.end(), [](char c) { return static_cast<unsigned char>(c) > 32; }))
+    if (!PlainTrim(svcVersion).empty())
         return svcVersion;
     return key.value(QStringLiteral("Version")).toString().toStdString();
 #else

@@ -3,32 +3,13 @@
 #include "registry/server_rules.h"
 
 #include "core/files/server_list.h"
+#include "platform/text_trim.h"
 
 namespace registry {
 
-namespace {
-
-template<typename Drop> QString trimmedWith(const QString& text, Drop drop)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && drop(text.at(first)))
-        ++first;
-    while (last > first && drop(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
-}
-
-} // namespace
-
-QString plainTrimmed(const QString& text)
-{
-    return trimmedWith(text, [](QChar c) { return c.unicode() <= 32; });
-}
-
 QString blankTrimmed(const QString& text)
 {
-    return trimmedWith(text, [](QChar c) { return c == u' ' || c == u'\u3000'; });
+    return text::trimmedWhere(text, [](QChar c) { return c == u' ' || c == u'\u3000'; });
 }
 
 int positionAfterMove(int index, int count, RowMove move)
@@ -61,7 +42,7 @@ std::optional<Refusal> registrationRefusal(
         return Refusal { QStringLiteral("サーバー名を入力してください"), InputBox::Name };
     if (!input.url.contains(u"http"))
         return Refusal { QStringLiteral("PHP設置URLを入力してください"), InputBox::Url };
-    if (plainTrimmed(input.authPassword).isEmpty())
+    if (text::plainTrimmed(input.authPassword).isEmpty())
         return Refusal { QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword };
 
     if (input.autoInstall) {
@@ -77,7 +58,7 @@ std::optional<Refusal> registrationRefusal(
             { input.ftpPath, InputBox::FtpPath, u"FTP転送先PATHを入力してください" },
         };
         for (const auto& box : ftpBoxes) {
-            if (plainTrimmed(box.text).isEmpty())
+            if (text::plainTrimmed(box.text).isEmpty())
                 return Refusal { QString::fromUtf16(box.message), box.box };
         }
     }
@@ -87,9 +68,9 @@ std::optional<Refusal> registrationRefusal(
             return Refusal { QStringLiteral("サーバー名[%1]は既に使用されています.").arg(name),
                 std::nullopt };
     }
-    const QString url = plainTrimmed(input.url);
+    const QString url = text::plainTrimmed(input.url);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        if (row != editedRow && plainTrimmed(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
+        if (row != editedRow && text::plainTrimmed(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
             return Refusal { QStringLiteral("PHP設置URL[%1]は既に使用されています.").arg(url), std::nullopt };
     }
     return std::nullopt;
@@ -97,16 +78,16 @@ std::optional<Refusal> registrationRefusal(
 
 QString urlToCheck(const RegistrationInput& input)
 {
-    return plainTrimmed(input.url);
+    return text::plainTrimmed(input.url);
 }
 
 ServerEntry entryToStore(const RegistrationInput& input)
 {
-    QString url = plainTrimmed(input.url);
+    QString url = text::plainTrimmed(input.url);
     url.remove(QStringLiteral("index.php"));
-    return ServerEntry { blankTrimmed(input.name), url, plainTrimmed(input.authPassword),
-        plainTrimmed(input.ftpHost), plainTrimmed(input.ftpUser), plainTrimmed(input.ftpPassword),
-        plainTrimmed(input.ftpPath) };
+    return ServerEntry { blankTrimmed(input.name), url, text::plainTrimmed(input.authPassword),
+        text::plainTrimmed(input.ftpHost), text::plainTrimmed(input.ftpUser),
+        text::plainTrimmed(input.ftpPassword), text::plainTrimmed(input.ftpPath) };
 }
 
 ServerEntry keepUnreadPasswords(ServerEntry stored, const ServerEntry& edited)
@@ -120,7 +101,7 @@ ServerEntry keepUnreadPasswords(ServerEntry stored, const ServerEntry& edited)
 
 QString installFolder(const QString& ftpPath)
 {
-    QString folder = plainTrimmed(ftpPath);
+    QString folder = text::plainTrimmed(ftpPath);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;

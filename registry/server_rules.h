@@ -16,8 +16,6 @@
 
 namespace registry {
 
-// Removes leading and trailing characters of code 0 to 32.
-QString plainTrimmed(const QString& text);
 // Removes leading and trailing half-width (U+0020) and full-width (U+3000) spaces only; tabs and
 // other control characters stay.
 QString blankTrimmed(const QString& text);

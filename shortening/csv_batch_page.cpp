@@ -5,6 +5,7 @@
 #include "core/files/local_file.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/csv_batch.h"
 #include "shortening/rules/messages.h"
@@ -88,7 +89,7 @@ void CsvBatchPage::runBatch()
         return;
     }
     const ServerEntry& server = *selection.entry;
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     if (!scriptReady(IdHTTP1, server, prompts))
         return;
     prompts::Question tenLines { msg::csvTenLines.toString() };

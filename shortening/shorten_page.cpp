@@ -4,6 +4,7 @@
 
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
@@ -118,7 +119,7 @@ void ShortenPage::bShortnClick()
         return;
     }
     const ServerEntry& server = *selection.entry;
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
 
     if (!scriptReady(IdHTTP1, server, prompts))
         return;

@@ -4,6 +4,7 @@
 
 #include "core/files/server_entry.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
@@ -13,7 +14,7 @@ namespace shortening {
 bool scriptReady(
     ScriptClient& checking, ScriptClient& loggingIn, const ServerEntry& server, prompts::Prompts& prompts)
 {
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     if (!checking.check_proc(scriptUrl)) {
         prompts.message(msg::scriptNotRunning.toString());
         return false;

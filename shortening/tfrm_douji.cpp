@@ -6,6 +6,7 @@
 
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/three_way_rules.h"
@@ -114,7 +115,7 @@ void TfrmDouji::bShortnClick()
         return;
     }
     const ServerEntry& server = *selection.entry;
-    const QString scriptUrl = plainTrimmed(server.scriptUrl);
+    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     // The operation check goes through the main window's client, the login through the dialog's.
     if (!scriptReady(m_mainClient, IdHTTP1, server, prompts))
         return;

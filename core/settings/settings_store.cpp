@@ -7,6 +7,7 @@
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/secret.h"
+#include "platform/text_trim.h"
 
 #include <QSettings>
 
@@ -56,18 +57,6 @@ QString keyPath(const char* section, const char* key)
 QString storeName()
 {
     return QStringLiteral("設定");
-}
-
-// Leading and trailing blanks and control characters, as the byte trim of the program has them.
-QString plainTrimmed(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
 }
 
 class Reader
@@ -259,7 +248,7 @@ files::SaveResult SettingsStore::write(const Values& values)
     // so one odd character never costs the run's other settings.
     std::array<bool, kServiceCount> keepStoredId {};
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const QString id = plainTrimmed(values.logins[i].id);
+        const QString id = text::plainTrimmed(values.logins[i].id);
         if (!id.isEmpty()) {
             QString missing;
             if (const std::optional<QString> scrambled = scrambleId(id, &missing)) {
@@ -269,7 +258,7 @@ files::SaveResult SettingsStore::write(const Values& values)
                 keepStoredId[i] = true;
             }
         }
-        const QString password = plainTrimmed(values.logins[i].password);
+        const QString password = text::plainTrimmed(values.logins[i].password);
         if (!password.isEmpty()) {
             const secret::ProtectResult sealed = secret::protect(password);
             if (!sealed.ok())

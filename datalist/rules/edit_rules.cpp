@@ -3,6 +3,7 @@
 #include "datalist/rules/edit_rules.h"
 
 #include "datalist/rules/kanri_row.h"
+#include "platform/text_trim.h"
 
 namespace datalist {
 
@@ -18,7 +19,7 @@ QString singleLineValue(const QString& text)
 QString editedCount(const QString& text)
 {
     bool ok = false;
-    const int count = plainTrimmed(text).toInt(&ok, 10);
+    const int count = text::plainTrimmed(text).toInt(&ok, 10);
     return QString::number(ok ? count : 0);
 }
 
@@ -31,9 +32,9 @@ int categoryIndex(const QStringList& items, const QString& category)
 {
     if (items.isEmpty())
         return -1;
-    const QString wanted = plainTrimmed(category);
+    const QString wanted = text::plainTrimmed(category);
     for (qsizetype i = 0; i < items.size(); ++i)
-        if (plainTrimmed(items[i]) == wanted)
+        if (text::plainTrimmed(items[i]) == wanted)
             return static_cast<int>(i);
     return 0;
 }

@@ -36,12 +36,6 @@ std::string singleLine(std::string value)
 
 } // namespace
 
-QString plainTrimmed(const QString& text)
-{
-    // Characters 0 to 32 are single bytes in UTF-8, so the byte trim is the character trim.
-    return QString::fromStdString(text::PlainTrim(text.toStdString()));
-}
-
 std::optional<KanriRow> buildRow(std::string_view line, const QString& scriptUrl)
 {
     if (text::PlainTrim(line).empty())

@@ -34,7 +34,4 @@ std::optional<KanriRow> buildRow(std::string_view line, const QString& scriptUrl
 // A tab, CR or LF inside a value becomes a blank, so no value splits a field or a line.
 std::string buildLine(const KanriRow& row, const QString& scriptUrl);
 
-// Text without leading and trailing characters of code 32 or less.
-QString plainTrimmed(const QString& text);
-
 } // namespace datalist

@@ -2,23 +2,14 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "server/templates/server_templates.h"
 
+#include "platform/text_trim.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
 namespace server_templates {
 
 namespace {
-
-QString trimmedControl(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QByteArray withCrLf(const QByteArray& text)
 {
@@ -74,7 +65,7 @@ QByteArray installableFile(const QString& name, const QString& password)
     if (name == QLatin1String("config.php")) {
         static const QRegularExpression placeholder(QStringLiteral(R"(\$pstrPassword = "[0-9]{4}";)"));
         QString source = QString::fromUtf8(text);
-        const QString replacement = QString::fromUtf8(passwordAssignment(trimmedControl(password)));
+        const QString replacement = QString::fromUtf8(passwordAssignment(text::plainTrimmed(password)));
         // Literal replacement: the password must not be read as a back-reference.
         QRegularExpressionMatch match;
         qsizetype from = 0;

@@ -3,6 +3,7 @@
 
 #include "shortening/rules/pic_rules.h"
 
+#include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
 
@@ -28,7 +29,7 @@ const QString relativePrefix = QStringLiteral("./");
 std::optional<QString> ftpInfoRefusal(const FtpValues& ftp)
 {
     for (const QString* value : { &ftp.host, &ftp.user, &ftp.password, &ftp.path }) {
-        if (plainTrimmed(*value).isEmpty()) {
+        if (text::plainTrimmed(*value).isEmpty()) {
             return msg::ftpInfoMissing.toString();
         }
     }
@@ -84,10 +85,10 @@ std::optional<QString> sizeRefusal(bool editSize, const QString& width, const QS
     if (!editSize) {
         return std::nullopt;
     }
-    if (plainTrimmed(width).isEmpty()) {
+    if (text::plainTrimmed(width).isEmpty()) {
         return msg::widthMissing.toString();
     }
-    if (plainTrimmed(height).isEmpty()) {
+    if (text::plainTrimmed(height).isEmpty()) {
         return msg::heightMissing.toString();
     }
     return std::nullopt;
@@ -98,12 +99,12 @@ std::optional<QString> pictureUrlSource(const QString& picUrl)
     if (cp932ByteLength(picUrl) < shortestPictureUrlBytes) {
         return std::nullopt;
     }
-    return plainTrimmed(picUrl);
+    return text::plainTrimmed(picUrl);
 }
 
 QString uploadedPictureSource(const QString& scriptUrl, const QString& picPath)
 {
-    return plainTrimmed(scriptUrl) + QStringLiteral("images/") + pictureFileName(picPath);
+    return text::plainTrimmed(scriptUrl) + QStringLiteral("images/") + pictureFileName(picPath);
 }
 
 PicOkStep picOkStep(const PicOkInput& input)
@@ -126,7 +127,7 @@ PicOkStep picOkStep(const PicOkInput& input)
 
 QString pictureUploadFolder(const QString& ftpPath)
 {
-    QString folder = plainTrimmed(ftpPath);
+    QString folder = text::plainTrimmed(ftpPath);
     if (!folder.endsWith(QLatin1Char('/'))) {
         folder += QLatin1Char('/');
     }
@@ -143,7 +144,8 @@ QStringList PictureUploadResult::messages() const
 
 PictureUploadResult uploadPicture(PictureFtp& ftp, const FtpValues& values, const QString& localFile)
 {
-    if (!ftp.connect(plainTrimmed(values.host), plainTrimmed(values.user), plainTrimmed(values.password))) {
+    if (!ftp.connect(text::plainTrimmed(values.host), text::plainTrimmed(values.user),
+            text::plainTrimmed(values.password))) {
         return { msg::ftpConnectFailed.toString() };
     }
     const auto steps = [&]() -> QString {

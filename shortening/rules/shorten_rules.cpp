@@ -6,6 +6,7 @@
 #include "core/text/markup_helpers.h"
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
 
 namespace shortening {
@@ -42,7 +43,7 @@ std::string utf8(const QString& text)
 // A blank value goes out as it is; any other is cut to its first characters, untrimmed.
 QString cutUnlessBlank(const QString& text, qsizetype maxCharacters)
 {
-    if (plainTrimmed(text).isEmpty()) {
+    if (text::plainTrimmed(text).isEmpty()) {
         return text;
     }
     return leftCharacters(text, maxCharacters);
@@ -73,12 +74,6 @@ qsizetype escapedFieldBytes(const QString& text)
 }
 
 } // namespace
-
-QString plainTrimmed(const QString& text)
-{
-    // Bytes 0 to 32 never occur inside a multi-byte UTF-8 sequence, so the byte trim is exact here.
-    return QString::fromStdString(text::PlainTrim(utf8(text)));
-}
 
 QString leftCharacters(const QString& text, qsizetype count)
 {
@@ -147,7 +142,7 @@ LocalCheck checkShortenForm(const ShortenForm& form)
     if (!form.orgUrl.contains(QStringLiteral("http"))) {
         return { Refusal { msg::noOrgUrl.toString(), InputFocus::OrgUrl }, std::nullopt };
     }
-    const QString tinyString = plainTrimmed(form.tinyString);
+    const QString tinyString = text::plainTrimmed(form.tinyString);
     if (!tinyString.isEmpty() && !checkTinyString(tinyString)) {
         return { Refusal { msg::badTinyString.toString(), InputFocus::TinyString }, tinyString };
     }
@@ -160,7 +155,7 @@ qsizetype storedLineBytes(const ShortenFields& fields)
     // Five tabs, the timestamp "2010/05/09 07:03:00", the count "0" and the line feed.
     constexpr qsizetype fixed = 5 + 19 + 1 + 1;
     const qsizetype tiny = fields.tinyString.isEmpty() ? longestDrawn : cp932ByteLength(fields.tinyString);
-    return cp932ByteLength(plainTrimmed(fields.orgUrl)) + tiny
+    return cp932ByteLength(text::plainTrimmed(fields.orgUrl)) + tiny
         + escapedFieldBytes(cutUnlessBlank(fields.memo, memoMaxCharacters))
         + escapedFieldBytes(cutUnlessBlank(fields.category, categoryMaxCharacters)) + fixed;
 }
@@ -198,7 +193,7 @@ std::optional<ShortenPost> shortenPost(const QString& scriptUrl, const ShortenFi
 
 ShortenPost shortenPostOf(const QString& scriptUrl, std::string body)
 {
-    const QString url = plainTrimmed(scriptUrl) + QStringLiteral("shorten.php");
+    const QString url = text::plainTrimmed(scriptUrl) + QStringLiteral("shorten.php");
     return ShortenPost { url, url, shortenContentType.toString(), std::move(body) };
 }
 

@@ -18,8 +18,6 @@ namespace shortening {
 // character per code point, one byte for ASCII and half-width katakana, two for the rest. A
 // character CP932 cannot write counts as a double-byte one, so it never passes a half-width rule.
 
-// Removes leading and trailing characters 0 to 32, like text::PlainTrim on bytes.
-QString plainTrimmed(const QString& text);
 // The first count characters; a character is never split.
 QString leftCharacters(const QString& text, qsizetype count);
 qsizetype cp932ByteLength(const QString& text);

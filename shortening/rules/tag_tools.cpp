@@ -3,7 +3,7 @@
 
 #include "shortening/rules/tag_tools.h"
 
-#include "shortening/rules/shorten_rules.h"
+#include "platform/text_trim.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ std::optional<Wrapped> wrapSelection(
 
 bool imageDialogAvailable(const QString& shortUrl)
 {
-    return !plainTrimmed(shortUrl).isEmpty();
+    return !text::plainTrimmed(shortUrl).isEmpty();
 }
 
 } // namespace shortening

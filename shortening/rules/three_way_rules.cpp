@@ -3,6 +3,7 @@
 
 #include "shortening/rules/three_way_rules.h"
 
+#include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
 
 namespace shortening {
@@ -22,7 +23,7 @@ ThreeWayCheck checkThreeWayForm(const ThreeWayForm& form)
         return check;
     }
     for (int k = 0; k < threeWaySets; ++k) {
-        const QString tinyString = plainTrimmed(form.tinyStrings[std::size_t(k)]);
+        const QString tinyString = text::plainTrimmed(form.tinyStrings[std::size_t(k)]);
         check.tinyStringBoxes[std::size_t(k)] = tinyString;
         if (!tinyString.isEmpty() && !checkTinyString(tinyString)) {
             check.refusal = Refusal { msg::badTinyString.toString(), InputFocus::TinyString };

@@ -6,6 +6,7 @@
 
 #include "core/files/installer_option.h"
 #include "core/files/local_file.h"
+#include "core/text/text_helpers.h"
 #include "tests/core/text/fuzz/fuzz_input.h"
 
 #include <QByteArray>
@@ -18,11 +19,7 @@ bool isOptionLine(const std::string& line)
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos)
         return false;
-    std::string_view name(line.data(), equals);
-    while (!name.empty() && static_cast<unsigned char>(name.front()) <= 32)
-        name.remove_prefix(1);
-    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32)
-        name.remove_suffix(1);
+    const std::string name = text::PlainTrim(std::string_view(line.data(), equals));
     return QByteArray(name.data(), static_cast<qsizetype>(name.size()))
                .compare("AUTOINST", Qt::CaseInsensitive)
         == 0;

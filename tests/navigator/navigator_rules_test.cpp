@@ -74,8 +74,6 @@ TEST(AffiliateServices, TableAndMessages)
     EXPECT_EQ(idMessage(kAffiliateServices[3]), QStringLiteral("A8：ログインIDを入力してください."));
     EXPECT_EQ(passwordMessage(kAffiliateServices[5]),
         QStringLiteral("モバ８：ログインパスワードを入力してください."));
-    EXPECT_EQ(trimmedField(QStringLiteral(" \t id \r\n")), QStringLiteral("id"));
-    EXPECT_TRUE(trimmedField(QStringLiteral("   ")).isEmpty());
 }
 
 TEST(ServiceAddresses, FixedPathsAndQueries)

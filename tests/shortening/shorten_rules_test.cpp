@@ -101,15 +101,6 @@ TEST(Cp932Counting, CutTakesWholeCharacters)
     EXPECT_EQ(leftCharacters(QString(), 5), QString());
 }
 
-TEST(Cp932Counting, PlainTrimRemovesControlsAndSpacesOnly)
-{
-    EXPECT_EQ(plainTrimmed(QStringLiteral(" \t abc1 \r\n")), QStringLiteral("abc1"));
-    EXPECT_EQ(plainTrimmed(QStringLiteral("\x01x y\x1f")), QStringLiteral("x y"));
-    // The full-width space is text, not blank.
-    EXPECT_EQ(plainTrimmed(QStringLiteral("　あ　")), QStringLiteral("　あ　"));
-    EXPECT_EQ(plainTrimmed(QStringLiteral("   ")), QString());
-}
-
 // --- The local checks before the server is contacted ---
 
 struct CheckCase
