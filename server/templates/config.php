@@ -511,13 +511,13 @@ function lt_unlock_data($lock)
 // ---------------------------------------------------------------- index of the data list
 
 // The redirect finds a short string in an index instead of reading the whole list. The
-// index is a PHP file returning array(stamp, map): opcache keeps it compiled in shared
-// memory; without opcache its entry lines, sorted and one per short string, are searched
-// on disk. The map holds the target of the first line of every short string a visitor can
+// index is a PHP file returning array(stamp, clock, map, record for visits): opcache keeps it
+// compiled in shared memory; without opcache its entry lines, sorted and one per short
+// string, are searched on disk. The map holds the target of the first line of every short string a visitor can
 // ask for, as the scan finds it. FTP and hand edits replace the list without any script,
 // so the index is used only while it carries the stamp of the list as it is now.
 
-define('LT_INDEX_HEAD', '<?php // datalist index ');
+define('LT_INDEX_HEAD', '<?php // datalist index 2 ');
 define('LT_INDEX_TAIL', "));\n");
 // Seconds a list must have stayed unchanged before its index is used or built: file times
 // have one-second steps, and opcache does not keep files younger than about this.
@@ -576,7 +576,7 @@ function lt_index_map($stamp, $short)
         } catch (Throwable $damaged) {
             return null;
         }
-        if (!is_array($index) || !isset($index[0], $index[1], $index[2]) || $index[0] !== $stamp) {
+        if (!is_array($index) || !isset($index[0], $index[1], $index[2], $index[3]) || $index[0] !== $stamp) {
             return null;
         }
         lt_index_clock($index[1]);
@@ -604,20 +604,6 @@ function lt_opcache_usable()
     return $usable;
 }
 
-// The time of a visit as lt_now() gives it. date() loads the rules of the server's time zone
-// anew for every request, which costs a visit more than finding its target; the index
-// carries the zone's offset from UTC and the time until which it holds, so a visit found
-// there formats the time from the clock and that offset.
-function lt_visit_time()
-{
-    $clock = lt_index_clock();
-    $now = time();
-    if ($clock !== null && $clock[0] === (string)ini_get('date.timezone') && $now >= $clock[2] && $now < $clock[3]) {
-        return gmdate('Y/m/d H:i:s', $now + $clock[1]);
-    }
-    return lt_now();
-}
-
 // The clock of the index the visit used: zone setting, offset, from, until; null when none.
 function lt_index_clock($clock = null)
 {
@@ -642,8 +628,14 @@ function lt_clock_now()
     if (isset($changes[1]['ts'])) {
         $until = min($until, $changes[1]['ts']);
     }
-    return "array('" . strtr((string)ini_get('date.timezone'), array('\\' => '\\\\', "'" => "\\'")) . "', "
+    return 'array(' . lt_php_string((string)ini_get('date.timezone')) . ', '
         . (int)$changes[0]['offset'] . ', ' . $now . ', ' . (int)$until . ')';
+}
+
+// A text as a single-quoted PHP string.
+function lt_php_string($text)
+{
+    return "'" . strtr($text, array('\\' => '\\\\', "'" => "\\'")) . "'";
 }
 
 // Finds the entry of $short in the sorted lines of the index file by halving the range,
@@ -752,10 +744,16 @@ function lt_index_write($path, $stamp)
         return null;
     }
     ksort($map, SORT_STRING);
-    $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ", array(\n";
+    // The record for visits answered before config.php loads (index.php) comes before the map,
+    // whose lines end the file; a folder name with a line break would split its line.
+    $visit = lt_data_path() . lt_log_dir();
+    $visit = strpbrk($visit, "\r\n") === false ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir())
+        . ', ' . LT_LOG_FIELD_MAX : '';
+    $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ', 3 => array(' . $visit
+        . "), 2 => array(\n";
     foreach ($map as $short => $target) {
         if ($target !== false) {
-            $text .= "'" . $short . "'=>'" . strtr($target, array('\\' => '\\\\', "'" => "\\'")) . "',\n";
+            $text .= "'" . $short . "'=>" . lt_php_string($target) . ",\n";
         }
     }
     $text .= LT_INDEX_TAIL;
@@ -829,33 +827,6 @@ function lt_count_log($short)
     }
     $text = trim($text, "\x00..\x20");
     return $text === '' ? 0 : preg_match_all('/\r\n|\r|\n/', $text) + 1;
-}
-
-// Appends one visit's line to the log of a checked short string, making its folders when
-// they are missing. One write to a file opened for appending lands whole at the end of the
-// file, never inside or between the bytes of another visit's line, so visits take no lock.
-// A short write (a full disk) is taken back, so the next visit starts a line of its own: on
-// a full disk no other visit's bytes can follow the piece meanwhile, so it is the file's end.
-function lt_append_visit($short, $line)
-{
-    $path = lt_log_dir() . '/' . $short . '/log.php';
-    $fp = @fopen($path, 'ab');
-    if ($fp === false && lt_log_path($short, true) !== false) {
-        $fp = @fopen($path, 'ab');
-    }
-    if ($fp === false) {
-        return false;
-    }
-    $written = @fwrite($fp, $line);
-    $ok = $written === strlen($line);
-    if (!$ok && $written > 0) {
-        $stat = fstat($fp);
-        if ($stat !== false && $stat['size'] >= $written) {
-            ftruncate($fp, $stat['size'] - $written);
-        }
-    }
-    fclose($fp);
-    return $ok;
 }
 
 // Appends one whole line under the log's lock.
