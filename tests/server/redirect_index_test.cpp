@@ -213,7 +213,7 @@ protected:
         if (::stat((m_site->dir() / "datalist.php").c_str(), &st) != 0)
             return false;
         return head
-            == "<?php // datalist index " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
+            == "<?php // datalist index 2 " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
             + " " + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
     }
 
@@ -328,6 +328,57 @@ TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
     EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 2u);
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
     EXPECT_EQ(visitor.get(m_site->url() + "datalist_index.php").status, 403) << "hidden from the web";
+}
+
+// A visit the index answers is logged with the line reading the list gives it, whatever the
+// visitor sends: escaped, cut, not UTF-8, with a tab, by the script's own address.
+TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
+{
+    const std::string list = "http://example.com/t\tlogme\n";
+    m_site->write("datalist.php", list);
+    makeOracle();
+    m_oracle->write("datalist.php", list);
+    m_oracle->write("log/logme/log.php", ""); // its folder takes no new log folders
+    std::this_thread::sleep_for(kSettle);
+    HttpClient warm;
+    for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
+        ASSERT_EQ(visit(warm, m_site->url() + "logme").status, 302);
+    ASSERT_TRUE(indexIsOfTheList());
+    std::string accents;
+    while (accents.size() < 1200)
+        accents += "\xC3\xA9";
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string agent;
+        std::string referer;
+    };
+    const std::vector<Case> cases = {
+        { "plain", "logme", "Mozilla/5.0 (X11; Linux x86_64)", "" },
+        { "escaped", "logme?a=1&b=<2>", "Agent \"q\" & 'single' <b>", "http://from.example/?a=1&c=\"d\"" },
+        { "cut inside a character", "logme", "x" + accents, std::string(2000, 'r') },
+        { "not UTF-8", "logme", "bad \xFF byte", "http://from.example/\xC3" },
+        { "tab", "logme", "tab\there", "" },
+        { "script address", "index.php?surl=%20logme&x=1", "", "" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (Site* site : { m_site.get(), m_oracle.get() }) {
+            HttpClient visitor;
+            visitor.setUserAgent(c.agent);
+            visitor.setReferer(c.referer);
+            ASSERT_EQ(visit(visitor, site->url() + c.path), (Answer { 302, "http://example.com/t" })) << c.name;
+            std::string line = splitLines(site->read("log/logme/log.php")).back();
+            line = line.substr(line.find('\t')); // the time aside
+            const std::string own = "/" + site->name() + "/";
+            ASSERT_EQ(line.compare(1, own.size(), own), 0) << c.name << ": " << line;
+            lines.push_back(line.substr(own.size() + 1));
+        }
+        EXPECT_EQ(lines[0], lines[1]) << c.name;
+    }
+    EXPECT_TRUE(indexIsOfTheList());
+    EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
 }
 
 // The time of a moment as the server's clock shows it in a zone.
