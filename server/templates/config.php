@@ -584,13 +584,32 @@ function lt_index_map($stamp, $short)
     }
     $found = lt_index_search($path, $stamp, $short);
     if ($found !== null && $opcache) {
-        try {
-            @opcache_compile_file($path);
-        } catch (Throwable $damaged) {
-            // read from disk until it is rebuilt
-        }
+        lt_compile_index($path);
     }
     return $found;
+}
+
+// Hands the index to opcache. opcache makes, for every later use of a script, the request
+// variables that existed when it compiled it; this request has made $_SERVER, and making it
+// anew would cost each visit answered from the index more than the rest of its work, so the
+// index is compiled while they are set aside.
+function lt_compile_index($path)
+{
+    $aside = array();
+    foreach (array('_SERVER', '_ENV', '_REQUEST') as $name) {
+        if (array_key_exists($name, $GLOBALS)) {
+            $aside[$name] = $GLOBALS[$name];
+            unset($GLOBALS[$name]);
+        }
+    }
+    try {
+        @opcache_compile_file($path);
+    } catch (Throwable $damaged) {
+        // read from disk until it is rebuilt
+    }
+    foreach ($aside as $name => $value) {
+        $GLOBALS[$name] = $value;
+    }
 }
 
 // Whether opcache runs, so that an index it holds compiled is included without reading it.

@@ -58,8 +58,9 @@ lt_page("<p>Lintravo</p>\n<p><a href=\"login.php\">login</a></p>\n");
 function lt_visit_from_index($short)
 {
     $path = __DIR__ . '/datalist_index.php'; // lt_index_path()
-    if (!function_exists('opcache_is_script_cached') || ini_get('opcache.restrict_api') !== ''
-        || !opcache_is_script_cached($path)) {
+    // A host may have switched either function off.
+    if (!function_exists('opcache_is_script_cached') || !function_exists('getenv')
+        || ini_get('opcache.restrict_api') !== '' || !opcache_is_script_cached($path)) {
         return false;
     }
     $index = include $path;

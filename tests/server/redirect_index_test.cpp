@@ -344,6 +344,12 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
     for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
         ASSERT_EQ(visit(warm, m_site->url() + "logme").status, 302);
     ASSERT_TRUE(indexIsOfTheList());
+    for (const std::string& line : splitLines(m_site->read("log/logme/log.php"))) {
+        const auto fields = splitFields(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_EQ(fields[1] + "|" + fields[4], "/" + m_site->name() + "/logme|127.0.0.1")
+            << "the request's values are back after the index was compiled";
+    }
     std::string accents;
     while (accents.size() < 1200)
         accents += "\xC3\xA9";
