@@ -589,12 +589,27 @@ function lt_index_map($stamp, $short)
     return $found;
 }
 
+// Whether opcache, by its status, has room to keep a compiled index of $size bytes: about twice
+// its size, strings included. One that cannot keep it would compile it anew on every visit,
+// each time costing more than reading the list.
+function lt_opcache_has_room($status, $size)
+{
+    return empty($status['cache_full']) && isset($status['memory_usage']['free_memory'])
+        && $status['memory_usage']['free_memory'] >= 2 * $size;
+}
+
 // Hands the index to opcache. opcache makes, for every later use of a script, the request
 // variables that existed when it compiled it; this request has made $_SERVER, and making it
 // anew would cost each visit answered from the index more than the rest of its work, so the
 // index is compiled while they are set aside.
 function lt_compile_index($path)
 {
+    $size = @filesize($path);
+    $status = function_exists('opcache_get_status') ? @opcache_get_status(false) : false;
+    // Where opcache's state cannot be asked, it is compiled all the same.
+    if ($size === false || (is_array($status) && !lt_opcache_has_room($status, $size))) {
+        return;
+    }
     $aside = array();
     foreach (array('_SERVER', '_ENV', '_REQUEST') as $name) {
         if (array_key_exists($name, $GLOBALS)) {

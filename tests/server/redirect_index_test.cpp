@@ -387,6 +387,37 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
 }
 
+// An opcache without room for the index would compile it again on every visit: it is handed
+// over only when opcache's status shows room for about twice its size.
+TEST_F(RedirectIndex, TheIndexIsCompiledOnlyWhereOpcacheHasRoomForIt)
+{
+    struct Case
+    {
+        const char* status;
+        int size;
+        char room;
+    };
+    const std::vector<Case> cases = {
+        { "array('cache_full' => false, 'memory_usage' => array('free_memory' => 100))", 50, '1' },
+        { "array('cache_full' => false, 'memory_usage' => array('free_memory' => 99))", 50, '0' },
+        { "array('cache_full' => true, 'memory_usage' => array('free_memory' => 1000))", 50, '0' },
+        { "array('memory_usage' => array('free_memory' => 100))", 50, '1' },
+        { "array('cache_full' => false)", 50, '0' },
+    };
+    std::string probe = "<?php\nrequire __DIR__ . '/config.php';\n";
+    std::string want;
+    for (const Case& c : cases) {
+        probe += "echo lt_opcache_has_room(" + std::string(c.status) + ", " + std::to_string(c.size)
+            + ") ? '1' : '0';\n";
+        want += c.room;
+    }
+    m_site->write("room.php", probe);
+    HttpClient client;
+    const Response r = client.get(m_site->url() + "room.php");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, want);
+}
+
 // The time of a moment as the server's clock shows it in a zone.
 std::string localTime(const char* zone, std::time_t when)
 {
