@@ -374,7 +374,8 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
             HttpClient visitor;
             visitor.setUserAgent(c.agent);
             visitor.setReferer(c.referer);
-            ASSERT_EQ(visit(visitor, site->url() + c.path), (Answer { 302, "http://example.com/t" })) << c.name;
+            ASSERT_EQ(visit(visitor, site->url() + c.path), (Answer { 302, "http://example.com/t" }))
+                << c.name;
             std::string line = splitLines(site->read("log/logme/log.php")).back();
             line = line.substr(line.find('\t')); // the time aside
             const std::string own = "/" + site->name() + "/";
@@ -437,6 +438,14 @@ std::string localTime(const char* zone, std::time_t when)
     return text;
 }
 
+constexpr auto kTick = std::chrono::milliseconds(50);
+
+// The second of the wall clock now plus an offset.
+std::time_t secondsAt(std::chrono::milliseconds offset)
+{
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + offset);
+}
+
 TEST_F(RedirectIndex, VisitsAreLoggedInTheServersTimeZone)
 {
     // One zone with summer time, one without; the index keeps the zone's offset for the log.
@@ -448,9 +457,10 @@ TEST_F(RedirectIndex, VisitsAreLoggedInTheServersTimeZone)
         std::this_thread::sleep_for(kSettle);
         HttpClient visitor;
         for (int n = 0; n < 3; ++n) {
-            const std::time_t before = std::time(nullptr);
+            // The server's clock and this one may read the second apart by a clock tick.
+            const std::time_t before = secondsAt(-kTick);
             ASSERT_EQ(visit(visitor, site.url() + "zone").status, 302);
-            const std::time_t after = std::time(nullptr);
+            const std::time_t after = secondsAt(kTick);
             const auto lines = splitLines(site.read("log/zone/log.php"));
             ASSERT_EQ(lines.size(), static_cast<std::size_t>(n + 1));
             const std::string logged = splitFields(lines.back()).front();
