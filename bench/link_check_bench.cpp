@@ -11,6 +11,7 @@
 #include "platform/http.h"
 #include "platform/recording_prompts.h"
 #include "tests/platform/http_test_peer.h"
+#include "tests/support/isolated_gui_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -114,12 +114,7 @@ std::vector<bool> sequentialMarks(const std::vector<std::string>& targets)
 int main(int argc, char* argv[])
 {
     QTemporaryDir home;
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-    // The main window carries the navigator's browser views; as root their engine runs unsandboxed.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    test_support::isolateUserFolders(home);
     QApplication app(argc, argv);
 
     std::vector<std::unique_ptr<testpeer::HttpPeer>> peers;

@@ -15,17 +15,24 @@
 
 namespace test_support {
 
+// Before the application exists: the per-user folders of the run go into $home, and the
+// browser engine of the main window's navigator may run.
+inline void isolateUserFolders(const QTemporaryDir& home)
+{
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+    // As root the engine runs unsandboxed.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 template<typename Test> int runIsolated(int argc, char* argv[])
 {
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
-    // The main window carries the navigator's browser views; as root their engine runs unsandboxed.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    isolateUserFolders(home);
     QApplication app(argc, argv);
     if (!QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).fileName().startsWith(home.path()))
         qFatal("the settings store is not isolated");
