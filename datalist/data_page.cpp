@@ -14,6 +14,7 @@
 #include "datalist/tfrm_sub2.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
+#include "platform/window_control.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/selected_server.h"
@@ -96,9 +97,7 @@ DataPage::~DataPage() = default;
 
 template<typename Control> Control* DataPage::control(const char* name) const
 {
-    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "DataPage", name);
-    return found;
+    return ui::windowControl<Control>(m_window, name);
 }
 
 void DataPage::setDataControls(bool enabled)

@@ -6,6 +6,7 @@
 #include "datalist/kanri_rows.h"
 #include "datalist/list_tools.h"
 #include "platform/prompts.h"
+#include "platform/window_control.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,9 +50,7 @@ LinkCheck::~LinkCheck() = default;
 
 template<typename Control> Control* LinkCheck::control(const char* name) const
 {
-    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "LinkCheck", name);
-    return found;
+    return ui::windowControl<Control>(m_window, name);
 }
 
 net::BulkSettings LinkCheck::defaultSettings()

@@ -10,6 +10,7 @@
 #include "datalist/rules/list_sort.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
+#include "platform/window_control.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/tag_templates.h"
 
@@ -69,9 +70,7 @@ ListTools::~ListTools() = default;
 
 template<typename Control> Control* ListTools::control(const char* name) const
 {
-    auto* found = m_window.findChild<Control*>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "ListTools", name);
-    return found;
+    return ui::windowControl<Control>(m_window, name);
 }
 
 std::vector<QStringList> ListTools::rowTexts(const QTreeWidget& list)

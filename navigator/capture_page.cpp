@@ -11,6 +11,7 @@
 #include "navigator/service_hosts.h"
 #include "navigator/tfrm_ebooks.h"
 #include "platform/prompts.h"
+#include "platform/window_control.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -41,9 +42,7 @@ std::string_view view(const QByteArray& bytes)
 
 template<typename Control> Control* control(TfrmMain& window, const char* name)
 {
-    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
+    return ui::windowControl<Control>(window, name);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QString>
 
-namespace shortening {
+namespace ui {
 
-// The control of that name in the main window, which is built with every control that the pages
+// The control of that name in a window, which is built with every control that the pages
 // attached to it look up.
 template<typename Control> Control* windowControl(const QObject& window, const char* name)
 {
@@ -16,4 +16,4 @@ template<typename Control> Control* windowControl(const QObject& window, const c
     return found;
 }
 
-} // namespace shortening
+} // namespace ui

@@ -6,13 +6,13 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
+#include "platform/window_control.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/csv_batch.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
-#include "shortening/window_control.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,18 +61,18 @@ CsvBatchPage::CsvBatchPage(TfrmMain& window, ScriptClient& client)
     , m_window(window)
     , IdHTTP1(client)
 {
-    connect(
-        windowControl<QPushButton>(m_window, "bCSV"), &QPushButton::clicked, this, &CsvBatchPage::bCSVClick);
+    connect(ui::windowControl<QPushButton>(m_window, "bCSV"), &QPushButton::clicked, this,
+        &CsvBatchPage::bCSVClick);
 }
 
 CsvBatchPage::~CsvBatchPage() = default;
 
 void CsvBatchPage::bCSVClick()
 {
-    auto* bCSV = windowControl<QPushButton>(m_window, "bCSV");
+    auto* bCSV = ui::windowControl<QPushButton>(m_window, "bCSV");
     m_window.Dsp_NotStytoku();
-    windowControl<QLineEdit>(m_window, "eTinyURL")->clear();
-    windowControl<QLineEdit>(m_window, "eBiko")->clear();
+    ui::windowControl<QLineEdit>(m_window, "eTinyURL")->clear();
+    ui::windowControl<QLineEdit>(m_window, "eBiko")->clear();
     bCSV->setEnabled(false);
     bCSV->repaint();
     const auto enableAgain = qScopeGuard([bCSV] { bCSV->setEnabled(true); });

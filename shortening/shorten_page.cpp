@@ -5,6 +5,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
+#include "platform/window_control.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
@@ -15,7 +16,6 @@
 #include "shortening/shorten_request.h"
 #include "shortening/tfrm_pic.h"
 #include "shortening/to_clipboard.h"
-#include "shortening/window_control.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -79,7 +79,7 @@ ShortenPage::~ShortenPage() = default;
 
 template<typename Control> Control* ShortenPage::control(const char* name) const
 {
-    return windowControl<Control>(m_window, name);
+    return ui::windowControl<Control>(m_window, name);
 }
 
 void ShortenPage::bShortnClick()

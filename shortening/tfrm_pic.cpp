@@ -7,6 +7,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/ftp.h"
 #include "platform/prompts.h"
+#include "platform/window_control.h"
 #include "shortening/picture_ftp.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/pic_rules.h"
@@ -230,7 +231,5 @@ QString TfrmPIC::programFolder() const
 
 template<typename Control> Control* TfrmPIC::mainControl(const char* name) const
 {
-    auto* control = m_main->findChild<Control*>(QString::fromLatin1(name));
-    Q_ASSERT_X(control, "TfrmPIC", name);
-    return control;
+    return ui::windowControl<Control>(*m_main, name);
 }

@@ -3,18 +3,16 @@
 #include "shortening/three_way_button.h"
 
 #include "core/main_window/tfrm_main.h"
+#include "platform/window_control.h"
 #include "shortening/tfrm_douji.h"
-#include "shortening/window_control.h"
 
 #include <QAbstractButton>
-
-using namespace shortening;
 
 ThreeWayButton::ThreeWayButton(TfrmMain& window, TfrmDouji& dialog)
     : QObject(&window)
     , frmDouji(dialog)
 {
-    connect(windowControl<QAbstractButton>(window, "SpeedButton11"), &QAbstractButton::clicked, this,
+    connect(ui::windowControl<QAbstractButton>(window, "SpeedButton11"), &QAbstractButton::clicked, this,
         &ThreeWayButton::SpeedButton11Click);
 }
 

@@ -3,16 +3,16 @@
 #include "shortening/qr/qr_code_button.h"
 
 #include "core/main_window/tfrm_main.h"
+#include "platform/window_control.h"
 #include "shortening/qr/qr_code.h"
 #include "shortening/qr/qr_code_dialog.h"
-#include "shortening/window_control.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
-using shortening::windowControl;
+using ui::windowControl;
 
 namespace {
 
@@ -30,9 +30,9 @@ QBoxLayout* rowOf(const QWidget& window, QWidget* widget)
 QrCodeButton::QrCodeButton(TfrmMain& window, QrCodeDialog& dialog)
     : QObject(&window)
     , m_dialog(dialog)
-    , eTinyURL(windowControl<QLineEdit>(window, "eTinyURL"))
+    , eTinyURL(ui::windowControl<QLineEdit>(window, "eTinyURL"))
 {
-    auto* bCopy = windowControl<QPushButton>(window, "bCopy");
+    auto* bCopy = ui::windowControl<QPushButton>(window, "bCopy");
     bQRCode = new QToolButton(bCopy->parentWidget());
     bQRCode->setObjectName(QStringLiteral("bQRCode"));
     bQRCode->setText(QStringLiteral("QR"));
