@@ -124,13 +124,13 @@ void PageSource::onDownload(QWebEngineDownloadRequest* download)
             return;
         m_savePath.clear();
         if (download->state() != QWebEngineDownloadRequest::DownloadCompleted) {
-            fallBackToDocument();
+            fallBackLater();
             return;
         }
         QFile file(path);
         // The answer to a post is not kept for saving; the engine then writes no file.
         if (!file.exists()) {
-            fallBackToDocument();
+            fallBackLater();
             return;
         }
         if (!file.open(QIODevice::ReadOnly)) {
@@ -146,6 +146,17 @@ void PageSource::onDownload(QWebEngineDownloadRequest* download)
         collect();
     else
         connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, collect);
+}
+
+void PageSource::fallBackLater()
+{
+    // A page being destroyed ends its save from inside its destructor, where asking it for its
+    // document crashes the engine; from the event loop the page is either whole or gone.
+    const int generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_generation)
+            fallBackToDocument();
+    });
 }
 
 void PageSource::fallBackToDocument()

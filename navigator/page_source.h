@@ -56,6 +56,7 @@ private:
     bool awaitLoad(QWebEnginePage& page);
     void onDownload(QWebEngineDownloadRequest* download);
     void finish(const SourceRead& result);
+    void fallBackLater();
     void fallBackToDocument();
 
     QTemporaryDir m_folder;
