@@ -219,7 +219,11 @@ TEST_F(Scripts, UploadsKilledAtRandomMomentsLeaveTheOldListOrTheNewOne)
     if (childrenOf(apache).empty())
         GTEST_SKIP() << "the web server's children cannot be listed (/proc/PID/task/PID/children)";
     std::mt19937 random(std::random_device {}());
-    std::uniform_int_distribution<long> moment(0, plain.count() * 3 / 2);
+    // The moments are drawn up to a span that starts at half as much again as the quickest upload
+    // and follows the uploads as they come: longer after a kill, shorter after one that ended
+    // first. Uploads after kills meet new, slower server processes, and the machine's load
+    // changes, so a fixed span can put nearly all moments before or after the uploads' ends.
+    double span = static_cast<double>(plain.count()) * 3 / 2;
     int killed = 0;
     int keptOld = 0;
     int tookNew = 0;
@@ -235,9 +239,12 @@ TEST_F(Scripts, UploadsKilledAtRandomMomentsLeaveTheOldListOrTheNewOne)
             server = serverOfConnection(apache, env().webPort, upload.localPort());
         const auto began = Clock::now();
         upload.release();
+        std::uniform_int_distribution<long> moment(0, static_cast<long>(span));
         std::this_thread::sleep_until(began + std::chrono::microseconds(moment(random)));
-        if (server > 0 && !upload.done() && ::kill(server, SIGKILL) == 0)
+        const bool kill = server > 0 && !upload.done() && ::kill(server, SIGKILL) == 0;
+        if (kill)
             ++killed;
+        span *= kill ? 1.1 : 0.9;
         const bool answered = succeeded(upload.answer());
         const std::string now = dataList();
         ASSERT_TRUE(now == old || now == fresh)
