@@ -138,7 +138,8 @@ bool AutoLogin::fillLogin(const QString& host, const QString& idType, const QStr
     const QString origin = https(host, "");
     const QUrl current = m_page.currentAddress();
     if (current.scheme() != QLatin1String("https")
-        || current.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        || current
+                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
                 .toString(QUrl::StripTrailingSlash)
             != origin)
         return false;
@@ -289,8 +290,8 @@ void AutoLogin::login_proc07()
         return;
     if (!m_page.WaitNavigate(https(hosts.accessTradeTop, "/"), 2))
         return;
-    if (!fillLogin(hosts.accessTradeTop, QStringLiteral("text"), QStringLiteral("userId"),
-            trimmedId(), QStringLiteral("userPass"), trimmedPassword()))
+    if (!fillLogin(hosts.accessTradeTop, QStringLiteral("text"), QStringLiteral("userId"), trimmedId(),
+            QStringLiteral("userPass"), trimmedPassword()))
         return fail();
     if (!m_page.WaitClick(
             QStringLiteral("input"), QStringLiteral("submit"), QString(), QStringLiteral("ログイン"), 2, 1))
@@ -310,8 +311,8 @@ void AutoLogin::login_proc08()
     QByteArray source;
     readSource(source);
     if (contains(source, "p_aPubLogin[publisher_id]")) {
-        if (!fillLogin(host, QStringLiteral("text"), QStringLiteral("p_aPubLogin[publisher_id]"),
-                trimmedId(), QStringLiteral("p_aPubLogin[password]"), trimmedPassword()))
+        if (!fillLogin(host, QStringLiteral("text"), QStringLiteral("p_aPubLogin[publisher_id]"), trimmedId(),
+                QStringLiteral("p_aPubLogin[password]"), trimmedPassword()))
             return fail();
         if (!m_page.WaitClick2(QStringLiteral("input"), QStringLiteral("button"), QString(), 2))
             return fail();

@@ -6,9 +6,12 @@
 #include "core/files/local_file.h"
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
+#include "platform/private_folder.h"
 #include "platform/secret.h"
 #include "platform/text_trim.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -112,6 +115,14 @@ files::SaveResult syncResult(QSettings& settings)
     settings.sync();
     if (settings.status() == QSettings::AccessError)
         return { QStringLiteral("設定を保存できませんでした (%1).").arg(settings.fileName()), {} };
+    // The store keeps the login IDs and the sealed passwords; a rewrite keeps the mode of the
+    // file it replaces.
+    QFile file(settings.fileName());
+    if (file.exists() && file.permissions() != files::kOwnerOnlyFile
+        && !file.setPermissions(files::kOwnerOnlyFile))
+        return { QStringLiteral("設定ファイルを他のユーザーから保護できませんでした (%1).")
+                     .arg(settings.fileName()),
+            {} };
     return {};
 }
 
@@ -157,7 +168,11 @@ std::optional<QString> unscrambleId(const QString& stored)
 
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QStringLiteral("vomra"), QStringLiteral("ltrvo")))
-{ }
+{
+    // The folder of the user's store (shared with the password key) is the user's alone, before
+    // the store first writes into it.
+    files::makePrivateFolder(QFileInfo(m_settings->fileName()).absolutePath());
+}
 
 SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
     : m_settings(std::move(settings))
