@@ -49,6 +49,7 @@ constexpr IntKey windowHeight { "WINDOW/HEIGHT", 700 };
 constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
 constexpr const char* updateServerKey = "config/upserver"; // empty by default: no update server
 constexpr const char* navigatorSection = "navigator";
+constexpr BoolKey csvguard { "config/csvguard", true };
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -239,6 +240,19 @@ ReadResult SettingsStore::read() const
 files::SaveResult SettingsStore::writeSelectorPosition(int position)
 {
     putInt(*m_settings, svindex.path, position);
+    return syncResult(*m_settings);
+}
+
+bool SettingsStore::csvFormulaGuard() const
+{
+    files::LoadReport ignored;
+    // A value that is no number leaves the guard on.
+    return Reader(*m_settings, ignored).boolean(csvguard);
+}
+
+files::SaveResult SettingsStore::writeCsvFormulaGuard(bool on)
+{
+    putBool(*m_settings, csvguard.path, on);
     return syncResult(*m_settings);
 }
 

@@ -101,6 +101,10 @@ public:
     // default, when the user has set none, and then nothing is ever requested from it.
     QString updateServer() const;
     files::SaveResult writeUpdateServer(const QString& address);
+    // "config/csvguard": the CSV export of the data list writes a value that a spreadsheet would
+    // run as a formula as text. On unless the store holds "0".
+    bool csvFormulaGuard() const;
+    files::SaveResult writeCsvFormulaGuard(bool on);
     // The navigator's address settings: plain texts of the section "navigator", whose keys and
     // defaults the navigator keeps in one table of its own. Empty when the store has none.
     QString readNavigatorText(const char* key) const;
