@@ -63,15 +63,9 @@ void PrintTo(const SavedFile& file, std::ostream* out)
 
 ServerEntry server()
 {
-    ServerEntry entry;
-    entry.name = QStringLiteral("サーバー");
-    entry.scriptUrl = QStringLiteral("http://127.0.0.1/s/");
-    entry.authPassword = QStringLiteral("secret");
-    entry.ftpHost = QStringLiteral("127.0.0.1");
-    entry.ftpUser = QStringLiteral("user");
-    entry.ftpPassword = QStringLiteral("ftp-secret");
-    entry.ftpPath = QStringLiteral("/public_html/s");
-    return entry;
+    return ServerEntry { QStringLiteral("サーバー"), QStringLiteral("http://127.0.0.1/s/"),
+        QStringLiteral("secret"), QStringLiteral("127.0.0.1"), QStringLiteral("user"),
+        QStringLiteral("ftp-secret"), QStringLiteral("/public_html/s") };
 }
 
 const SavedFile kSavedFiles[] = {
