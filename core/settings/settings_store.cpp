@@ -170,9 +170,12 @@ std::optional<QString> unscrambleId(const QString& stored)
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QStringLiteral("vomra"), QStringLiteral("ltrvo")))
 {
+#ifndef Q_OS_WIN
     // The folder of the user's store (shared with the password key) is the user's alone, before
-    // the store first writes into it.
+    // the store first writes into it. On Windows the store is a registry key, guarded by the
+    // profile's access rights.
     files::makePrivateFolder(QFileInfo(m_settings->fileName()).absolutePath());
+#endif
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
