@@ -4,6 +4,7 @@
 
 #include "core/files/local_file.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/settings/settings_store.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/csv_export.h"
 #include "datalist/rules/list_search.h"
@@ -167,7 +168,8 @@ void ListTools::bSaveClick()
         return;
 
     files::SaveResult unwritable;
-    const std::optional<std::string> bytes = csvExportBytes(rowTexts(*LvKanri), &unwritable);
+    const std::optional<std::string> bytes = csvExportBytes(rowTexts(*LvKanri), &unwritable,
+        m_window.settingsStore().csvFormulaGuard() ? FormulaCells::AsText : FormulaCells::AsTheyAre);
     if (!bytes) {
         prompts.message(unwritable.error);
         return;

@@ -14,10 +14,13 @@
 
 namespace {
 
-net::HttpSettings clientSettings(std::chrono::seconds readTimeout)
+net::HttpSettings clientSettings(std::chrono::seconds readTimeout, const std::string& testCertificates)
 {
     net::HttpSettings settings;
     settings.readTimeout = readTimeout;
+    // Redirects too stay on TLS.
+    settings.tlsOnly = true;
+    settings.trustedCertificates = testCertificates;
     return settings;
 }
 
@@ -31,8 +34,8 @@ VersionCheck::VersionCheck(TfrmMain& window, std::function<void()> endProgram, T
     : QObject(&window)
     , m_window(window)
     , m_endProgram(std::move(endProgram))
-    , IdHTTP2(clientSettings(timeouts.versionList))
-    , IdHTTP3(clientSettings(timeouts.usageLog))
+    , IdHTTP2(clientSettings(timeouts.versionList, timeouts.testCertificates))
+    , IdHTTP3(clientSettings(timeouts.usageLog, timeouts.testCertificates))
 {
     auto* lblVer = window.findChild<ClickLabel*>(QStringLiteral("lblVer"));
     lblVer->setText(maintenance::versionLabel());
@@ -59,10 +62,14 @@ void VersionCheck::timerSupTimer()
 
 void VersionCheck::lblVerClick()
 {
-    const QString base = maintenance::updateServerBase(m_window.settingsStore().updateServer());
+    const QString setting = m_window.settingsStore().updateServer();
+    const QString base = maintenance::updateServerBase(setting);
     if (base.isEmpty()) {
         if (!m_window.silentCheck)
-            m_window.prompts().message(QStringLiteral("更新サーバーが設定されていません."));
+            m_window.prompts().message(setting.isEmpty()
+                    ? QStringLiteral("更新サーバーが設定されていません.")
+                    : QStringLiteral("更新サーバーは https:// で始まるアドレスで設定してください.\n%1")
+                          .arg(setting));
         return;
     }
     const net::HttpResult list = IdHTTP2.get(maintenance::versionListAddress(base).toStdString());

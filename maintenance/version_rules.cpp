@@ -55,8 +55,7 @@ QString updateServerBase(const QString& setting)
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QUrl url(base, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() || url.scheme() != QLatin1String("https"))
         return {};
     return base;
 }

@@ -20,7 +20,8 @@ int publishedVersion(std::string_view versionList);
 bool isNewerVersion(int published);
 
 // The update server's base address as the setting holds it, without trailing slashes, or empty
-// when it is no http or https address (then nothing is requested).
+// when it is no https address (then nothing is requested): the version list decides whether
+// the updater starts, so it must come from the server itself.
 QString updateServerBase(const QString& setting);
 QString usageLogAddress(const QString& base);
 QString versionListAddress(const QString& base);

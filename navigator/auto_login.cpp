@@ -129,15 +129,19 @@ void AutoLogin::readSource(QByteArray& source)
     m_page.GetSource(source);
 }
 
-bool AutoLogin::fillLogin(const QString& origin, const QString& idType, const QString& idName,
+bool AutoLogin::fillLogin(const QString& host, const QString& idType, const QString& idName,
     const QString& id, const QString& passwordName, const QString& password)
 {
-    // A password goes only into a page of its own service: a login page that turned up on any
-    // other host (a redirect elsewhere) gets nothing.
+    // A password goes only into a page of its own service, and only over TLS: a login page that
+    // turned up on any other host (a redirect elsewhere) or over plain HTTP (where anyone on the
+    // way can answer in the service's name) gets nothing.
+    const QString origin = https(host, "");
     const QUrl current = m_page.currentAddress();
-    if (current.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-            .toString(QUrl::StripTrailingSlash)
-        != origin)
+    if (current.scheme() != QLatin1String("https")
+        || current
+                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                .toString(QUrl::StripTrailingSlash)
+            != origin)
         return false;
     m_page.AutoInput(QStringLiteral("input"), idType, idName, id);
     return m_page.AutoInputAt(
@@ -155,7 +159,7 @@ void AutoLogin::login_proc01()
     if (!contains(source, R"(href="/afi/loginform/logout")")) {
         if (!contains(source, R"(action="/afi/loginform/login")"))
             return fail();
-        if (!fillLogin(https(host, ""), QStringLiteral("text"), QStringLiteral("pds[id_txt]"), trimmedId(),
+        if (!fillLogin(host, QStringLiteral("text"), QStringLiteral("pds[id_txt]"), trimmedId(),
                 QStringLiteral("pds[pw_txt]"), trimmedPassword()))
             return fail();
         if (!m_page.WaitClick(QStringLiteral("input"), QStringLiteral("submit"), QString(),
@@ -183,7 +187,7 @@ void AutoLogin::login_proc02()
     if (source.find(R"(/logout.php">)") == std::string::npos) {
         if (source.find(R"(id="form_login")") == std::string::npos)
             return fail();
-        if (!fillLogin(https(host, ""), QStringLiteral("text"), QStringLiteral("login_id"), trimmedId(),
+        if (!fillLogin(host, QStringLiteral("text"), QStringLiteral("login_id"), trimmedId(),
                 QStringLiteral("login_pass"), trimmedPassword()))
             return fail();
         if (!m_page.WaitClickInfoCartLogin(2))
@@ -206,7 +210,7 @@ void AutoLogin::login_proc03()
         return;
     if (!m_page.WaitNavigate(amazonSignInAddress(hosts), 1))
         return;
-    if (!fillLogin(https(hosts.amazonShop, ""), QStringLiteral("email"), QStringLiteral("email"), trimmedId(),
+    if (!fillLogin(hosts.amazonShop, QStringLiteral("email"), QStringLiteral("email"), trimmedId(),
             QStringLiteral("password"), trimmedPassword()))
         return fail();
     if (!m_page.WaitClick(QStringLiteral("input"), QStringLiteral("submit"), QString(), QString(), 2, 1))
@@ -229,9 +233,10 @@ void AutoLogin::logoutFirstLogin(const QString& host, const QString& buttonType,
 {
     if (!m_page.WaitNavigate(http(host, "/a8v2/asLogoutAction.do"), 2))
         return;
-    if (!m_page.WaitNavigate(http(host, "/"), 2))
+    // The login form over TLS, as every service offers it.
+    if (!m_page.WaitNavigate(https(host, "/"), 2))
         return;
-    if (!fillLogin(http(host, ""), QStringLiteral("text"), QStringLiteral("login"), trimmedId(),
+    if (!fillLogin(host, QStringLiteral("text"), QStringLiteral("login"), trimmedId(),
             QStringLiteral("passwd"), trimmedPassword()))
         return fail();
     if (!m_page.WaitClick(QStringLiteral("input"), buttonType, buttonName, QString(), 2, 1))
@@ -259,7 +264,7 @@ void AutoLogin::login_proc05()
     if (!m_page.WaitNavigate(yahooLoginAddress(hosts), 2))
         return fail();
     // As typed: this service gets the fields untrimmed.
-    if (!fillLogin(https(hosts.yahooLogin, ""), QStringLiteral("text"), QStringLiteral("login"), idText(),
+    if (!fillLogin(hosts.yahooLogin, QStringLiteral("text"), QStringLiteral("login"), idText(),
             QStringLiteral("passwd"), passwordText()))
         return fail();
     if (!m_page.WaitClick3(QStringLiteral("input"), QStringLiteral(".save"), 1))
@@ -283,10 +288,10 @@ void AutoLogin::login_proc07()
     const ServiceHosts& hosts = m_page.hosts();
     if (!m_page.WaitNavigate(https(hosts.accessTradeMember, "/at/p/logout.do"), 2))
         return;
-    if (!m_page.WaitNavigate(http(hosts.accessTradeTop, "/"), 2))
+    if (!m_page.WaitNavigate(https(hosts.accessTradeTop, "/"), 2))
         return;
-    if (!fillLogin(http(hosts.accessTradeTop, ""), QStringLiteral("text"), QStringLiteral("userId"),
-            trimmedId(), QStringLiteral("userPass"), trimmedPassword()))
+    if (!fillLogin(hosts.accessTradeTop, QStringLiteral("text"), QStringLiteral("userId"), trimmedId(),
+            QStringLiteral("userPass"), trimmedPassword()))
         return fail();
     if (!m_page.WaitClick(
             QStringLiteral("input"), QStringLiteral("submit"), QString(), QStringLiteral("ログイン"), 2, 1))
@@ -301,13 +306,13 @@ void AutoLogin::login_proc07()
 void AutoLogin::login_proc08()
 {
     const QString host = m_page.hosts().melzoSite;
-    if (!m_page.WaitNavigate(http(host, "/pub/"), 2))
+    if (!m_page.WaitNavigate(https(host, "/pub/"), 2))
         return;
     QByteArray source;
     readSource(source);
     if (contains(source, "p_aPubLogin[publisher_id]")) {
-        if (!fillLogin(http(host, ""), QStringLiteral("text"), QStringLiteral("p_aPubLogin[publisher_id]"),
-                trimmedId(), QStringLiteral("p_aPubLogin[password]"), trimmedPassword()))
+        if (!fillLogin(host, QStringLiteral("text"), QStringLiteral("p_aPubLogin[publisher_id]"), trimmedId(),
+                QStringLiteral("p_aPubLogin[password]"), trimmedPassword()))
             return fail();
         if (!m_page.WaitClick2(QStringLiteral("input"), QStringLiteral("button"), QString(), 2))
             return fail();

@@ -40,8 +40,8 @@ private:
     // A8.net and Moba8: log out, load the top page, fill, click, look for the logout link.
     void logoutFirstLogin(const QString& host, const QString& buttonType, const QString& buttonName);
     // The ID and the password into their inputs, only while the main view shows a page of
-    // origin; false (nothing filled) on any other page.
-    bool fillLogin(const QString& origin, const QString& idType, const QString& idName, const QString& id,
+    // "https://" + host; false (nothing filled) on any other page.
+    bool fillLogin(const QString& host, const QString& idType, const QString& idName, const QString& id,
         const QString& passwordName, const QString& password);
     // The page source; an error leaves the text as it was.
     void readSource(QByteArray& source);

@@ -200,9 +200,11 @@ void HttpClient::configure(Request& request)
     // headers) leaks into it; connections and cookies survive the reset.
     easy.reset();
 
-    const char* protocols = m_settings.plainHttpOnly ? "http" : "http,https";
+    const char* protocols = m_settings.tlsOnly ? "https" : m_settings.plainHttpOnly ? "http" : "http,https";
     easy.set(CURLOPT_PROTOCOLS_STR, protocols, "CURLOPT_PROTOCOLS_STR");
     easy.set(CURLOPT_REDIR_PROTOCOLS_STR, protocols, "CURLOPT_REDIR_PROTOCOLS_STR");
+    if (!m_settings.trustedCertificates.empty())
+        easy.set(CURLOPT_CAINFO, m_settings.trustedCertificates.c_str(), "CURLOPT_CAINFO");
     easy.set(CURLOPT_URL, request.url.c_str(), "CURLOPT_URL");
     easy.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1), "CURLOPT_HTTP_VERSION");
     // The worker thread must not take signals for DNS time-outs.

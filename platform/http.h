@@ -30,6 +30,11 @@ struct HttpSettings
     long maxRedirects = 15;
     // Only plain http URLs, and redirects to plain http; otherwise http and https.
     bool plainHttpOnly = false;
+    // Only https URLs, and redirects to https (a peer whose answers must not be forged).
+    bool tlsOnly = false;
+    // A PEM file of the certificates trusted in place of the system's; empty: the system's.
+    // Set only where a caller serves its own test peer.
+    std::string trustedCertificates = {};
     std::string userAgent { kProgramUserAgent };
     std::string accept { kProgramAccept };
     // The largest answer taken and the longest a request may take.

@@ -4,6 +4,7 @@
 #include "platform/secret.h"
 
 #include "platform/key_file.h"
+#include "platform/private_folder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -90,7 +91,7 @@ std::optional<Key> readKey(const QString& path, QString* error)
 // another process has just made.
 bool writeNewKey(const QString& folder, const QString& path, const Key& key)
 {
-    if (!QDir().mkpath(folder))
+    if (!files::makePrivateFolder(folder))
         return false;
     return detail::placeKeyFile(
         path, QByteArrayView(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size())));

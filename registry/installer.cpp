@@ -79,7 +79,9 @@ void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
     for (const QString& name : server_templates::installOrder()) {
         const QString path = QDir(tmpFolder).filePath(name);
         QSaveFile file(path);
+        // config.php carries the password: no other user reads it while it waits for the upload.
         if (!file.open(QIODevice::WriteOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || file.write(server_templates::installableFile(name, authPassword)) < 0 || !file.commit())
             throw FolderError(QStringLiteral("ファイルを書き込めません: %1\n%2")
                                   .arg(QDir::toNativeSeparators(path), file.errorString()));

@@ -8,6 +8,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
+#include "platform/private_folder.h"
 #include "platform/prompts.h"
 #include "server/client/script_client.h"
 
@@ -65,7 +66,7 @@ TfrmSub1::~TfrmSub1()
 
 void TfrmSub1::FormCreate()
 {
-    QDir(m_workingFolder).mkpath(QStringLiteral("etc"));
+    files::makePrivateFolder(QDir(m_workingFolder).filePath(QStringLiteral("etc")));
     Dsp_Form();
     Read_ini();
 }

@@ -71,7 +71,7 @@ SaveResult saveCategories(const QString& workDir, const QStringList& names, cons
         result.error = unwritableMessage(QStringLiteral("カテゴリ名"), result.unwritable);
         return result;
     }
-    return detail::writeWhole(detail::pathIn(workDir, kCategoryListPath), detail::joinLines(lines));
+    return detail::writeOwnFile(workDir, kCategoryListPath, detail::joinLines(lines));
 }
 
 bool acceptsNewCategory(const QString& answer)

@@ -115,7 +115,8 @@ SaveResult writeAutoInstall(const QString& workDir, bool ticked)
         return SaveResult { QStringLiteral("「%1」: %2").arg(detail::shownPath(kConfigIniPath), file.error),
             {} };
     }
-    return detail::writeWhole(path, detail::joinLines(withAutoInstall(file.lines, ticked)));
+    return detail::writeOwnFile(
+        workDir, kConfigIniPath, detail::joinLines(withAutoInstall(file.lines, ticked)));
 }
 
 } // namespace files

@@ -4,6 +4,7 @@
 #include "core/files/local_file.h"
 
 #include "platform/codepage.h"
+#include "platform/private_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,22 +60,30 @@ std::string joinLines(const std::vector<std::string>& lines)
     return bytes;
 }
 
-SaveResult writeWhole(const QString& path, std::string_view bytes)
+SaveResult writeWhole(const QString& path, std::string_view bytes, Access access)
 {
     SaveResult result;
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool ownerOnly = access == Access::OwnerOnly;
+    if (!(ownerOnly ? makePrivateFolder(folder) : QDir().mkpath(folder))) {
         result.error = QStringLiteral("フォルダーを作成できないため「%1」を保存できませんでした.").arg(shown);
         return result;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
+    // The new content is closed to others before its first byte, whatever mode the old file had.
+    if (!file.open(QIODevice::WriteOnly) || (ownerOnly && !file.setPermissions(kOwnerOnlyFile))
         || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
         || !file.commit()) {
         result.error = QStringLiteral("「%1」を保存できませんでした (%2).").arg(shown, file.errorString());
         file.cancelWriting();
     }
     return result;
+}
+
+SaveResult writeOwnFile(const QString& workDir, const char16_t* relative, std::string_view bytes)
+{
+    return writeWhole(pathIn(workDir, relative), bytes, Access::OwnerOnly);
 }
 
 QString pathIn(const QString& workDir, const char16_t* relative)

@@ -28,8 +28,19 @@ std::vector<std::string> splitLines(std::string_view bytes);
 // Each line followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);
 
+// Who may read a written file: the program's own files are the user's alone (mode 0600 in a
+// 0700 folder); a file the user chose keeps the system's usual mode.
+enum class Access
+{
+    UsersChoice,
+    OwnerOnly,
+};
+
 // Writes through QSaveFile, creating the folder when missing. On failure the old file is intact.
-SaveResult writeWhole(const QString& path, std::string_view bytes);
+SaveResult writeWhole(const QString& path, std::string_view bytes, Access access = Access::UsersChoice);
+
+// One of the program's own files: writeWhole of workDir + "/" + relative, for the owner alone.
+SaveResult writeOwnFile(const QString& workDir, const char16_t* relative, std::string_view bytes);
 
 // workDir + "/" + relative.
 QString pathIn(const QString& workDir, const char16_t* relative);

@@ -185,7 +185,7 @@ ServerListLoad loadServerList(const QString& workDir)
 
     // A damaged list must not replace a good backup: the user can still restore from it.
     if (!file.lines.empty() && result.report.ok()) {
-        const SaveResult backup = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), bytes);
+        const SaveResult backup = detail::writeOwnFile(workDir, kServerBackupPath, bytes);
         if (!backup.ok())
             result.report.problems.append(backup.error);
     }
@@ -219,9 +219,9 @@ SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>
     const std::optional<std::string> bytes = serverListBytes(entries, &result);
     if (!bytes)
         return result;
-    result = detail::writeWhole(detail::pathIn(workDir, kServerListPath), *bytes);
+    result = detail::writeOwnFile(workDir, kServerListPath, *bytes);
     if (result.ok() && !entries.empty())
-        result = detail::writeWhole(detail::pathIn(workDir, kServerBackupPath), *bytes);
+        result = detail::writeOwnFile(workDir, kServerBackupPath, *bytes);
     return result;
 }
 
@@ -236,7 +236,7 @@ bool restoreServerBackup(const QString& workDir, SaveResult* error)
                            .arg(detail::shownPath(kServerBackupPath), backup.errorString());
     } else {
         const QByteArray bytes = backup.readAll();
-        result = detail::writeWhole(detail::pathIn(workDir, kServerListPath),
+        result = detail::writeOwnFile(workDir, kServerListPath,
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     if (error)

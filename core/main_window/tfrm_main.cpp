@@ -10,6 +10,7 @@
 #include "core/settings/settings_store.h"
 #include "core/widgets/selection_only_delegate.h"
 #include "platform/blocking_call.h"
+#include "platform/private_folder.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
 #include "platform/secret.h"
@@ -192,9 +193,9 @@ void TfrmMain::FormCreate()
     // The keyboard routing for the navigator's browser is installed by the navigator itself.
     timerSup->stop();
     silentCheck = false;
-    QDir folder(m_workingFolder);
-    folder.mkpath(QStringLiteral("etc"));
-    folder.mkpath(QStringLiteral("data"));
+    const QDir folder(m_workingFolder);
+    files::makePrivateFolder(folder.filePath(QStringLiteral("etc")));
+    files::makePrivateFolder(folder.filePath(QStringLiteral("data")));
     Dsp_Form();
     Load_List();
     Read_ini();

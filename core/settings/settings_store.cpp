@@ -6,9 +6,12 @@
 #include "core/files/local_file.h"
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
+#include "platform/private_folder.h"
 #include "platform/secret.h"
 #include "platform/text_trim.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -46,6 +49,7 @@ constexpr IntKey windowHeight { "WINDOW/HEIGHT", 700 };
 constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
 constexpr const char* updateServerKey = "config/upserver"; // empty by default: no update server
 constexpr const char* navigatorSection = "navigator";
+constexpr BoolKey csvguard { "config/csvguard", true };
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -112,6 +116,14 @@ files::SaveResult syncResult(QSettings& settings)
     settings.sync();
     if (settings.status() == QSettings::AccessError)
         return { QStringLiteral("設定を保存できませんでした (%1).").arg(settings.fileName()), {} };
+    // The store keeps the login IDs and the sealed passwords; a rewrite keeps the mode of the
+    // file it replaces.
+    QFile file(settings.fileName());
+    if (file.exists() && file.permissions() != files::kOwnerOnlyFile
+        && !file.setPermissions(files::kOwnerOnlyFile))
+        return { QStringLiteral("設定ファイルを他のユーザーから保護できませんでした (%1).")
+                     .arg(settings.fileName()),
+            {} };
     return {};
 }
 
@@ -157,7 +169,14 @@ std::optional<QString> unscrambleId(const QString& stored)
 
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QStringLiteral("vomra"), QStringLiteral("ltrvo")))
-{ }
+{
+#ifndef Q_OS_WIN
+    // The folder of the user's store (shared with the password key) is the user's alone, before
+    // the store first writes into it. On Windows the store is a registry key, guarded by the
+    // profile's access rights.
+    files::makePrivateFolder(QFileInfo(m_settings->fileName()).absolutePath());
+#endif
+}
 
 SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
     : m_settings(std::move(settings))
@@ -224,6 +243,19 @@ ReadResult SettingsStore::read() const
 files::SaveResult SettingsStore::writeSelectorPosition(int position)
 {
     putInt(*m_settings, svindex.path, position);
+    return syncResult(*m_settings);
+}
+
+bool SettingsStore::csvFormulaGuard() const
+{
+    files::LoadReport ignored;
+    // A value that is no number leaves the guard on.
+    return Reader(*m_settings, ignored).boolean(csvguard);
+}
+
+files::SaveResult SettingsStore::writeCsvFormulaGuard(bool on)
+{
+    putBool(*m_settings, csvguard.path, on);
     return syncResult(*m_settings);
 }
 

@@ -97,10 +97,15 @@ public:
     // ID has a character without a CP932 form or a password cannot be protected.
     files::SaveResult write(const Values& values);
 
-    // Base address (scheme and host) of the update server of the version check; empty, the
-    // default, when the user has set none, and then nothing is ever requested from it.
+    // Base address (scheme and host) of the update server of the version check, "config/upserver";
+    // empty, the default, when the user has set none, and then nothing is ever requested from it.
+    // It must be an https:// address: the version check asks nothing of any other.
     QString updateServer() const;
     files::SaveResult writeUpdateServer(const QString& address);
+    // "config/csvguard": the CSV export of the data list writes a value that a spreadsheet would
+    // run as a formula as text. On unless the store holds "0".
+    bool csvFormulaGuard() const;
+    files::SaveResult writeCsvFormulaGuard(bool on);
     // The navigator's address settings: plain texts of the section "navigator", whose keys and
     // defaults the navigator keeps in one table of its own. Empty when the store has none.
     QString readNavigatorText(const char* key) const;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "core/startup/working_folder.h"
 
+#include "platform/private_folder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,7 +16,9 @@ bool isUsableWorkingFolder(const QString& folder)
     if (folder.isEmpty())
         return false;
     QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("etc")) || !dir.mkpath(QStringLiteral("data")))
+    // The server list and the installer's files hold passwords: no other user looks inside.
+    if (!files::makePrivateFolder(dir.filePath(QStringLiteral("etc")))
+        || !files::makePrivateFolder(dir.filePath(QStringLiteral("data"))))
         return false;
     QTemporaryFile probe(dir.filePath(QStringLiteral("data/.probe-XXXXXX")));
     return probe.open();
@@ -31,7 +35,7 @@ QString chooseWorkingFolder(const QString& executableFolder)
     if (!isInstalledProgram(executableFolder) && isUsableWorkingFolder(executableFolder))
         return QDir(executableFolder).absolutePath();
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (isUsableWorkingFolder(perUser))
+    if (files::makePrivateFolder(perUser) && isUsableWorkingFolder(perUser))
         return QDir(perUser).absolutePath();
     return {};
 }

@@ -7,6 +7,8 @@
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
 
+#include <string_view>
+
 namespace datalist {
 
 namespace {
@@ -16,14 +18,27 @@ constexpr int kExportedColumns = 6;
 const char16_t kHeader[]
     = u"\"短縮URL\",\"転送先URL\",\"アクセス数\",\"カテゴリ\",\"備考\",\"タイムスタンプ\"";
 
-std::string quoted(const std::string& cp932Value)
+// The first characters that make a spreadsheet program read a cell as a formula. In CP932 they
+// are single bytes that never start a double-byte character.
+bool startsAFormula(const std::string& cp932Value)
 {
-    return '"' + text::ReplaceAll(cp932Value, "\"", "\"\"") + '"';
+    return !cp932Value.empty() && std::string_view("=+-@").find(cp932Value.front()) != std::string_view::npos;
+}
+
+std::string quoted(const std::string& cp932Value, FormulaCells formulas)
+{
+    std::string cell = "\"";
+    if (formulas == FormulaCells::AsText && startsAFormula(cp932Value))
+        cell += '\'';
+    cell += text::ReplaceAll(cp932Value, "\"", "\"\"");
+    cell += '"';
+    return cell;
 }
 
 } // namespace
 
-std::optional<std::string> csvExportBytes(const std::vector<QStringList>& rows, files::SaveResult* error)
+std::optional<std::string> csvExportBytes(
+    const std::vector<QStringList>& rows, files::SaveResult* error, FormulaCells formulas)
 {
     files::SaveResult local;
     files::SaveResult& result = error ? *error : local;
@@ -35,7 +50,7 @@ std::optional<std::string> csvExportBytes(const std::vector<QStringList>& rows, 
             files::detail::appendMissing(result.unwritable, value.unmappable);
             if (column > 0)
                 line += ',';
-            line += quoted(value.bytes);
+            line += quoted(value.bytes, formulas);
         }
         bytes += line + "\r\n";
     }

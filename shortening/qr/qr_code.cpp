@@ -24,7 +24,7 @@ bool isShortStringCharacter(QChar c)
 
 std::optional<QrMatrix> encodeQr(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || bytes.size() > kMaxQrBytes)
         return std::nullopt;
     const std::unique_ptr<QRcode, QrCodeFree> code(QRcode_encodeData(static_cast<int>(bytes.size()),
         reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M));

@@ -19,6 +19,9 @@ namespace qr {
 inline constexpr int kQuietZone = 4;
 // Pixels per module of the copied and the saved picture.
 inline constexpr int kPictureModulePixels = 10;
+// The most bytes a code holds in 8-bit mode at error correction M (version 40). libqrencode
+// would take the time and memory of a much larger text before it says no.
+inline constexpr qsizetype kMaxQrBytes = 2331;
 
 inline constexpr QStringView kCaption = u"QRコード";
 inline constexpr QStringView kTooLong = u"QRコードを作成できません.";
@@ -36,7 +39,8 @@ struct QrMatrix
 };
 
 // The code of the bytes: error correction M, 8-bit mode, the smallest version that holds them.
-// nullopt when no version does (or the text is empty).
+// nullopt when no version does (or the text is empty); a text above kMaxQrBytes never reaches
+// the encoder.
 std::optional<QrMatrix> encodeQr(const QByteArray& bytes);
 
 // Black modules on white, each modulePixels square, the quiet zone included; one bit per pixel.

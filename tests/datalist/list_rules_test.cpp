@@ -137,6 +137,49 @@ TEST(CsvExport, WritesShiftJisLinesWithTheHeaderAndDoubledQuotes)
     EXPECT_EQ(bytes->substr(1, 2), "\x92\x5a") << "短 in Shift-JIS";
 }
 
+TEST(CsvExport, ACellThatWouldRunAsAFormulaIsWrittenAsText)
+{
+    const struct
+    {
+        const char* situation;
+        QString value;
+        QString asText; // the cell as written with the guard
+    } cases[] = {
+        { "a sum", QStringLiteral("=1+2"), QStringLiteral("\"'=1+2\"") },
+        { "a plus", QStringLiteral("+81 3"), QStringLiteral("\"'+81 3\"") },
+        { "a minus", QStringLiteral("-2"), QStringLiteral("\"'-2\"") },
+        { "an at sign", QStringLiteral("@SUM(A1)"), QStringLiteral("\"'@SUM(A1)\"") },
+        { "a call with quotes", QStringLiteral("=HYPERLINK(\"http://x/\")"),
+            QStringLiteral("\"'=HYPERLINK(\"\"http://x/\"\")\"") },
+        { "the sign later on", QStringLiteral("a=1"), QStringLiteral("\"a=1\"") },
+        { "a blank first", QStringLiteral(" =1"), QStringLiteral("\" =1\"") },
+        { "a full-width sign", QStringLiteral("＝1"), QStringLiteral("\"＝1\"") },
+        { "an empty value", QString(), QStringLiteral("\"\"") },
+    };
+    for (const auto& c : cases) {
+        // The same value in the category and the memo, the columns a captured page fills.
+        const std::vector<QStringList> rows {
+            { QStringLiteral("http://s/a"), QStringLiteral("http://t/"), QStringLiteral("1"), c.value,
+                c.value, QStringLiteral("2026/03/07 10:00:00") },
+        };
+        const auto line = [&](const QString& cell) {
+            return codepage::toCp932(QStringLiteral("\"http://s/a\",\"http://t/\",\"1\",%1,%1,"
+                                                    "\"2026/03/07 10:00:00\"\r\n")
+                                         .arg(cell))
+                .bytes;
+        };
+        const std::optional<std::string> guarded = csvExportBytes(rows, nullptr);
+        ASSERT_TRUE(guarded) << c.situation;
+        EXPECT_EQ(guarded->substr(guarded->find("\r\n") + 2), line(c.asText)) << c.situation;
+        // Turned off, the value is written as it is.
+        const QString plain
+            = QStringLiteral("\"%1\"").arg(QString(c.value).replace(u'"', QStringLiteral("\"\"")));
+        const std::optional<std::string> raw = csvExportBytes(rows, nullptr, FormulaCells::AsTheyAre);
+        ASSERT_TRUE(raw) << c.situation;
+        EXPECT_EQ(raw->substr(raw->find("\r\n") + 2), line(plain)) << c.situation;
+    }
+}
+
 TEST(CsvExport, RefusesACharacterShiftJisCannotWrite)
 {
     files::SaveResult error;

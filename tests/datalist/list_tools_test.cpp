@@ -4,6 +4,7 @@
 // The list tools of the data page through the program's windows, on rows the test puts in:
 // the header sort, the searches, the CSV file and the copy button.
 
+#include "core/settings/settings_store.h"
 #include "platform/codepage.h"
 #include "tests/datalist/list_window.h"
 
@@ -35,6 +36,7 @@ private slots:
     void searchesFindCaseSensitivelyWithoutWrapping();
     void csvFileIsWrittenAsShiftJisWithTheDefaultName();
     void csvSaveTellsEmptyListsAndWriteFailures();
+    void csvCellsThatWouldRunAsFormulasAreTextUnlessTurnedOff();
     void copyPutsTheShortUrlOrTheAnchorOnTheClipboard();
 };
 
@@ -138,6 +140,33 @@ void ListToolsTest::csvFileIsWrittenAsShiftJisWithTheDefaultName()
         "10:00:00\"\r\n");
     QCOMPARE(bytes.toStdString(), codepage::toCp932(expected).bytes);
     QCOMPARE(codepage::fromCp932Strict(bytes.toStdString()).value_or(QString()), expected);
+}
+
+void ListToolsTest::csvCellsThatWouldRunAsFormulasAreTextUnlessTurnedOff()
+{
+    ListWindow w;
+    // A memo as a captured page may give it.
+    w.download({ { "a", "1", QStringLiteral("=HYPERLINK(\"http://evil.example/\",\"開く\")") } });
+    const QString path = QDir(w.m_work.path()).filePath(QStringLiteral("一覧.csv"));
+    const auto saved = [&] {
+        w.m_prompts.answerSaveFile(path);
+        w.click("bSave");
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly)
+            ? codepage::fromCp932Strict(file.readAll().toStdString()).value_or(QString())
+            : QString();
+    };
+    const QString row = QStringLiteral("\"http://s.example/a\",\"http://t.example/a\",\"1\",\"本\",\"%1\","
+                                       "\"2026/03/07 10:00:00\"\r\n");
+    // On by default.
+    QVERIFY2(
+        saved().endsWith(row.arg(QStringLiteral("'=HYPERLINK(\"\"http://evil.example/\"\",\"\"開く\"\")"))),
+        qPrintable(saved()));
+    QVERIFY(w.m_settings->writeCsvFormulaGuard(false).ok());
+    QVERIFY2(
+        saved().endsWith(row.arg(QStringLiteral("=HYPERLINK(\"\"http://evil.example/\"\",\"\"開く\"\")"))),
+        qPrintable(saved()));
+    QVERIFY(w.m_prompts.messages().isEmpty());
 }
 
 void ListToolsTest::csvSaveTellsEmptyListsAndWriteFailures()

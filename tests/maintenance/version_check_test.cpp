@@ -34,6 +34,7 @@ struct ListAnswer
     int status = 200;
     std::string body;
     bool silent = false; // accepts and never answers
+    std::string location = {}; // sent as a redirect's Location
 };
 
 } // namespace
@@ -52,6 +53,10 @@ private slots:
             std::make_unique<QSettings>(m_work->filePath("settings.ini"), QSettings::IniFormat));
         m_ended = 0;
         m_requestsBefore = m_peer.requests().size();
+        m_certificates = m_work->filePath("update-server.pem");
+        QFile pem(m_certificates);
+        QVERIFY(pem.open(QIODevice::WriteOnly));
+        pem.write(QByteArray::fromStdString(testpeer::tlsCertificatePem()));
         setList({ 200, "150\r\n" });
     }
 
@@ -123,7 +128,7 @@ private slots:
         QFETCH(bool, reachable);
         setList({ status, body.toStdString(), silent });
         const std::string server
-            = reachable ? m_peer.url("") : "http://127.0.0.1:" + std::to_string(testpeer::unusedPort());
+            = reachable ? m_peer.url("") : "https://127.0.0.1:" + std::to_string(testpeer::unusedPort());
         m_store->writeUpdateServer(QString::fromStdString(server));
         openWindow(false);
 
@@ -187,6 +192,38 @@ private slots:
         QVERIFY(!QFile::exists(QDir(m_work->path()).filePath("started.txt")));
     }
 
+    // A version list over plain HTTP could come from anyone on the way: such a server is never
+    // asked, and a click says what the setting needs.
+    void aPlainHttpServerIsNeverAsked()
+    {
+        const QString server = QString::fromStdString(m_plain.url("/"));
+        m_store->writeUpdateServer(server);
+        writeUpdater();
+        m_prompts->answerQuestion(true);
+        openWindow(true);
+        QTRY_VERIFY(!m_window->findChild<QTimer*>(QStringLiteral("timerSup"))->isActive());
+        QVERIFY(m_prompts->records().isEmpty());
+
+        QTest::mouseClick(label(), Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(),
+            QStringList {
+                QStringLiteral("更新サーバーは https:// で始まるアドレスで設定してください.\n") + server });
+        QVERIFY(m_prompts->questions().isEmpty());
+        QVERIFY(m_plain.requests().empty());
+        QCOMPARE(m_ended, 0);
+    }
+
+    // Nor is it reached through a redirect of the TLS server.
+    void aRedirectToPlainHttpIsNotFollowed()
+    {
+        setList({ 302, "", false, m_plain.url("/up/uplist.html") });
+        m_store->writeUpdateServer(QString::fromStdString(m_peer.url("")));
+        openWindow(false);
+        QTest::mouseClick(label(), Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(), QStringList { kNoNewVersion });
+        QVERIFY(m_plain.requests().empty());
+    }
+
     // Without an update server set, nothing is requested: not at start-up, not on a click.
     void noServerSetRequestsNothing()
     {
@@ -222,7 +259,9 @@ private:
             connection.pause(3000);
             return;
         }
-        connection.send(testpeer::answer(list.status, list.body));
+        connection.send(testpeer::answer(list.status, list.body,
+            list.location.empty() ? std::vector<std::string> {}
+                                  : std::vector<std::string> { "Location: " + list.location }));
     }
 
     // startUp false: the start-up timer is held, so a test runs the start-up check itself.
@@ -234,7 +273,8 @@ private:
             m_window->findChild<QTimer*>(QStringLiteral("timerSup"))->stop();
         m_check = new VersionCheck(
             *m_window, [this] { ++m_ended; },
-            VersionCheck::Timeouts { std::chrono::seconds(1), std::chrono::seconds(1) });
+            VersionCheck::Timeouts {
+                std::chrono::seconds(1), std::chrono::seconds(1), m_certificates.toStdString() });
         m_window->show();
     }
 
@@ -271,9 +311,13 @@ private:
 
     std::mutex m_mutex;
     ListAnswer m_list;
+    // The update server over TLS, as the program requires, trusted through the test's own
+    // certificate; and a plain HTTP one that offers a newer version to whoever asks.
     testpeer::HttpPeer m_peer { [this](const testpeer::PeerRequest& request,
-                                    testpeer::PeerConnection& connection) {
-        serve(request, connection);
+                                    testpeer::PeerConnection& connection) { serve(request, connection); },
+        testpeer::PeerTransport::Tls };
+    testpeer::HttpPeer m_plain { [](const testpeer::PeerRequest&, testpeer::PeerConnection& connection) {
+        connection.send(testpeer::answer(200, "151\r\n"));
     } };
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<prompts::RecordingPrompts> m_prompts;
@@ -282,6 +326,7 @@ private:
     VersionCheck* m_check = nullptr;
     int m_ended = 0;
     std::size_t m_requestsBefore = 0;
+    QString m_certificates;
 };
 
 int main(int argc, char* argv[])

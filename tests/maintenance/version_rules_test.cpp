@@ -50,19 +50,20 @@ TEST(NewerVersion, OnlyAboveTheOwnNumber)
 
 TEST(UpdateServer, AddressesAreTheBaseAndTheirPaths)
 {
-    const QString base = updateServerBase(QStringLiteral(" http://up.example.jp/ "));
-    EXPECT_EQ(base, QStringLiteral("http://up.example.jp"));
-    EXPECT_EQ(usageLogAddress(base), QStringLiteral("http://up.example.jp/hozon/uselog.php"));
-    EXPECT_EQ(versionListAddress(base), QStringLiteral("http://up.example.jp/up/uplist.html"));
-    EXPECT_EQ(updateFolderAddress(base), QStringLiteral("http://up.example.jp/up/"));
+    const QString base = updateServerBase(QStringLiteral(" https://up.example.jp/ "));
+    EXPECT_EQ(base, QStringLiteral("https://up.example.jp"));
+    EXPECT_EQ(usageLogAddress(base), QStringLiteral("https://up.example.jp/hozon/uselog.php"));
+    EXPECT_EQ(versionListAddress(base), QStringLiteral("https://up.example.jp/up/uplist.html"));
+    EXPECT_EQ(updateFolderAddress(base), QStringLiteral("https://up.example.jp/up/"));
     EXPECT_EQ(
         updateServerBase(QStringLiteral("https://127.0.0.1:8080")), QStringLiteral("https://127.0.0.1:8080"));
 }
 
-TEST(UpdateServer, NoneOrNoWebAddressMeansNoServer)
+TEST(UpdateServer, NoneOrNoTlsAddressMeansNoServer)
 {
-    for (const char* setting :
-        { "", "   ", "up.example.jp", "ftp://up.example.jp", "file:///etc", "http://" })
+    // Plain HTTP included: anyone on the way could answer with a version list.
+    for (const char* setting : { "", "   ", "up.example.jp", "ftp://up.example.jp", "file:///etc", "http://",
+             "https://", "http://up.example.jp", "HTTP://up.example.jp/", "http://127.0.0.1:8080" })
         EXPECT_TRUE(updateServerBase(QString::fromLatin1(setting)).isEmpty()) << setting;
 }
 

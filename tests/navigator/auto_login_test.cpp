@@ -64,12 +64,12 @@ private slots:
         QTest::newRow("Infocart") << 1 << "https://www.infocart.test/affiliater_admin/get_item_links.php"
                                   << trimmed << false;
         QTest::newRow("Amazon") << 2 << "https://affiliate.amazon.test/home" << trimmed << true;
-        QTest::newRow("A8.net") << 3 << "http://www.a8.test/a8v2/asLoginAction.do" << trimmed << true;
+        QTest::newRow("A8.net") << 3 << "https://www.a8.test/a8v2/asLoginAction.do" << trimmed << true;
         QTest::newRow("Yahoo! Auctions, untrimmed")
             << 4 << "http://auctions.yahoo.test/html/affiliate/index.html" << kTypedId << true;
-        QTest::newRow("Moba8") << 5 << "http://www.moba8.test/a8v2/asLoginAction.do" << trimmed << true;
-        QTest::newRow("AccessTrade") << 6 << "http://www.accesstrade.test/login.do" << trimmed << true;
-        QTest::newRow("Melzo") << 7 << "http://www.melzo.test/pub/" << trimmed << false;
+        QTest::newRow("Moba8") << 5 << "https://www.moba8.test/a8v2/asLoginAction.do" << trimmed << true;
+        QTest::newRow("AccessTrade") << 6 << "https://www.accesstrade.test/login.do" << trimmed << true;
+        QTest::newRow("Melzo") << 7 << "https://www.melzo.test/pub/" << trimmed << false;
     }
 
     void eachServiceLogsInAndLeavesItsPage()
@@ -191,13 +191,37 @@ private slots:
         QCOMPARE(m_nav->prompts().messages(), QStringList { kFailed });
         QCOMPARE(m_nav->page().currentAddress().host(), QStringLiteral("www.elsewhere.test"));
         QCOMPARE(m_host.posts().size(), 0);
-        const QVariantList filled
-            = m_nav
-                  ->run(QStringLiteral("Array.prototype.map.call(document.getElementsByTagName('input'), "
-                                       "function (e) { return e.value; })"))
-                  .toList();
-        QCOMPARE(filled.value(0).toString(), QString());
-        QCOMPARE(filled.value(1).toString(), QString());
+        QCOMPARE(inputValues().mid(0, 2), (QStringList { QString(), QString() }));
+    }
+
+    void aLoginPageOverPlainHttpGetsNothing_data()
+    {
+        QTest::addColumn<int>("service");
+        QTest::addColumn<QString>("host");
+
+        // Hosts whose TLS side sends the browser on to the same form over plain HTTP.
+        QTest::newRow("A8.net") << 3 << "plain.a8.test";
+        QTest::newRow("Moba8") << 5 << "plain.moba8.test";
+        QTest::newRow("AccessTrade") << 6 << "plain.accesstrade.test";
+        QTest::newRow("Melzo") << 7 << "plain.melzo.test";
+        QTest::newRow("Infotop") << 0 << "plain.infotop.test";
+    }
+
+    void aLoginPageOverPlainHttpGetsNothing()
+    {
+        QFETCH(int, service);
+        QFETCH(QString, host);
+        navigator::ServiceHosts hosts = FixtureHost::hosts();
+        QString* const setting[] = { &hosts.infotopSite, nullptr, nullptr, &hosts.a8Site, nullptr,
+            &hosts.moba8Site, &hosts.accessTradeTop, &hosts.melzoSite };
+        *setting[service] = host;
+        setHosts(hosts);
+        login(service, kTypedId, kTypedPassword);
+        QCOMPARE(m_nav->prompts().messages(), QStringList { kFailed });
+        QCOMPARE(m_nav->page().currentAddress().scheme(), QStringLiteral("http"));
+        QCOMPARE(m_nav->page().currentAddress().host(), host);
+        QCOMPARE(m_host.posts().size(), 0);
+        QCOMPARE(inputValues().mid(0, 2), (QStringList { QString(), QString() }));
     }
 
     void theRunningLoginKeepsItsServiceWhenTheTabChanges()
@@ -212,6 +236,20 @@ private slots:
     }
 
 private:
+    // The values of the shown page's inputs, in document order.
+    QStringList inputValues()
+    {
+        QStringList values;
+        const QVariantList inputs
+            = m_nav
+                  ->run(QStringLiteral("Array.prototype.map.call(document.getElementsByTagName('input'), "
+                                       "function (e) { return e.value; })"))
+                  .toList();
+        for (const QVariant& value : inputs)
+            values << value.toString();
+        return values;
+    }
+
     void setHosts(const navigator::ServiceHosts& hosts)
     {
         settings::SettingsStore store;

@@ -307,7 +307,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if form is not None:
                 with open(os.path.join(STATE, "posts.jsonl"), "a") as posts:
                     posts.write(json.dumps({"host": host, "path": url.path, "form": form}) + "\n")
-        if (site, url.path) in capture_pages.PAGES:
+        if host.startswith("plain."):
+            # A service's host whose TLS side sends the browser to plain HTTP, as anyone on the
+            # way can; over HTTP it answers as the service's "www." host does.
+            host = "www." + host[len("plain."):]
+        if labels[0] == "plain" and self.server.secure:
+            result = Answer(status=302, location="http://%s%s" % (".".join(labels), self.path))
+        elif (site, url.path) in capture_pages.PAGES:
             body, charset = capture_pages.PAGES[(site, url.path)]
             result = Answer(html(body, charset), charset=charset)
         elif site == "elsewhere":

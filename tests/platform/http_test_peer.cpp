@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <openssl/bio.h>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <poll.h>
@@ -294,6 +296,19 @@ int unusedPort()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+std::string tlsCertificatePem()
+{
+    X509* certificate = SSL_CTX_get0_certificate(serverContext());
+    BIO* out = BIO_new(BIO_s_mem());
+    if (!out || PEM_write_bio_X509(out, certificate) != 1)
+        throw std::runtime_error("cannot write the test certificate");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(out, &data);
+    std::string pem(data, static_cast<std::size_t>(size));
+    BIO_free(out);
+    return pem;
 }
 
 } // namespace testpeer

@@ -100,4 +100,8 @@ std::string answer(int status, std::string_view body, const std::vector<std::str
 // A free port of 127.0.0.1 that nothing listens on (bound, then released).
 int unusedPort();
 
+// The self-signed certificate of every TLS peer of the process, in PEM form: a client that
+// trusts it verifies the peers as it would a real server.
+std::string tlsCertificatePem();
+
 } // namespace testpeer

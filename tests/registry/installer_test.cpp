@@ -19,6 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -243,3 +244,17 @@ TEST_F(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
 }
 
 } // namespace
+
+TEST_F(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
+{
+    // Looked at while the upload runs, between two files.
+    std::map<std::string, fs::perms> modes;
+    hooks.betweenFiles = [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(tmp().toStdString()))
+            modes[entry.path().filename().string()] = entry.status().permissions();
+    };
+    ASSERT_TRUE(install());
+    ASSERT_EQ(modes.count("config.php"), 1u);
+    for (const auto& [name, mode] : modes)
+        EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write) << name;
+}

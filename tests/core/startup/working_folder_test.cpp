@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,3 +93,28 @@ TEST_F(WorkingFolderTest, NoUsableFolderAtAllGivesAnEmptyAnswer)
 }
 
 } // namespace
+
+TEST_F(WorkingFolderTest, ThePerUserFolderAndItsFoldersAreTheUsersAlone)
+{
+    namespace fs = std::filesystem;
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const auto mode = [](const QString& folder) {
+        return fs::status(folder.toStdString()).permissions();
+    };
+    // Folders left open to others by an older version are closed as well.
+    ASSERT_TRUE(QDir().mkpath(perUser + QStringLiteral("/data")));
+    fs::permissions((perUser + QStringLiteral("/data")).toStdString(), fs::perms(0755));
+    fs::permissions(perUser.toStdString(), fs::perms(0711));
+
+    ASSERT_EQ(startup::chooseWorkingFolder(unwritableFolder(QStringLiteral("file"))), perUser);
+    for (const QString& folder :
+        { perUser, perUser + QStringLiteral("/etc"), perUser + QStringLiteral("/data") })
+        EXPECT_EQ(mode(folder), fs::perms::owner_all) << folder.toStdString();
+
+    // A program run from a folder of its own makes its folders the same way.
+    const QString exe = path(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(exe));
+    ASSERT_EQ(startup::chooseWorkingFolder(exe), exe);
+    for (const QString& folder : { exe + QStringLiteral("/etc"), exe + QStringLiteral("/data") })
+        EXPECT_EQ(mode(folder), fs::perms::owner_all) << folder.toStdString();
+}

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace qr;
 
@@ -22,6 +23,14 @@ std::string decoded(const QImage& picture)
     if (!picture.save(path, "PNG"))
         return "(not saved)";
     return qr_test::decodePng(path).toStdString();
+}
+
+// The peak resident size of this process so far, in bytes.
+long long peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace
@@ -72,6 +81,18 @@ TEST(QrCode, TextNoCodeHoldsGivesNothing)
     // Version 40 at M holds 2331 bytes.
     EXPECT_TRUE(encodeQr(QByteArray(2331, 'a')));
     EXPECT_FALSE(encodeQr(QByteArray(2332, 'a')));
+}
+
+TEST(QrCode, HugeTextIsRefusedWithoutTheEncodersMemory)
+{
+    // The encoder keeps several bytes per bit of its input: a text of 10 MB would raise the
+    // peak by far more than the text itself, one of 100 MB would end the process.
+    for (const qsizetype size : { qsizetype { 10'000'000 }, qsizetype { 100'000'000 } }) {
+        const QByteArray text(size, 'a');
+        const long long before = peakResidentBytes();
+        EXPECT_FALSE(encodeQr(text)) << size;
+        EXPECT_LT(peakResidentBytes() - before, size) << "the peak rose while refusing " << size;
+    }
 }
 
 TEST(QrCode, FileNameIsTheShortString)
