@@ -62,8 +62,8 @@ protected:
         target.ftpPassword = QString::fromStdString(env.ftpPassword);
         target.ftpPath = QString::fromStdString("/public_html/" + site);
         target.authPassword = QStringLiteral("  pass word  ");
-        settings.ftpPort = env.ftpPort;
-        settings.ftpTimeout = std::chrono::seconds(5);
+        settings.port = env.ftpPort;
+        settings.timeout = std::chrono::seconds(5);
 
         hooks.showTransferring = [this](bool on) {
             shown.push_back(on);
@@ -136,7 +136,7 @@ TEST_F(InstallerTest, FolderWithAJapaneseNameIsReached)
 TEST_F(InstallerTest, PortNamedInTheHostBoxWinsOverTheDefault)
 {
     target.ftpHost = QStringLiteral(" 127.0.0.1:%1 ").arg(env.ftpPort);
-    settings.ftpPort = 1; // nothing listens there: only the host box's port can succeed
+    settings.port = 1; // nothing listens there: only the host box's port can succeed
     ASSERT_TRUE(install()) << prompts.messages().join(u'|').toStdString();
     EXPECT_TRUE(onServer(QStringLiteral("index.php")));
 }
@@ -152,7 +152,7 @@ TEST_F(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
 
 TEST_F(InstallerTest, NoServerAtAllIsAConnectionFailure)
 {
-    settings.ftpPort = 1; // nothing listens on a privileged port here
+    settings.port = 1; // nothing listens on a privileged port here
     EXPECT_FALSE(install());
     EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("FTP接続に失敗しました") });
 }

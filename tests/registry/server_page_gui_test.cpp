@@ -172,8 +172,8 @@ void ServerPageTest::init()
         = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
     m_sub1 = new TfrmSub1(m_main.get());
     registry::InstallerSettings installer;
-    installer.ftpPort = m_env.ftpPort;
-    installer.ftpTimeout = std::chrono::seconds(5);
+    installer.port = m_env.ftpPort;
+    installer.timeout = std::chrono::seconds(5);
     m_sub1->setInstallerSettings(installer);
     m_page = new ServerPage(*m_main, *m_sub1, *m_client);
     m_main->show();
