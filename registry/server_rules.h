@@ -48,6 +48,7 @@ struct RegistrationInput
     QString ftpPassword;
     QString ftpPath;
     bool autoInstall = false;
+    net::FtpTransport transport = net::FtpTransport::Plain;
 };
 
 enum class InputBox

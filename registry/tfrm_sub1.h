@@ -77,6 +77,9 @@ private:
     registry::RegistrationInput input() const;
     void focusBox(registry::InputBox box);
     void setMode(Mode mode);
+    // cboTransport: its entries in the order of net::FtpTransport.
+    net::FtpTransport transport() const;
+    void setTransport(net::FtpTransport transport);
 
     std::unique_ptr<Ui::TfrmSub1> ui;
     TfrmMain* m_main = nullptr;

@@ -91,6 +91,7 @@ private slots:
     void urlIsCheckedAsTypedAndStoredWithoutIndexPhp();
     void editModeFillsTheBoxesAndOverwritesTheRow();
     void editModeRefusals();
+    void transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer();
     void autoInstallTickSurvivesOpeningsAndRuns();
     void wrongFtpPassword();
     void focusAfterAFailedInstallationSelectsNothing();
@@ -242,6 +243,7 @@ void ServerPageTest::fill(const Typed& typed)
     box("ePASS")->setText(typed.ftpPassword);
     box("eDIR")->setText(typed.ftpPath);
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(typed.autoInstall);
+    control<QComboBox>(m_sub1, "cboTransport")->setCurrentIndex(static_cast<int>(typed.transport));
 }
 
 bool ServerPageTest::runDialog(QPushButton* opener, const std::function<void()>& act, bool* stayedOpen,
@@ -517,6 +519,55 @@ void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
     QCOMPARE(requests.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(requests.front().target), checkedTarget);
     QCOMPARE(m_main->serverEntries().front().scriptUrl, base + storedPath);
+}
+
+void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer()
+{
+    const auto target = site("a");
+    target->install("pw");
+    const QString url = QString::fromStdString(target->url());
+    auto* choice = control<QComboBox>(m_sub1, "cboTransport");
+    auto* warning = control<QLabel>(m_sub1, "lblPlainFtp");
+
+    QStringList offered;
+    QString shownFirst;
+    bool warnedAtFirst = true;
+    bool warnedForPlain = false;
+    Typed typed = plain(QStringLiteral("sftp鯖"), url, QStringLiteral("pw"));
+    typed.transport = net::FtpTransport::Sftp;
+    QVERIFY(runDialog(pageButton("bToroku"), [&] {
+        for (int i = 0; i < choice->count(); ++i)
+            offered << choice->itemText(i);
+        shownFirst = choice->currentText();
+        warnedAtFirst = warning->isVisible();
+        choice->setCurrentIndex(0);
+        warnedForPlain = warning->isVisible();
+        fill(typed);
+    }));
+    QCOMPARE(offered,
+        (QStringList { QStringLiteral("FTP (暗号化なし)"), QStringLiteral("FTPS (明示的TLS)"), QStringLiteral("SFTP") }));
+    QCOMPARE(shownFirst, QStringLiteral("FTPS (明示的TLS)"));
+    QVERIFY(!warnedAtFirst);
+    QVERIFY(warnedForPlain);
+    QCOMPARE(warning->text(), QStringLiteral("パスワードとデータが暗号化されずに送られます"));
+
+    // Stored beside the list, not in it; read back with the list.
+    QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Sftp);
+    QFile side(m_work->filePath(QStringLiteral("data/transport.lst")));
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    QCOMPARE(side.readAll(), QByteArray("sftp\t") + url.toUtf8() + "\r\n");
+    QCOMPARE(files::loadServerList(m_work->path()).entries.at(0).transport, net::FtpTransport::Sftp);
+
+    // An edit shows the server's own choice, and a change of it is stored.
+    selectRows({ 0 });
+    QString shownOnEdit;
+    QVERIFY(runDialog(pageButton("bSvEdit"), [&] {
+        shownOnEdit = choice->currentText();
+        choice->setCurrentIndex(static_cast<int>(net::FtpTransport::Plain));
+    }));
+    QCOMPARE(shownOnEdit, QStringLiteral("SFTP"));
+    QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Plain);
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("data/transport.lst"))));
 }
 
 void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
