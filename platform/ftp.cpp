@@ -310,6 +310,7 @@ FtpResult FtpClient::run(Step& step)
 
         // SFTP knows no NOBODY step on a folder: a listing nobody reads proves it can be entered.
         if (sftp() && (step.kind == Step::Kind::Probe || step.kind == Step::Kind::MakeDir)) {
+            easy.set(CURLOPT_PATH_AS_IS, 1L, "CURLOPT_PATH_AS_IS");
             easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
             step.received.maxBytes = m_settings.limits.maxBytes;
             easy.set(CURLOPT_WRITEFUNCTION, &appendToSink, "CURLOPT_WRITEFUNCTION");
@@ -425,6 +426,10 @@ FtpResult FtpClient::changeDir(const std::string& path)
     Step step;
     step.kind = Step::Kind::Probe;
     step.url = folderUrl(target);
+    // SFTP has no CWD, and a folder can be listed without the right to enter it: listing its
+    // "." takes that right, as a CWD would.
+    if (sftp())
+        step.url += "./";
     FtpResult result = run(step);
     if (result.ok())
         m_dir = target;

@@ -52,6 +52,19 @@ def main():
         def __init__(self, chan):
             super().__init__(chan, chroot=args.root.encode())
 
+        def listdir(self, path):
+            # The chroot mapping folds "x/." into "x"; OpenSSH opens the path as given, and the
+            # system then wants the right to enter x.
+            if path.rstrip(b"/").endswith(b"/.") and not os.access(self.map_path(path), os.X_OK):
+                raise asyncssh.SFTPError(asyncssh.FX_PERMISSION_DENIED, "Permission denied")
+            return super().listdir(path)
+
+        def mkdir(self, path, attrs):
+            # As OpenSSH's sftp-server: the mode goes to mkdir(2), under the umask and the
+            # folder's default ACL, and is not forced afterwards.
+            mode = attrs.permissions if attrs.permissions is not None else 0o777
+            os.mkdir(self.map_path(path), mode & 0o7777)
+
     async def serve():
         server = await asyncssh.listen(
             "127.0.0.1", 0, server_factory=Account, server_host_keys=[args.host_key],
