@@ -118,4 +118,12 @@ QString scriptsNotRunningMessage()
                           "等の原因が考えられます。");
 }
 
+QString httpsVariant(const QString& scriptUrl)
+{
+    const QString url = text::plainTrimmed(scriptUrl);
+    if (!url.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral("https://") + url.mid(7);
+}
+
 } // namespace registry

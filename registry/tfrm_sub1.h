@@ -43,6 +43,8 @@ public:
     // operation check of a registration runs on it.
     void setScriptClient(ScriptClient* client) { m_scriptClient = client; }
     void setInstallerSettings(const registry::InstallerSettings& settings) { m_installer = settings; }
+    // The FTP options of the program's FTP users, the installer's among them.
+    const registry::InstallerSettings& installerSettings() const { return m_installer; }
 
     // The two openings of the server page; exec() then shows the dialog modally.
     void prepareRegister();

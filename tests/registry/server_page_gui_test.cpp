@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"
+#include "registry/check_hints.h"
 #include "registry/server_page.h"
 #include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
@@ -100,6 +101,7 @@ private slots:
     void scriptsThatDoNotAnswer();
     void installedButAnsweringElsewhereAddsNoRow();
     void checkButtonBothWays();
+    void checkHintsAtFtpsAndNeverAtAnUnverifiedHttps();
     void preconditionsOfEditCheckAndDelete_data();
     void preconditionsOfEditCheckAndDelete();
     void serverThatNeverAnswersHoldsOnlyForTheTimeOut();
@@ -785,6 +787,56 @@ void ServerPageTest::checkButtonBothWays()
     QCOMPARE(m_prompts->messages(),
         (QStringList { QStringLiteral("正常動作"),
             QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません...") }));
+}
+
+void ServerPageTest::checkHintsAtFtpsAndNeverAtAnUnverifiedHttps()
+{
+    const auto target = site("a");
+    target->install("pw");
+    const QString url = QString::fromStdString(target->url());
+    auto server = [&](const char* portKey, net::FtpTransport transport) {
+        ServerEntry entry = row(QString::fromLatin1(portKey), url);
+        entry.ftpHost = QStringLiteral("127.0.0.1:%1").arg(QString::fromStdString(m_env.values.at(portKey)));
+        entry.ftpUser = QString::fromStdString(m_env.ftpUser);
+        entry.ftpPassword = QString::fromStdString(m_env.ftpPassword);
+        entry.transport = transport;
+        return entry;
+    };
+    // Each row checked alone; the URL may be shared here, as the rows never reach the file.
+    struct Case
+    {
+        ServerEntry entry;
+        QStringList messages;
+    };
+    const QString running = QStringLiteral("正常動作");
+    const std::vector<Case> cases {
+        { server("FTPS_PORT", net::FtpTransport::Plain), { running, registry::ftpsHintText() } },
+        { server("FTPS_OTHER_PORT", net::FtpTransport::Plain), { running, registry::ftpsHintText() } },
+        { server("FTP_PORT", net::FtpTransport::Plain), { running } },
+        { server("FTPS_PORT", net::FtpTransport::Ftps), { running } },
+    };
+    for (const Case& c : cases) {
+        list()->clear();
+        addRows({ c.entry });
+        selectRows({ 0 });
+        m_prompts->clear();
+        QTest::mouseClick(pageButton("bCheck"), Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(), c.messages);
+        QVERIFY2(m_prompts->questions().isEmpty(), "the web server answers no HTTPS: nothing to offer");
+    }
+
+    // Scripts that answer over HTTPS with a certificate no one vouches for are never offered:
+    // the request ends in the handshake.
+    testpeer::HttpPeer https(
+        [](const testpeer::PeerRequest&, testpeer::PeerConnection& c) { c.send(testpeer::answer(200, ">running<")); },
+        testpeer::PeerTransport::Tls);
+    list()->clear();
+    addRows({ row(QStringLiteral("自己署名"), QStringLiteral("http://127.0.0.1:%1/").arg(https.port())) });
+    selectRows({ 0 });
+    m_prompts->clear();
+    QTest::mouseClick(pageButton("bCheck"), Qt::LeftButton);
+    QVERIFY(m_prompts->questions().isEmpty());
+    QVERIFY(https.requests().empty());
 }
 
 void ServerPageTest::preconditionsOfEditCheckAndDelete_data()
