@@ -95,6 +95,8 @@ private slots:
     void transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer();
     void autoInstallTickSurvivesOpeningsAndRuns();
     void wrongFtpPassword();
+    void installationOverAnUntrustedPeerAsksFirst_data();
+    void installationOverAnUntrustedPeerAsksFirst();
     void focusAfterAFailedInstallationSelectsNothing();
     void escapeIsCancel();
     void missingFtpFolder();
@@ -177,6 +179,7 @@ void ServerPageTest::init()
     registry::InstallerSettings installer;
     installer.port = m_env.ftpPort;
     installer.timeout = std::chrono::seconds(5);
+    installer.trustFolder = m_work->filePath(QStringLiteral("trust"));
     m_sub1->setInstallerSettings(installer);
     m_page = new ServerPage(*m_main, *m_sub1, *m_client);
     m_main->show();
@@ -686,6 +689,55 @@ void ServerPageTest::wrongFtpPassword()
     QCOMPARE(list()->topLevelItemCount(), 0);
     QVERIFY(!target->exists("index.php"));
     QCOMPARE(control<QLabel>(m_sub1, "lblIngFTP")->isVisible(), false);
+}
+
+void ServerPageTest::installationOverAnUntrustedPeerAsksFirst_data()
+{
+    QTest::addColumn<int>("transport");
+    QTest::addColumn<QString>("portKey");
+    QTest::addColumn<QString>("shown"); // in the question
+    QTest::addColumn<bool>("yes");
+    for (const bool yes : { true, false }) {
+        const char* answer = yes ? "yes" : "no";
+        QTest::addRow("FTPS, certificate for another name, %s", answer)
+            << static_cast<int>(net::FtpTransport::Ftps) << QStringLiteral("FTPS_OTHER_PORT")
+            << QStringLiteral("sv1234.example-host.jp") << yes;
+        QTest::addRow("SFTP, first contact, %s", answer) << static_cast<int>(net::FtpTransport::Sftp)
+                                                         << QStringLiteral("SFTP_PORT") << QStringLiteral("SHA256:") << yes;
+    }
+}
+
+void ServerPageTest::installationOverAnUntrustedPeerAsksFirst()
+{
+    QFETCH(int, transport);
+    QFETCH(QString, portKey);
+    QFETCH(QString, shown);
+    QFETCH(bool, yes);
+    registry::InstallerSettings installer = m_sub1->installerSettings();
+    installer.port = std::stoi(m_env.values.at(portKey.toStdString()));
+    m_sub1->setInstallerSettings(installer);
+    const auto target = site("a");
+    Typed typed = installing(*target, QStringLiteral("pw"));
+    typed.transport = static_cast<net::FtpTransport>(transport);
+    m_prompts->answerQuestion(yes);
+
+    bool stayedOpen = false;
+    registerTyped(typed, &stayedOpen);
+    QCOMPARE(m_prompts->questions().size(), 1);
+    QVERIFY2(m_prompts->questions().front().contains(shown), qPrintable(m_prompts->questions().front()));
+    if (yes) {
+        QCOMPARE(m_prompts->messages(), QStringList());
+        QVERIFY(!stayedOpen);
+        QVERIFY(target->exists("index.php"));
+        QCOMPARE(m_main->serverEntries().at(0).transport, typed.transport);
+    } else {
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_prompts->messages(),
+            (QStringList {
+                QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
+        QVERIFY(!target->exists(".htaccess"));
+        QCOMPARE(list()->topLevelItemCount(), 0);
+    }
 }
 
 // After the failure message the user types on: nothing typed so far may be selected for erasing.
