@@ -116,6 +116,9 @@ TEST_F(FtpSessionTest, ACertificateForAnotherNameIsShownAndAYesPinsIt)
     const std::string fingerprint = pins.substr(pins.find(' ') + 1, 95);
     EXPECT_EQ(pins, "127.0.0.1:" + std::to_string(port) + " " + fingerprint + "\n");
     EXPECT_TRUE(question.contains(QStringLiteral("SHA-256: ") + QString::fromStdString(fingerprint)));
+    EXPECT_EQ(fs::status(trust.filePath(QStringLiteral("ftps-certificates")).toStdString()).permissions()
+            & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
     prompts.clear();
     EXPECT_TRUE(connect(FtpTransport::Ftps, port).ok());
     EXPECT_TRUE(prompts.records().isEmpty());

@@ -57,7 +57,16 @@ def main():
             # system then wants the right to enter x.
             if path.rstrip(b"/").endswith(b"/.") and not os.access(self.map_path(path), os.X_OK):
                 raise asyncssh.SFTPError(asyncssh.FX_PERMISSION_DENIED, "Permission denied")
-            return super().listdir(path)
+            # Entries that vanish while the folder is read are left out, as OpenSSH does (tests in
+            # parallel make and remove sites beside each other).
+            names = []
+            for name in super().listdir(path):
+                try:
+                    stat = os.lstat(os.path.join(self.map_path(path), name))
+                except OSError:
+                    continue
+                names.append(asyncssh.SFTPName(name, attrs=asyncssh.SFTPAttrs.from_local(stat)))
+            return names
 
         def mkdir(self, path, attrs):
             # As OpenSSH's sftp-server: the mode goes to mkdir(2), under the umask and the
