@@ -497,7 +497,7 @@ FtpValue<std::string> FtpClient::get(const std::string& name)
     answer.result = run(step);
     if (answer.ok())
         answer.value = m_type == FtpType::Ascii && sftp() ? withLineFeeds(step.received.bytes)
-                                                           : std::move(step.received.bytes);
+                                                          : std::move(step.received.bytes);
     return answer;
 }
 

@@ -19,8 +19,11 @@ std::string keyTypeOf(std::string_view blob)
 {
     if (blob.size() < 4)
         return {};
-    const auto byte = [&blob](size_t i) { return static_cast<unsigned char>(blob[i]); };
-    const size_t length = (size_t(byte(0)) << 24) | (size_t(byte(1)) << 16) | (size_t(byte(2)) << 8) | byte(3);
+    const auto byte = [&blob](size_t i) {
+        return static_cast<unsigned char>(blob[i]);
+    };
+    const size_t length
+        = (size_t(byte(0)) << 24) | (size_t(byte(1)) << 16) | (size_t(byte(2)) << 8) | byte(3);
     if (length == 0 || length > 64 || blob.size() < 4 + length)
         return {};
     return std::string(blob.substr(4, length));
@@ -35,9 +38,8 @@ int checkKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch mat
     peer.kind = match == CURLKHMATCH_MISMATCH ? FtpPeer::Kind::ChangedHostKey : FtpPeer::Kind::NewHostKey;
     if (found && found->key) {
         // libcurl hands the raw blob with its length, or base64 text when the length is 0.
-        const QByteArray blob = found->len > 0
-            ? QByteArray(found->key, static_cast<qsizetype>(found->len))
-            : QByteArray::fromBase64(QByteArray(found->key));
+        const QByteArray blob = found->len > 0 ? QByteArray(found->key, static_cast<qsizetype>(found->len))
+                                               : QByteArray::fromBase64(QByteArray(found->key));
         const std::string_view bytes(blob.constData(), static_cast<size_t>(blob.size()));
         peer.keyType = keyTypeOf(bytes);
         peer.keyBase64 = blob.toBase64().toStdString();

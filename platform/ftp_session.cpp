@@ -66,10 +66,11 @@ bool FtpSession::trustAsked(const FtpEndpoint& endpoint, const FtpPeer& peer)
         return true;
     }
     case FtpPeer::Kind::NewHostKey: {
-        prompts::Question question { QStringLiteral("このSFTPサーバーに接続するのは初めてです。\n\n"
-                                                    "接続先: %1\nホスト鍵: %2\n%3\n\n"
-                                                    "サーバーの案内にある指紋と同じであれば「はい」を選んでください。\n"
-                                                    "このホスト鍵を信頼して接続しますか?")
+        prompts::Question question { QStringLiteral(
+            "このSFTPサーバーに接続するのは初めてです。\n\n"
+            "接続先: %1\nホスト鍵: %2\n%3\n\n"
+            "サーバーの案内にある指紋と同じであれば「はい」を選んでください。\n"
+            "このホスト鍵を信頼して接続しますか?")
                                          .arg(hostShown(endpoint), QString::fromStdString(peer.keyType),
                                              QString::fromStdString(peer.fingerprint)) };
         question.defaultNo = true;
@@ -83,15 +84,16 @@ bool FtpSession::trustAsked(const FtpEndpoint& endpoint, const FtpPeer& peer)
         return true;
     }
     case FtpPeer::Kind::ChangedHostKey:
-        m_prompts.message(QStringLiteral("警告: SFTPサーバー %1 のホスト鍵が、以前に記憶した鍵と違います。\n"
-                                         "第三者が接続を乗っ取ろうとしている（なりすまし・中間者攻撃）おそれがあるため、"
-                                         "接続を中止しました。パスワードは送っていません。\n\n"
-                                         "新しい鍵: %2 %3\n\n"
-                                         "サーバー会社が鍵を変更したことを確かめた場合に限り、次のファイルから"
-                                         "このサーバーの行を削除してください:\n%4")
-                              .arg(hostShown(endpoint), QString::fromStdString(peer.keyType),
-                                  QString::fromStdString(peer.fingerprint),
-                                  QString::fromStdString(m_trust.knownHostsFile())));
+        m_prompts.message(
+            QStringLiteral("警告: SFTPサーバー %1 のホスト鍵が、以前に記憶した鍵と違います。\n"
+                           "第三者が接続を乗っ取ろうとしている（なりすまし・中間者攻撃）おそれがあるため、"
+                           "接続を中止しました。パスワードは送っていません。\n\n"
+                           "新しい鍵: %2 %3\n\n"
+                           "サーバー会社が鍵を変更したことを確かめた場合に限り、次のファイルから"
+                           "このサーバーの行を削除してください:\n%4")
+                .arg(hostShown(endpoint), QString::fromStdString(peer.keyType),
+                    QString::fromStdString(peer.fingerprint),
+                    QString::fromStdString(m_trust.knownHostsFile())));
         return false;
     }
     return false;
@@ -116,11 +118,42 @@ FtpResult FtpSession::connect(const FtpAccount& account)
     for (int attempt = 0;; ++attempt) {
         FtpResult result = m_client.connect(endpoint.host, endpoint.port, user, password);
         if (result.failure == FtpFailure::NoTls)
-            m_prompts.message(QStringLiteral("このサーバーはFTPS（明示的TLS）に対応していません。\n"
-                                             "パスワードは送っていません。サーバー会社の案内で接続方法を確かめてください。"));
+            m_prompts.message(QStringLiteral(
+                "このサーバーはFTPS（明示的TLS）に対応していません。\n"
+                "パスワードは送っていません。サーバー会社の案内で接続方法を確かめてください。"));
         if (result.failure != FtpFailure::Untrusted || attempt >= 3 || !trustAsked(endpoint, result.peer))
             return result;
     }
+}
+
+FtpResult FtpSession::changeDir(const QString& path)
+{
+    return m_client.changeDir(wire(path));
+}
+
+FtpResult FtpSession::makeDir(const QString& name)
+{
+    return m_client.makeDir(wire(name));
+}
+
+FtpResult FtpSession::put(const QString& name, std::string_view bytes)
+{
+    return m_client.put(wire(name), bytes);
+}
+
+FtpResult FtpSession::putFile(const QString& name, const std::filesystem::path& local)
+{
+    return m_client.putFile(wire(name), local);
+}
+
+FtpValue<std::string> FtpSession::get(const QString& name)
+{
+    return m_client.get(wire(name));
+}
+
+FtpResult FtpSession::getFile(const QString& name, const std::filesystem::path& local)
+{
+    return m_client.getFile(wire(name), local);
 }
 
 FtpOpen FtpSession::open(const FtpAccount& account, const QString& folder)

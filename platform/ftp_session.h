@@ -66,19 +66,14 @@ public:
     // connect, then changeDir(folder).
     FtpOpen open(const FtpAccount& account, const QString& folder);
 
-    FtpResult changeDir(const QString& path) { return m_client.changeDir(wire(path)); }
-    FtpResult makeDir(const QString& name) { return m_client.makeDir(wire(name)); }
+    // The steps of FtpClient, with names and paths through wire().
+    FtpResult changeDir(const QString& path);
+    FtpResult makeDir(const QString& name);
     void setType(FtpType type) { m_client.setType(type); }
-    FtpResult put(const QString& name, std::string_view bytes) { return m_client.put(wire(name), bytes); }
-    FtpResult putFile(const QString& name, const std::filesystem::path& local)
-    {
-        return m_client.putFile(wire(name), local);
-    }
-    FtpValue<std::string> get(const QString& name) { return m_client.get(wire(name)); }
-    FtpResult getFile(const QString& name, const std::filesystem::path& local)
-    {
-        return m_client.getFile(wire(name), local);
-    }
+    FtpResult put(const QString& name, std::string_view bytes);
+    FtpResult putFile(const QString& name, const std::filesystem::path& local);
+    FtpValue<std::string> get(const QString& name);
+    FtpResult getFile(const QString& name, const std::filesystem::path& local);
     void disconnect() { m_client.disconnect(); }
 
     // A name or path as the server expects it: CP932 for FTP and FTPS (where that cannot hold

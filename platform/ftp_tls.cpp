@@ -36,8 +36,8 @@ std::string nameText(const X509_NAME* name)
 {
     return printed(
         [](BIO* bio, const void* value) {
-            return X509_NAME_print_ex(bio, static_cast<const X509_NAME*>(value), 0,
-                XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
+            return X509_NAME_print_ex(
+                bio, static_cast<const X509_NAME*>(value), 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
         },
         name);
 }
@@ -45,7 +45,9 @@ std::string nameText(const X509_NAME* name)
 std::string timeText(const ASN1_TIME* time)
 {
     return printed(
-        [](BIO* bio, const void* value) { return ASN1_TIME_print(bio, static_cast<const ASN1_TIME*>(value)); },
+        [](BIO* bio, const void* value) {
+            return ASN1_TIME_print(bio, static_cast<const ASN1_TIME*>(value));
+        },
         time);
 }
 
@@ -55,8 +57,8 @@ std::string fingerprintOf(X509* certificate)
     const int length = i2d_X509(certificate, &der);
     if (length <= 0)
         return {};
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(der, length), QCryptographicHash::Sha256);
+    const QByteArray digest
+        = QCryptographicHash::hash(QByteArrayView(der, length), QCryptographicHash::Sha256);
     OPENSSL_free(der);
     return digest.toHex(':').toUpper().toStdString();
 }

@@ -19,9 +19,9 @@ QByteArray hostKey(const std::string& host, int port)
 } // namespace
 
 FtpTrustStore::FtpTrustStore(QString folder)
-    : m_folder(folder.isEmpty()
-              ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vomra")
-              : std::move(folder))
+    : m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/vomra")
+                                : std::move(folder))
 { }
 
 QString FtpTrustStore::pinsFile() const

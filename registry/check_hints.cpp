@@ -19,8 +19,9 @@ bool offersFtps(const ServerEntry& server, const net::FtpOptions& options)
     net::FtpClient probe(settings);
     const int port = options.port > 0 ? options.port : net::standardPort(net::FtpTransport::Ftps);
     const net::FtpEndpoint endpoint = net::splitFtpHost(host.toStdString(), port);
-    const net::FtpResult result = probe.connect(endpoint.host, endpoint.port,
-        net::ftpBytes(text::plainTrimmed(server.ftpUser)), net::ftpBytes(text::plainTrimmed(server.ftpPassword)));
+    const net::FtpResult result
+        = probe.connect(endpoint.host, endpoint.port, net::ftpBytes(text::plainTrimmed(server.ftpUser)),
+            net::ftpBytes(text::plainTrimmed(server.ftpPassword)));
     probe.disconnect();
     switch (result.failure) {
     case net::FtpFailure::None:

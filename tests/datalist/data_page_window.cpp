@@ -72,7 +72,8 @@ ServerEntry DataPageWindow::siteServer() const
     // Over the transport of this run (the test runs once per transport).
     const net::FtpTransport transport = transportOfRun();
     ServerEntry server { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
-        QString::fromStdString(kScriptPassword), QStringLiteral("127.0.0.1:%1").arg(sandboxPort(m_env, transport)),
+        QString::fromStdString(kScriptPassword),
+        QStringLiteral("127.0.0.1:%1").arg(sandboxPort(m_env, transport)),
         QString::fromStdString(m_env.ftpUser), QString::fromStdString(m_env.ftpPassword),
         QStringLiteral("/public_html/") + QString::fromStdString(m_site.name()) + QStringLiteral("/") };
     server.transport = transport;

@@ -17,7 +17,8 @@ struct Case
 };
 
 class FtpFailureOfCurl : public testing::TestWithParam<Case>
-{ };
+{
+};
 
 TEST_P(FtpFailureOfCurl, NamesTheStepThatWentWrong)
 {
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, FtpFailureOfCurl,
         Case { "TLS handshake broken off", CURLE_SSL_CONNECT_ERROR, net::FtpFailure::Connect },
         Case { "SSH session broken off", CURLE_SSH, net::FtpFailure::Connect },
         Case { "AUTH TLS refused: no clear-text fallback", CURLE_USE_SSL_FAILED, net::FtpFailure::NoTls },
-        Case { "certificate or host key refused", CURLE_PEER_FAILED_VERIFICATION, net::FtpFailure::Untrusted },
+        Case {
+            "certificate or host key refused", CURLE_PEER_FAILED_VERIFICATION, net::FtpFailure::Untrusted },
         Case { "CWD refused", CURLE_REMOTE_ACCESS_DENIED, net::FtpFailure::Directory },
         Case { "MKD of an existing folder", CURLE_QUOTE_ERROR, net::FtpFailure::Command },
         Case { "RETR of a missing file", CURLE_REMOTE_FILE_NOT_FOUND, net::FtpFailure::Transfer },

@@ -55,7 +55,8 @@ protected:
 
     net::FtpAccount account(FtpTransport transport, const QString& host = QStringLiteral("127.0.0.1")) const
     {
-        return { host, QString::fromStdString(env.ftpUser), QString::fromStdString(env.ftpPassword), transport };
+        return { host, QString::fromStdString(env.ftpUser), QString::fromStdString(env.ftpPassword),
+            transport };
     }
 
     net::FtpResult connect(FtpTransport transport, int port)
@@ -105,10 +106,12 @@ TEST_F(FtpSessionTest, ACertificateForAnotherNameIsShownAndAYesPinsIt)
     ASSERT_TRUE(connect(FtpTransport::Ftps, port).ok()) << prompts.messages().join(u'|').toStdString();
     ASSERT_EQ(prompts.questions().size(), 1);
     const QString question = prompts.questions().front();
-    EXPECT_TRUE(question.contains(QStringLiteral("発行先: CN = sv1234.example-host.jp"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("発行先: CN = sv1234.example-host.jp")))
+        << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("発行者: CN = Lintravo test CA"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("有効期間: "))) << question.toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("接続先: 127.0.0.1:%1").arg(port))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("接続先: 127.0.0.1:%1").arg(port)))
+        << question.toStdString();
     EXPECT_TRUE(prompts.records().front().defaultNo);
 
     // The fingerprint shown is the one pinned; the next session trusts it without a question.
@@ -178,8 +181,9 @@ TEST_F(FtpSessionTest, ThePasswordNeverCrossesTheWireInClear)
         EXPECT_EQ(sent.find(password), std::string::npos) << "fell back to a clear-text login";
         EXPECT_EQ(sent.find("USER"), std::string::npos);
         EXPECT_EQ(prompts.messages(),
-            QStringList { QStringLiteral("このサーバーはFTPS（明示的TLS）に対応していません。\n"
-                                         "パスワードは送っていません。サーバー会社の案内で接続方法を確かめてください。") });
+            QStringList { QStringLiteral(
+                "このサーバーはFTPS（明示的TLS）に対応していません。\n"
+                "パスワードは送っていません。サーバー会社の案内で接続方法を確かめてください。") });
     }
     {
         // The relay itself sees a clear-text login: the checks above would catch one.
@@ -196,7 +200,8 @@ TEST_F(FtpSessionTest, FirstContactShowsTheHostKeyAndAYesAddsItToTheKnownHosts)
     const int port = sandboxPort(env, FtpTransport::Sftp);
     const auto [type, blob] = hostKey();
     const QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(blob));
-    const std::string fingerprint = net::sshFingerprint(std::string_view(raw.constData(), size_t(raw.size())));
+    const std::string fingerprint
+        = net::sshFingerprint(std::string_view(raw.constData(), size_t(raw.size())));
 
     // No: nothing is sent, nothing remembered.
     EXPECT_EQ(connect(FtpTransport::Sftp, port).failure, FtpFailure::Untrusted);
@@ -209,7 +214,8 @@ TEST_F(FtpSessionTest, FirstContactShowsTheHostKeyAndAYesAddsItToTheKnownHosts)
     prompts.clear();
     prompts.answerQuestion(true);
     ASSERT_TRUE(connect(FtpTransport::Sftp, port).ok()) << prompts.messages().join(u'|').toStdString();
-    EXPECT_EQ(trustFile("known_hosts"), "[127.0.0.1]:" + std::to_string(port) + " " + type + " " + blob + "\n");
+    EXPECT_EQ(
+        trustFile("known_hosts"), "[127.0.0.1]:" + std::to_string(port) + " " + type + " " + blob + "\n");
     EXPECT_EQ(fs::status(trust.filePath(QStringLiteral("known_hosts")).toStdString()).permissions()
             & fs::perms::all,
         fs::perms::owner_read | fs::perms::owner_write);

@@ -550,7 +550,8 @@ void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer
         fill(typed);
     }));
     QCOMPARE(offered,
-        (QStringList { QStringLiteral("FTP (暗号化なし)"), QStringLiteral("FTPS (明示的TLS)"), QStringLiteral("SFTP") }));
+        (QStringList { QStringLiteral("FTP (暗号化なし)"), QStringLiteral("FTPS (明示的TLS)"),
+            QStringLiteral("SFTP") }));
     QCOMPARE(shownFirst, QStringLiteral("FTPS (明示的TLS)"));
     QVERIFY(!warnedAtFirst);
     QVERIFY(warnedForPlain);
@@ -702,8 +703,9 @@ void ServerPageTest::installationOverAnUntrustedPeerAsksFirst_data()
         QTest::addRow("FTPS, certificate for another name, %s", answer)
             << static_cast<int>(net::FtpTransport::Ftps) << QStringLiteral("FTPS_OTHER_PORT")
             << QStringLiteral("sv1234.example-host.jp") << yes;
-        QTest::addRow("SFTP, first contact, %s", answer) << static_cast<int>(net::FtpTransport::Sftp)
-                                                         << QStringLiteral("SFTP_PORT") << QStringLiteral("SHA256:") << yes;
+        QTest::addRow("SFTP, first contact, %s", answer)
+            << static_cast<int>(net::FtpTransport::Sftp) << QStringLiteral("SFTP_PORT")
+            << QStringLiteral("SHA256:") << yes;
     }
 }
 
@@ -879,8 +881,8 @@ void ServerPageTest::checkHintsAtFtpsAndNeverAtAnUnverifiedHttps()
 
     // Scripts that answer over HTTPS with a certificate no one vouches for are never offered:
     // the request ends in the handshake.
-    testpeer::HttpPeer https(
-        [](const testpeer::PeerRequest&, testpeer::PeerConnection& c) { c.send(testpeer::answer(200, ">running<")); },
+    testpeer::HttpPeer https([](const testpeer::PeerRequest&,
+                                 testpeer::PeerConnection& c) { c.send(testpeer::answer(200, ">running<")); },
         testpeer::PeerTransport::Tls);
     list()->clear();
     addRows({ row(QStringLiteral("自己署名"), QStringLiteral("http://127.0.0.1:%1/").arg(https.port())) });

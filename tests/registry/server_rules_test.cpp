@@ -371,7 +371,8 @@ struct HttpsCase
 };
 
 class HttpsVariant : public testing::TestWithParam<HttpsCase>
-{ };
+{
+};
 
 TEST_P(HttpsVariant, OfAnHttpUrlOnly)
 {
@@ -381,9 +382,9 @@ TEST_P(HttpsVariant, OfAnHttpUrlOnly)
 
 INSTANTIATE_TEST_SUITE_P(Urls, HttpsVariant,
     testing::Values(HttpsCase { "plain http", "http://example.jp/s/", "https://example.jp/s/" },
-        HttpsCase { "upper-case scheme, blanks around", " HTTP://example.jp:8080/短縮/ ", "https://example.jp:8080/短縮/" },
+        HttpsCase { "upper-case scheme, blanks around", " HTTP://example.jp:8080/短縮/ ",
+            "https://example.jp:8080/短縮/" },
         HttpsCase { "already https", "https://example.jp/s/", "" },
-        HttpsCase { "not a web address", "ftp://example.jp/", "" },
-        HttpsCase { "empty", "", "" }));
+        HttpsCase { "not a web address", "ftp://example.jp/", "" }, HttpsCase { "empty", "", "" }));
 
 } // namespace

@@ -17,5 +17,6 @@ inline bool trustSandboxForThisUser(const SandboxEnv& env)
     const std::string knownHosts = net::FtpTrustStore().knownHostsFile();
     if (QFileInfo::exists(QString::fromStdString(knownHosts)))
         return true;
-    return acceptSandboxHostKey(env, QFileInfo(QString::fromStdString(knownHosts)).absolutePath().toStdString());
+    return acceptSandboxHostKey(
+        env, QFileInfo(QString::fromStdString(knownHosts)).absolutePath().toStdString());
 }

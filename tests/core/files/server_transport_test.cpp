@@ -28,11 +28,13 @@ ServerEntry server(const char* name, const char* url, FtpTransport transport = F
 
 // A list as the program wrote it before transports existed: no passwords, so no sealing that
 // would make two saves differ.
-const std::string kOlderList = "\"一号機\",\"http://a.example.jp/s/\",\"\",\"ftp.a.example.jp\",\"u\",\"\",\"/p\"\r\n"
-                               "\"two\",\"http://b.example.jp/\",\"\",\"b\",\"v\",\"\",\"/q\"\r\n";
+const std::string kOlderList
+    = "\"一号機\",\"http://a.example.jp/s/\",\"\",\"ftp.a.example.jp\",\"u\",\"\",\"/p\"\r\n"
+      "\"two\",\"http://b.example.jp/\",\"\",\"b\",\"v\",\"\",\"/q\"\r\n";
 
 class ServerTransportTest : public WorkFolder
-{ };
+{
+};
 
 TEST_F(ServerTransportTest, AnOlderListLoadsAsPlainFtpAndSavesByteForByte)
 {
@@ -49,8 +51,8 @@ TEST_F(ServerTransportTest, AnOlderListLoadsAsPlainFtpAndSavesByteForByte)
 
 TEST_F(ServerTransportTest, AListWithTransportsIsTheListAProgramWithoutThemWrites)
 {
-    const std::vector<ServerEntry> plain { server("a", "http://a.example.jp/"), server("b", "http://b.example.jp/"),
-        server("c", "http://c.example.jp/") };
+    const std::vector<ServerEntry> plain { server("a", "http://a.example.jp/"),
+        server("b", "http://b.example.jp/"), server("c", "http://c.example.jp/") };
     std::vector<ServerEntry> chosen = plain;
     chosen[0].transport = FtpTransport::Ftps;
     chosen[2].transport = FtpTransport::Sftp;
@@ -74,8 +76,8 @@ TEST_F(ServerTransportTest, TheChoiceFollowsTheServerThroughChangesOfAnOlderProg
         { server("a", "http://a.example.jp/", FtpTransport::Ftps), server("b", "http://b.example.jp/") })
                     .ok());
     // The older program moved "a" down and added "new" at the top; it knows nothing of transports.
-    std::vector<ServerEntry> edited { server("new", "http://n.example.jp/"), server("b", "http://b.example.jp/"),
-        server("a", "http://a.example.jp/") };
+    std::vector<ServerEntry> edited { server("new", "http://n.example.jp/"),
+        server("b", "http://b.example.jp/"), server("a", "http://a.example.jp/") };
     const std::optional<std::string> bytes = files::serverListBytes(edited, nullptr);
     ASSERT_TRUE(bytes);
     writeBytes(QStringLiteral("data/server.lst"), *bytes);
@@ -89,7 +91,8 @@ TEST_F(ServerTransportTest, TheChoiceFollowsTheServerThroughChangesOfAnOlderProg
 
 TEST_F(ServerTransportTest, BackToPlainEverywhereRemovesTheSideFile)
 {
-    ASSERT_TRUE(files::saveServerList(work(), { server("a", "http://a.example.jp/", FtpTransport::Sftp) }).ok());
+    ASSERT_TRUE(
+        files::saveServerList(work(), { server("a", "http://a.example.jp/", FtpTransport::Sftp) }).ok());
     ASSERT_TRUE(exists(QStringLiteral("data/transport.lst")));
     ASSERT_TRUE(files::saveServerList(work(), { server("a", "http://a.example.jp/") }).ok());
     EXPECT_FALSE(exists(QStringLiteral("data/transport.lst")));
@@ -103,7 +106,8 @@ struct SideLine
 };
 
 class SideFileLines : public testing::TestWithParam<SideLine>
-{ };
+{
+};
 
 TEST_P(SideFileLines, ReadAsTheSafeChoice)
 {
@@ -115,9 +119,10 @@ TEST_P(SideFileLines, ReadAsTheSafeChoice)
 INSTANTIATE_TEST_SUITE_P(Lines, SideFileLines,
     testing::Values(SideLine { "empty file", "", FtpTransport::Plain },
         SideLine { "another server only", "ftps\thttp://b.example.jp/\r\n", FtpTransport::Plain },
-        SideLine { "LF line end, last line without one", "x\r\nsftp\thttp://a.example.jp/", FtpTransport::Sftp },
-        SideLine { "a transport of a later program is never read as clear text", "ftp-over-quic\thttp://a.example.jp/\r\n",
-            FtpTransport::Ftps },
+        SideLine {
+            "LF line end, last line without one", "x\r\nsftp\thttp://a.example.jp/", FtpTransport::Sftp },
+        SideLine { "a transport of a later program is never read as clear text",
+            "ftp-over-quic\thttp://a.example.jp/\r\n", FtpTransport::Ftps },
         SideLine { "explicit plain FTP", "ftp\thttp://a.example.jp/\r\n", FtpTransport::Plain }));
 
 } // namespace
