@@ -550,7 +550,8 @@ FtpValue<std::vector<std::string>> FtpClient::list()
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
+        // SFTP servers name the folder itself and its parent; FTP's NLST does not.
+        if (!line.empty() && line != "." && line != "..")
             answer.value.push_back(std::move(line));
         start = end + 1;
     }

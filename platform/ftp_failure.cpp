@@ -20,7 +20,6 @@ FtpFailure ftpFailureOfCurl(CURLcode code)
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_GOT_NOTHING:
     case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSH: // the SSH handshake or session broke down
         return FtpFailure::Connect;
     case CURLE_USE_SSL_FAILED: // AUTH TLS refused: nothing further is sent
         return FtpFailure::NoTls;
@@ -30,7 +29,7 @@ FtpFailure ftpFailureOfCurl(CURLcode code)
         return FtpFailure::Directory;
     case CURLE_QUOTE_ERROR:
         return FtpFailure::Command;
-    default:
+    default: // CURLE_SSH too: an SFTP request the server failed (a connect makes it Connect)
         return FtpFailure::Transfer;
     }
 }

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, FtpFailureOfCurl,
         Case { "nothing listens", CURLE_COULDNT_CONNECT, net::FtpFailure::Connect },
         Case { "not an FTP server", CURLE_WEIRD_SERVER_REPLY, net::FtpFailure::Connect },
         Case { "TLS handshake broken off", CURLE_SSL_CONNECT_ERROR, net::FtpFailure::Connect },
-        Case { "SSH session broken off", CURLE_SSH, net::FtpFailure::Connect },
+        Case { "SFTP request failed (open of a folder for writing)", CURLE_SSH, net::FtpFailure::Transfer },
         Case { "AUTH TLS refused: no clear-text fallback", CURLE_USE_SSL_FAILED, net::FtpFailure::NoTls },
         Case {
             "certificate or host key refused", CURLE_PEER_FAILED_VERIFICATION, net::FtpFailure::Untrusted },
