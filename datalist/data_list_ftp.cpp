@@ -3,8 +3,6 @@
 #include "datalist/data_list_ftp.h"
 
 #include "datalist/rules/kanri_row.h"
-#include "platform/ftp.h"
-#include "platform/ftp_text.h"
 #include "platform/text_trim.h"
 
 #include <QFile>
@@ -15,7 +13,7 @@ namespace datalist {
 
 namespace {
 
-const std::string kDataFile = "datalist.php";
+const QString kDataFile = QStringLiteral("datalist.php");
 // The reply of a RETR for a file that does not exist.
 constexpr long kFileUnavailable = 550;
 
@@ -26,8 +24,9 @@ std::filesystem::path localPath(const QString& file)
 
 } // namespace
 
-DataListFtp::DataListFtp(const DataListFtpSettings& settings)
+DataListFtp::DataListFtp(const DataListFtpSettings& settings, prompts::Prompts& prompts)
     : m_settings(settings)
+    , m_prompts(prompts)
 { }
 
 DataListFtp::~DataListFtp()
@@ -45,14 +44,15 @@ FtpStep DataListFtp::open(const ServerEntry& server)
     if (host.isEmpty() || user.isEmpty() || password.isEmpty() || m_path.isEmpty())
         return FtpStep::MissingInfo;
 
-    net::FtpSettings settings;
-    settings.readTimeout = m_settings.timeout;
-    m_ftp = std::make_unique<net::FtpClient>(settings);
-    const net::FtpEndpoint endpoint = net::splitFtpHost(host.toStdString(), m_settings.port);
-    if (!m_ftp->connect(endpoint.host, endpoint.port, net::ftpBytes(user), net::ftpBytes(password)).ok())
+    m_ftp = std::make_unique<net::FtpSession>(m_settings, m_prompts);
+    switch (m_ftp->open({ host, user, password, server.transport }, m_path)) {
+    case net::FtpOpen::Done:
+        break;
+    case net::FtpOpen::Connect:
         return FtpStep::Connect;
-    if (!m_ftp->changeDir(net::ftpBytes(m_path)).ok())
+    case net::FtpOpen::Directory:
         return FtpStep::Directory;
+    }
     // Text: the server's LF line ends come as the local ones, the local CR LF go as the server's.
     m_ftp->setType(net::FtpType::Ascii);
     return FtpStep::Done;

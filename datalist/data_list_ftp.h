@@ -7,6 +7,7 @@
 // the data page chooses the message.
 
 #include "core/files/server_entry.h"
+#include "platform/ftp_session.h"
 
 #include <QString>
 
@@ -15,19 +16,14 @@
 #include <optional>
 #include <string>
 
-namespace net {
-class FtpClient;
+namespace prompts {
+class Prompts;
 }
 
 namespace datalist {
 
-struct DataListFtpSettings
-{
-    // The port when the FTP host box names none.
-    int port = 21;
-    // No reply or data for this long ends a step as failed.
-    std::chrono::seconds timeout { 15 };
-};
+// The FTP options every FTP user of the program shares.
+using DataListFtpSettings = net::FtpOptions;
 
 enum class FtpStep
 {
@@ -41,7 +37,8 @@ enum class FtpStep
 class DataListFtp final
 {
 public:
-    explicit DataListFtp(const DataListFtpSettings& settings);
+    // prompts asks about a certificate or host key the program does not trust on its own.
+    DataListFtp(const DataListFtpSettings& settings, prompts::Prompts& prompts);
     ~DataListFtp();
     DataListFtp(const DataListFtp&) = delete;
     DataListFtp& operator=(const DataListFtp&) = delete;
@@ -63,7 +60,8 @@ public:
 
 private:
     DataListFtpSettings m_settings;
-    std::unique_ptr<net::FtpClient> m_ftp;
+    prompts::Prompts& m_prompts;
+    std::unique_ptr<net::FtpSession> m_ftp;
     QString m_path;
 };
 

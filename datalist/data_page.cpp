@@ -199,7 +199,7 @@ void DataPage::bDLClick()
 
 bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>& lines)
 {
-    DataListFtp ftp(m_ftpSettings);
+    DataListFtp ftp(m_ftpSettings, m_window.prompts());
     FtpStep step = ftp.open(server);
     const QString dlFile = m_window.workPath(QStringLiteral("dl.txt"));
     if (step == FtpStep::Done)
@@ -319,7 +319,7 @@ bool DataPage::writeUploadFile(const std::vector<std::string>& lines, const char
 
 bool DataPage::uploadByFtp(const ServerEntry& server, const std::vector<std::string>& rowLines)
 {
-    DataListFtp ftp(m_ftpSettings);
+    DataListFtp ftp(m_ftpSettings, m_window.prompts());
     FtpStep step = ftp.open(server);
     if (step != FtpStep::Done) {
         ftp.close();

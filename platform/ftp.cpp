@@ -6,6 +6,9 @@
 #include "core/text/text_helpers.h"
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
+#include "platform/ftp_failure.h"
+#include "platform/ftp_host_key.h"
+#include "platform/ftp_tls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +97,30 @@ std::optional<std::string> urlHost(const std::string& host)
     return host;
 }
 
+// What a text transfer leaves on the server, or brings down: LF line ends. FTP servers make them
+// from the CR LF of the wire; SFTP moves bytes only, so the client does it.
+std::string withLineFeeds(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            text += bytes[i];
+    return text;
+}
+
+// A path as an argument of libcurl's SFTP quote commands.
+std::string quotedPath(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (const char c : path) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 FtpResult failed(FtpFailure failure, std::string why)
 {
     FtpResult result;
@@ -180,7 +207,9 @@ struct FtpClient::Step
 };
 
 FtpClient::FtpClient(FtpSettings settings)
-    : m_settings(settings)
+    : m_settings(std::move(settings))
+    , m_tls(std::make_unique<TlsCheck>())
+    , m_hostKey(std::make_unique<HostKeyCheck>())
 { }
 
 FtpClient::~FtpClient() = default;
@@ -189,8 +218,12 @@ std::string FtpClient::folderUrl(const std::string& dir) const
 {
     // A path from the root is written with a leading "//" (libcurl's form for "CWD /" first);
     // a relative one starts from the login folder. Each folder name is escaped on its own.
+    // SFTP paths are the server's own: "/x" from the root, "/~/x" from the login folder.
     std::string url = m_baseUrl + "/";
-    if (!dir.empty() && dir.front() == '/')
+    const bool fromRoot = !dir.empty() && dir.front() == '/';
+    if (sftp() && !fromRoot)
+        url += "~/";
+    else if (!sftp() && fromRoot)
         url += '/';
     for (const std::string& part : splitPath(dir)) {
         if (part.empty())
@@ -236,7 +269,7 @@ FtpResult FtpClient::run(Step& step)
     try {
         // Every step starts from curl's defaults; the connection itself survives the reset.
         easy.reset();
-        easy.set(CURLOPT_PROTOCOLS_STR, "ftp", "CURLOPT_PROTOCOLS_STR");
+        easy.set(CURLOPT_PROTOCOLS_STR, sftp() ? "sftp" : "ftp", "CURLOPT_PROTOCOLS_STR");
         easy.set(CURLOPT_URL, step.url.c_str(), "CURLOPT_URL");
         easy.set(CURLOPT_USERNAME, m_user.c_str(), "CURLOPT_USERNAME");
         easy.set(CURLOPT_PASSWORD, m_password.c_str(), "CURLOPT_PASSWORD");
@@ -257,13 +290,42 @@ FtpResult FtpClient::run(Step& step)
         // control connection's address whatever the PASV reply says.
         easy.set(CURLOPT_FTP_SKIP_PASV_IP, 1L, "CURLOPT_FTP_SKIP_PASV_IP");
         easy.set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD), "CURLOPT_FTP_FILEMETHOD");
-        easy.set(CURLOPT_TRANSFERTEXT, m_type == FtpType::Ascii ? 1L : 0L, "CURLOPT_TRANSFERTEXT");
+        easy.set(CURLOPT_TRANSFERTEXT, m_type == FtpType::Ascii && !sftp() ? 1L : 0L, "CURLOPT_TRANSFERTEXT");
+        switch (m_settings.transport) {
+        case FtpTransport::Plain:
+            break;
+        case FtpTransport::Ftps:
+            // All or nothing: a server that refuses AUTH TLS ends the connect before USER.
+            easy.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL), "CURLOPT_USE_SSL");
+            easy.set(CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS), "CURLOPT_FTPSSLAUTH");
+            easy.set(CURLOPT_SSL_SESSIONID_CACHE, 1L, "CURLOPT_SSL_SESSIONID_CACHE");
+            m_tls->pinned = m_settings.pinnedCertificate;
+            useTlsCheck(easy, *m_tls);
+            break;
+        case FtpTransport::Sftp:
+            m_hostKey->knownHostsFile = m_settings.knownHostsFile;
+            useHostKeyCheck(easy, *m_hostKey);
+            break;
+        }
 
+        // SFTP knows no NOBODY step on a folder: a listing nobody reads proves it can be entered.
+        if (sftp() && (step.kind == Step::Kind::Probe || step.kind == Step::Kind::MakeDir)) {
+            easy.set(CURLOPT_PATH_AS_IS, 1L, "CURLOPT_PATH_AS_IS");
+            easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
+            step.received.maxBytes = m_settings.limits.maxBytes;
+            easy.set(CURLOPT_WRITEFUNCTION, &appendToSink, "CURLOPT_WRITEFUNCTION");
+            easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&step.received), "CURLOPT_WRITEDATA");
+        }
         switch (step.kind) {
         case Step::Kind::Probe:
-            easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+            if (!sftp())
+                easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
             break;
         case Step::Kind::MakeDir:
+            if (sftp()) {
+                easy.set(CURLOPT_QUOTE, step.commands.get(), "CURLOPT_QUOTE");
+                break;
+            }
             // Sent after libcurl has entered the URL's folder, so a relative name lands there.
             easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
             easy.set(CURLOPT_POSTQUOTE, step.commands.get(), "CURLOPT_POSTQUOTE");
@@ -292,7 +354,7 @@ FtpResult FtpClient::run(Step& step)
     const CURLcode code = runBlocking([&easy, &multi] { return multi.perform(easy); });
 
     FtpResult result;
-    result.replyCode = easy.responseCode();
+    result.replyCode = sftp() ? 0 : easy.responseCode();
     if (code == CURLE_OK)
         return result;
     result.error = easy.errorText(code);
@@ -304,31 +366,18 @@ FtpResult FtpClient::run(Step& step)
         result.failure = FtpFailure::TooLarge;
         return result;
     }
-    switch (code) {
-    case CURLE_LOGIN_DENIED:
-        result.failure = FtpFailure::Login;
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        result.failure = FtpFailure::Timeout;
-        break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_GOT_NOTHING:
-        result.failure = FtpFailure::Connect;
-        break;
-    case CURLE_REMOTE_ACCESS_DENIED: // a CWD on the way was refused
-        result.failure = FtpFailure::Directory;
-        break;
-    case CURLE_QUOTE_ERROR:
-        result.failure = FtpFailure::Command;
-        break;
-    default:
-        result.failure = FtpFailure::Transfer;
-        break;
+    const FtpPeer& refused = sftp() ? m_hostKey->refused : m_tls->refused;
+    if (refused.kind != FtpPeer::Kind::None) {
+        result.failure = FtpFailure::Untrusted;
+        result.peer = refused;
+        return result;
     }
+    if (sftp() && code == CURLE_REMOTE_FILE_NOT_FOUND)
+        result.replyCode = 550;
+    result.failure = ftpFailureOfCurl(code);
+    // A folder that cannot be listed (SFTP) is one that cannot be entered.
+    if (step.kind == Step::Kind::Probe && result.failure == FtpFailure::Transfer)
+        result.failure = FtpFailure::Directory;
     return result;
 }
 
@@ -346,14 +395,15 @@ FtpResult FtpClient::connect(
 
     m_easy = std::make_unique<CurlEasy>();
     m_multi = std::make_unique<CurlMulti>();
-    m_baseUrl = "ftp://" + *hostPart + ":" + std::to_string(port);
+    m_baseUrl = (sftp() ? "sftp://" : "ftp://") + *hostPart + ":" + std::to_string(port);
+    m_tls->host = host;
     m_user = user;
     m_password = password;
     m_dir.clear();
 
     Step step;
     step.kind = Step::Kind::Probe;
-    step.url = m_baseUrl + "/";
+    step.url = folderUrl(std::string());
     FtpResult result = run(step);
     if (result.failure == FtpFailure::Directory || result.failure == FtpFailure::Transfer
         || result.failure == FtpFailure::Command)
@@ -376,6 +426,10 @@ FtpResult FtpClient::changeDir(const std::string& path)
     Step step;
     step.kind = Step::Kind::Probe;
     step.url = folderUrl(target);
+    // SFTP has no CWD, and a folder can be listed without the right to enter it: listing its
+    // "." takes that right, as a CWD would.
+    if (sftp())
+        step.url += "./";
     FtpResult result = run(step);
     if (result.ok())
         m_dir = target;
@@ -391,7 +445,7 @@ FtpResult FtpClient::makeDir(const std::string& name)
     Step step;
     step.kind = Step::Kind::MakeDir;
     step.url = folderUrl(m_dir);
-    step.commands.append("MKD " + name);
+    step.commands.append(sftp() ? "mkdir " + quotedPath(resolveFtpPath(m_dir, name)) : "MKD " + name);
     return run(step);
 }
 
@@ -408,10 +462,7 @@ FtpResult FtpClient::put(const std::string& name, std::string_view bytes)
     // a CR. Handing it LF line ends makes the wire carry exactly the CR LF text given.
     std::string lineFeeds;
     if (m_type == FtpType::Ascii) {
-        lineFeeds.reserve(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i)
-            if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-                lineFeeds += bytes[i];
+        lineFeeds = withLineFeeds(bytes);
         bytes = lineFeeds;
     }
     step.upload.data = bytes;
@@ -445,7 +496,8 @@ FtpValue<std::string> FtpClient::get(const std::string& name)
     step.url = fileUrl(name);
     answer.result = run(step);
     if (answer.ok())
-        answer.value = std::move(step.received.bytes);
+        answer.value = m_type == FtpType::Ascii && sftp() ? withLineFeeds(step.received.bytes)
+                                                          : std::move(step.received.bytes);
     return answer;
 }
 
@@ -498,7 +550,8 @@ FtpValue<std::vector<std::string>> FtpClient::list()
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
+        // SFTP servers name the folder itself and its parent; FTP's NLST does not.
+        if (!line.empty() && line != "." && line != "..")
             answer.value.push_back(std::move(line));
         start = end + 1;
     }

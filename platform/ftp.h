@@ -7,7 +7,13 @@
 // the step that went wrong. Passive mode. Every step blocks its caller; on the user-interface
 // thread the window keeps painting meanwhile (platform/blocking_call.h). Names, paths, user
 // and password are bytes, sent as given.
+//
+// The same steps run over plain FTP, FTPS (explicit TLS, data channel protected, no fallback to
+// clear text) or SFTP. A peer the program cannot trust on its own ends the connect with
+// FtpFailure::Untrusted and what it showed; platform/ftp_session.h asks the user.
 
+#include "platform/ftp_peer.h"
+#include "platform/ftp_transport.h"
 #include "platform/transfer_limits.h"
 
 #include <chrono>
@@ -21,6 +27,8 @@ namespace net {
 
 class CurlEasy;
 class CurlMulti;
+struct TlsCheck;
+struct HostKeyCheck;
 
 struct FtpSettings
 {
@@ -28,6 +36,11 @@ struct FtpSettings
     std::chrono::seconds readTimeout { 15 };
     // The largest download or listing taken and the longest a step may take.
     TransferLimits limits = {};
+    FtpTransport transport = FtpTransport::Plain;
+    // FTPS: the SHA-256 fingerprint of a certificate the user accepted for this server.
+    std::string pinnedCertificate = {};
+    // SFTP: the known-hosts file the host key must be in.
+    std::string knownHostsFile = {};
 };
 
 enum class FtpFailure
@@ -45,15 +58,20 @@ enum class FtpFailure
     Busy, // called again while a step of the same client was under way
     TooLarge, // a download or listing grew past the size limit; nothing of it is kept
     Cancelled, // ended by cancelTransfers (the main window closes)
+    NoTls, // FTPS: the server refused AUTH TLS; nothing was sent in clear
+    Untrusted, // the certificate or host key is not trusted; FtpResult::peer shows it
 };
 
 struct FtpResult
 {
     FtpFailure failure = FtpFailure::None;
-    // The server's last reply code, 0 when none arrived.
+    // The server's last reply code, 0 when none arrived. SFTP has no reply codes; a missing
+    // file is reported as FTP's 550 there too.
     long replyCode = 0;
     // libcurl's words; for diagnostics only.
     std::string error;
+    // With Untrusted: the certificate or host key that was refused.
+    FtpPeer peer = {};
 
     bool ok() const { return failure == FtpFailure::None; }
 };
@@ -76,6 +94,9 @@ class FtpClient final
 {
 public:
     explicit FtpClient(FtpSettings settings = {});
+    // FTPS pin and known-hosts file may change between two connects (the user accepted a peer).
+    FtpSettings& settings() { return m_settings; }
+    const FtpSettings& settings() const { return m_settings; }
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
@@ -114,6 +135,7 @@ private:
     FtpResult run(Step& step);
     std::string folderUrl(const std::string& dir) const;
     std::string fileUrl(const std::string& name) const;
+    bool sftp() const { return m_settings.transport == FtpTransport::Sftp; }
 
     FtpSettings m_settings;
     // The multi handle holds the connection; it goes first when the session ends.
@@ -124,6 +146,9 @@ private:
     std::string m_password;
     std::string m_dir;
     FtpType m_type = FtpType::Binary;
+    // Handed to libcurl's callbacks; they must outlive every handshake of the session.
+    std::unique_ptr<TlsCheck> m_tls;
+    std::unique_ptr<HostKeyCheck> m_hostKey;
     bool m_connected = false;
     bool m_busy = false;
 };

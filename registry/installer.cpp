@@ -2,8 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "registry/installer.h"
 
-#include "platform/ftp.h"
-#include "platform/ftp_text.h"
+#include "platform/ftp_session.h"
 #include "platform/prompts.h"
 #include "registry/server_rules.h"
 #include "server/templates/server_templates.h"
@@ -107,18 +106,16 @@ struct Transfer
     prompts::Prompts& prompts;
     const InstallHooks& hooks;
 
-    bool run(net::FtpClient& ftp) const
+    bool run(net::FtpSession& ftp) const
     {
         const QString folder = installFolder(target.ftpPath);
-        // A host name holds no blanks; the surrounding ones of a pasted name are dropped.
-        const net::FtpEndpoint endpoint = net::splitFtpHost(target.ftpHost.toStdString(), settings.ftpPort);
-        if (!ftp.connect(endpoint.host, endpoint.port, net::ftpBytes(target.ftpUser),
-                    net::ftpBytes(target.ftpPassword))
-                 .ok()) {
+        switch (ftp.open({ target.ftpHost, target.ftpUser, target.ftpPassword, target.transport }, folder)) {
+        case net::FtpOpen::Done:
+            break;
+        case net::FtpOpen::Connect:
             prompts.message(QStringLiteral("FTP接続に失敗しました"));
             return false;
-        }
-        if (!ftp.changeDir(net::ftpBytes(folder)).ok()) {
+        case net::FtpOpen::Directory:
             prompts.message(QStringLiteral("ディレクトリ移動に失敗しました\n") + folder);
             return false;
         }
@@ -146,10 +143,10 @@ struct Transfer
         return allSent;
     }
 
-    bool upload(net::FtpClient& ftp, const QString& name) const
+    bool upload(net::FtpSession& ftp, const QString& name) const
     {
         const fs::path local = toPath(QDir(tmpFolder).filePath(name));
-        return ftp.putFile(name.toStdString(), local).ok();
+        return ftp.putFile(name, local).ok();
     }
 };
 
@@ -176,7 +173,7 @@ bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
         writeServerFiles(tmpFolder, target.authPassword);
         if (hooks.showTransferring)
             hooks.showTransferring(true);
-        net::FtpClient ftp(net::FtpSettings { settings.ftpTimeout });
+        net::FtpSession ftp(settings, prompts);
         installed = Transfer { target, settings, tmpFolder, prompts, hooks }.run(ftp);
         ftp.disconnect();
     } catch (...) {

@@ -5,6 +5,8 @@
 // The automatic installation: the server files written into a temporary folder, then put by FTP
 // into the server's script folder, ".htaccess" first and then every ".php" file, in text mode.
 
+#include "platform/ftp_session.h"
+
 #include <QString>
 
 #include <chrono>
@@ -37,14 +39,8 @@ private:
 // first entry that cannot be removed.
 void DeleteDirTree(const QString& folder);
 
-// Where and how the installer connects. The port is the one the FTP host box names
-// ("host:2121"), else this default.
-struct InstallerSettings
-{
-    int ftpPort = 21;
-    // No reply or data for this long ends an FTP step as failed.
-    std::chrono::seconds ftpTimeout { 15 };
-};
+// Where and how the installer connects: the FTP options every FTP user of the program shares.
+using InstallerSettings = net::FtpOptions;
 
 struct InstallTarget
 {
@@ -53,6 +49,7 @@ struct InstallTarget
     QString ftpPassword; // as typed
     QString ftpPath; // "/" is appended when missing
     QString authPassword; // goes into "config.php", trimmed there
+    net::FtpTransport transport = net::FtpTransport::Plain;
 };
 
 struct InstallHooks

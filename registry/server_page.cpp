@@ -3,8 +3,10 @@
 #include "registry/server_page.h"
 
 #include "core/files/local_file.h"
+#include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
+#include "registry/check_hints.h"
 #include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
 #include "server/client/script_client.h"
@@ -83,11 +85,26 @@ void ServerPage::bCheckClick()
 {
     if (!haveCurrentRow())
         return;
-    const QString url = m_main.serverEntries()[static_cast<std::size_t>(currentRow())].scriptUrl;
-    if (m_client.check_proc(url))
+    const int row = currentRow();
+    ServerEntry server = m_main.serverEntries()[static_cast<std::size_t>(row)];
+    if (m_client.check_proc(server.scriptUrl))
         m_main.prompts().message(QStringLiteral("正常動作"));
     else
         m_main.prompts().message(QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません..."));
+
+    // The login password goes to the scripts in a POST: over HTTPS where the host serves them so.
+    // The certificate is verified as for every script request.
+    const QString https = registry::httpsVariant(server.scriptUrl);
+    if (!https.isEmpty() && m_client.check_proc(https)
+        && m_main.prompts().question(registry::httpsOfferText(https))) {
+        server.scriptUrl = https;
+        if (QTreeWidgetItem* item = m_list->topLevelItem(row))
+            server_rows::fillRow(*item, server);
+        m_main.Save_List();
+    }
+    if (server.transport == net::FtpTransport::Plain
+        && registry::offersFtps(server, m_registration.installerSettings()))
+        m_main.prompts().message(registry::ftpsHintText());
 }
 
 void ServerPage::bSvDelClick()

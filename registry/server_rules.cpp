@@ -85,9 +85,11 @@ ServerEntry entryToStore(const RegistrationInput& input)
 {
     QString url = text::plainTrimmed(input.url);
     url.remove(QStringLiteral("index.php"));
-    return ServerEntry { blankTrimmed(input.name), url, text::plainTrimmed(input.authPassword),
+    ServerEntry entry { blankTrimmed(input.name), url, text::plainTrimmed(input.authPassword),
         text::plainTrimmed(input.ftpHost), text::plainTrimmed(input.ftpUser),
         text::plainTrimmed(input.ftpPassword), text::plainTrimmed(input.ftpPath) };
+    entry.transport = input.transport;
+    return entry;
 }
 
 ServerEntry keepUnreadPasswords(ServerEntry stored, const ServerEntry& edited)
@@ -114,6 +116,14 @@ QString scriptsNotRunningMessage()
                           "②PHP未対応のサーバーを使用.\n"
                           "③PHPファイルが正常にアップロードされていない.\n"
                           "等の原因が考えられます。");
+}
+
+QString httpsVariant(const QString& scriptUrl)
+{
+    const QString url = text::plainTrimmed(scriptUrl);
+    if (!url.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral("https://") + url.mid(7);
 }
 
 } // namespace registry

@@ -48,6 +48,7 @@ struct RegistrationInput
     QString ftpPassword;
     QString ftpPath;
     bool autoInstall = false;
+    net::FtpTransport transport = net::FtpTransport::Plain;
 };
 
 enum class InputBox
@@ -91,5 +92,9 @@ QString installFolder(const QString& ftpPath);
 
 // The message of a failed operation check after a registration, its five lines joined by "\n".
 QString scriptsNotRunningMessage();
+
+// The same script URL with "https://" for one that begins with "http://" (any letter case, blanks
+// around dropped); else empty. The server check offers it when the scripts answer there too.
+QString httpsVariant(const QString& scriptUrl);
 
 } // namespace registry

@@ -13,6 +13,7 @@
 #include "server/client/script_client.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ TfrmSub1::TfrmSub1(TfrmMain* main)
     ui->setupUi(this);
     // Fixed size, centred on the main window, no close box: it closes through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(473, 328);
+    setFixedSize(473, 356);
 
     for (QLineEdit* box : { ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR })
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -52,6 +53,13 @@ TfrmSub1::TfrmSub1(TfrmMain* main)
     QSizePolicy mark = ui->lblIngFTP->sizePolicy();
     mark.setRetainSizeWhenHidden(true);
     ui->lblIngFTP->setSizePolicy(mark);
+
+    // The warning keeps its place, so the combo box does not move when it comes and goes.
+    QSizePolicy warning = ui->lblPlainFtp->sizePolicy();
+    warning.setRetainSizeWhenHidden(true);
+    ui->lblPlainFtp->setSizePolicy(warning);
+    connect(ui->cboTransport, &QComboBox::currentIndexChanged, this,
+        [this] { ui->lblPlainFtp->setVisible(transport() == net::FtpTransport::Plain); });
 
     connect(ui->SpeedButton4, &QPushButton::clicked, this, &TfrmSub1::SpeedButton4Click);
     connect(ui->SpeedButton1, &QPushButton::clicked, this, &TfrmSub1::SpeedButton1Click);
@@ -99,6 +107,19 @@ void TfrmSub1::Dsp_Form()
     for (QLineEdit* box : { ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR })
         box->clear();
     ui->lblIngFTP->hide();
+    // Encrypted unless the user chooses otherwise; an edit shows the server's own choice.
+    setTransport(net::FtpTransport::Ftps);
+}
+
+net::FtpTransport TfrmSub1::transport() const
+{
+    return static_cast<net::FtpTransport>(ui->cboTransport->currentIndex());
+}
+
+void TfrmSub1::setTransport(net::FtpTransport transport)
+{
+    ui->cboTransport->setCurrentIndex(static_cast<int>(transport));
+    ui->lblPlainFtp->setVisible(transport == net::FtpTransport::Plain);
 }
 
 void TfrmSub1::setMode(Mode mode)
@@ -132,6 +153,7 @@ void TfrmSub1::prepareEdit(int row)
         ui->eUSER->setText(entry.ftpUser);
         ui->ePASS->setText(entry.ftpPassword);
         ui->eDIR->setText(entry.ftpPath);
+        setTransport(entry.transport);
     }
     ui->chkAutoInst->hide();
     ui->eSvNM->setFocus();
@@ -141,7 +163,7 @@ registry::RegistrationInput TfrmSub1::input() const
 {
     return registry::RegistrationInput { ui->eSvNM->text(), ui->ePhpURL->text(), ui->ePhpPass->text(),
         ui->eHOST->text(), ui->eUSER->text(), ui->ePASS->text(), ui->eDIR->text(),
-        ui->chkAutoInst->isChecked() };
+        ui->chkAutoInst->isChecked(), transport() };
 }
 
 void TfrmSub1::focusBox(registry::InputBox box)
@@ -251,7 +273,7 @@ bool TfrmSub1::install_proc()
 {
     const registry::RegistrationInput typed = input();
     const registry::InstallTarget target { typed.ftpHost, typed.ftpUser, typed.ftpPassword, typed.ftpPath,
-        typed.authPassword };
+        typed.authPassword, typed.transport };
     registry::InstallHooks hooks;
     hooks.showTransferring = [this](bool transferring) {
         ui->lblIngFTP->setVisible(transferring);

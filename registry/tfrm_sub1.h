@@ -43,6 +43,8 @@ public:
     // operation check of a registration runs on it.
     void setScriptClient(ScriptClient* client) { m_scriptClient = client; }
     void setInstallerSettings(const registry::InstallerSettings& settings) { m_installer = settings; }
+    // The FTP options of the program's FTP users, the installer's among them.
+    const registry::InstallerSettings& installerSettings() const { return m_installer; }
 
     // The two openings of the server page; exec() then shows the dialog modally.
     void prepareRegister();
@@ -77,6 +79,9 @@ private:
     registry::RegistrationInput input() const;
     void focusBox(registry::InputBox box);
     void setMode(Mode mode);
+    // cboTransport: its entries in the order of net::FtpTransport.
+    net::FtpTransport transport() const;
+    void setTransport(net::FtpTransport transport);
 
     std::unique_ptr<Ui::TfrmSub1> ui;
     TfrmMain* m_main = nullptr;

@@ -2,44 +2,39 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "shortening/picture_ftp.h"
 
-#include "platform/ftp.h"
-#include "platform/ftp_text.h"
-
 #include <filesystem>
 
 namespace shortening {
 
-ClientPictureFtp::ClientPictureFtp(net::FtpClient& client, int port)
-    : m_client(client)
-    , m_port(port)
+ClientPictureFtp::ClientPictureFtp(net::FtpSession& session, net::FtpTransport transport)
+    : m_session(session)
+    , m_transport(transport)
 { }
 
 bool ClientPictureFtp::connect(const QString& host, const QString& user, const QString& password)
 {
-    const net::FtpEndpoint endpoint = net::splitFtpHost(host.toStdString(), m_port);
-    return m_client.connect(endpoint.host, endpoint.port, net::ftpBytes(user), net::ftpBytes(password)).ok();
+    return m_session.connect({ host, user, password, m_transport }).ok();
 }
 
 bool ClientPictureFtp::changeDir(const QString& path)
 {
-    return m_client.changeDir(net::ftpBytes(path)).ok();
+    return m_session.changeDir(path).ok();
 }
 
 bool ClientPictureFtp::makeDir(const QString& name)
 {
-    return m_client.makeDir(net::ftpBytes(name)).ok();
+    return m_session.makeDir(name).ok();
 }
 
 bool ClientPictureFtp::putBinary(const QString& localFile, const QString& remoteName)
 {
-    m_client.setType(net::FtpType::Binary);
-    return m_client.putFile(net::ftpBytes(remoteName), std::filesystem::path(localFile.toStdU16String()))
-        .ok();
+    m_session.setType(net::FtpType::Binary);
+    return m_session.putFile(remoteName, std::filesystem::path(localFile.toStdU16String())).ok();
 }
 
 void ClientPictureFtp::disconnect()
 {
-    m_client.disconnect();
+    m_session.disconnect();
 }
 
 } // namespace shortening

@@ -2,34 +2,28 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "platform/ftp_session.h"
 #include "shortening/rules/pic_rules.h"
 
 #include <QString>
 
 #include <chrono>
 
-namespace net {
-class FtpClient;
-}
-
 namespace shortening {
 
-// Where and how the image dialog connects. The port is the one the FTP host box names
-// ("host:2121"), else this default.
-struct PictureFtpSettings
-{
-    int ftpPort = 21;
-    // The upload cannot be cancelled, so a dead connection must end on its own: no reply or data
-    // for this long ends a step as failed. Generous, as a picture may be large and the line slow.
-    std::chrono::seconds ftpTimeout { 60 };
-};
+// Where and how the image dialog connects: the FTP options every FTP user of the program shares.
+using PictureFtpSettings = net::FtpOptions;
 
-// The upload steps over the image dialog's own FTP client. Names and paths go out as UTF-8, as
-// everything on the server is.
+// The upload cannot be cancelled, so a dead connection must end on its own. Generous, as a
+// picture may be large and the line slow.
+inline constexpr std::chrono::seconds kPictureFtpTimeout { 60 };
+
+// The upload steps over the image dialog's FTP session, by the server's transport. Names and
+// paths go out as the session's transport wants them.
 class ClientPictureFtp final : public PictureFtp
 {
 public:
-    ClientPictureFtp(net::FtpClient& client, int port);
+    ClientPictureFtp(net::FtpSession& session, net::FtpTransport transport);
 
     bool connect(const QString& host, const QString& user, const QString& password) override;
     bool changeDir(const QString& path) override;
@@ -38,8 +32,8 @@ public:
     void disconnect() override;
 
 private:
-    net::FtpClient& m_client;
-    int m_port;
+    net::FtpSession& m_session;
+    net::FtpTransport m_transport;
 };
 
 } // namespace shortening

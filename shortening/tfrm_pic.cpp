@@ -26,20 +26,12 @@ namespace {
 
 const QString pictureFilter = QStringLiteral("画像ファイル (*.gif *.jpg *.jpeg *.png)");
 
-std::unique_ptr<net::FtpClient> makeFtpClient(const shortening::PictureFtpSettings& settings)
-{
-    net::FtpSettings ftp;
-    ftp.readTimeout = settings.ftpTimeout;
-    return std::make_unique<net::FtpClient>(ftp);
-}
-
 } // namespace
 
 TfrmPIC::TfrmPIC(QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmPIC>())
     , m_main(qobject_cast<TfrmMain*>(parent))
-    , IdFTP1(makeFtpClient(m_ftpSettings))
 {
     ui->setupUi(this);
     // No title-bar buttons and a fixed size: the dialog ends through OK or Cancel only.
@@ -65,7 +57,6 @@ TfrmPIC::~TfrmPIC() = default;
 void TfrmPIC::setFtpSettings(const shortening::PictureFtpSettings& settings)
 {
     m_ftpSettings = settings;
-    IdFTP1 = makeFtpClient(m_ftpSettings);
 }
 
 void TfrmPIC::dsp_form()
@@ -195,7 +186,9 @@ bool TfrmPIC::PicUpload()
     if (!selection.entry)
         return false;
     const ServerEntry& server = *selection.entry;
-    shortening::ClientPictureFtp ftp(*IdFTP1, m_ftpSettings.ftpPort);
+    // The dialog's FTP session (IdFTP1) lives for one upload: nothing of a connection is kept.
+    net::FtpSession IdFTP1(m_ftpSettings, m_main->prompts());
+    shortening::ClientPictureFtp ftp(IdFTP1, server.transport);
     const shortening::PictureUploadResult result = shortening::uploadPicture(ftp,
         { server.ftpHost, server.ftpUser, server.ftpPassword, server.ftpPath },
         shortening::picturePathOnDisk(ui->ePIC->text(), programFolder()));

@@ -12,9 +12,6 @@ class TfrmMain;
 namespace Ui {
 class TfrmPIC;
 }
-namespace net {
-class FtpClient;
-}
 
 // "画像選択": completes the image tag of the shortening page with a picture uploaded by FTP into
 // "images" beside the scripts, or with the address of a picture already on the web. Created once
@@ -54,6 +51,5 @@ private:
 
     std::unique_ptr<Ui::TfrmPIC> ui;
     TfrmMain* m_main = nullptr;
-    shortening::PictureFtpSettings m_ftpSettings;
-    std::unique_ptr<net::FtpClient> IdFTP1;
+    shortening::PictureFtpSettings m_ftpSettings { 0, shortening::kPictureFtpTimeout };
 };

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "platform/ftp_transport.h"
+
 #include <QString>
 
 #include <string>
@@ -26,6 +28,9 @@ struct ServerEntry
     // A line of the file that is damaged (not CP932, a zero byte): its bytes, written back
     // unchanged while the fields above are still the ones read from it.
     std::string damagedLine = {};
+    // How the FTP values are used. Not a field of the list file, whose lines stay as they are:
+    // kept beside it (core/files/server_transport.h); a server without an entry there is plain FTP.
+    net::FtpTransport transport = net::FtpTransport::Plain;
 
     bool operator==(const ServerEntry&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "core/files/server_list.h"
 
 #include "core/files/local_file.h"
+#include "core/files/server_transport.h"
 #include "core/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/secret.h"
@@ -182,6 +183,7 @@ ServerListLoad loadServerList(const QString& workDir)
     }
     const std::string bytes = detail::joinLines(file.lines);
     parseServerList(bytes, &result);
+    loadServerTransports(workDir, &result.entries);
 
     // A damaged list must not replace a good backup: the user can still restore from it.
     if (!file.lines.empty() && result.report.ok()) {
@@ -218,6 +220,10 @@ SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>
     SaveResult result;
     const std::optional<std::string> bytes = serverListBytes(entries, &result);
     if (!bytes)
+        return result;
+    // The transports first: keyed by URL, they do no harm should the list itself fail.
+    result = saveServerTransports(workDir, entries);
+    if (!result.ok())
         return result;
     result = detail::writeOwnFile(workDir, kServerListPath, *bytes);
     if (result.ok() && !entries.empty())

@@ -13,6 +13,8 @@ namespace {
 // What the row keeps beside the values it shows: the stored text of a password that did not
 // decrypt, and the bytes of a damaged line (ServerEntry).
 constexpr int kKeptRole = Qt::UserRole + 1;
+// The FTP transport, on the first column; no column shows it.
+constexpr int kTransportRole = Qt::UserRole + 2;
 
 // A fixed mask, so the column does not tell the password's length either.
 const QString kMask = QStringLiteral("********");
@@ -39,6 +41,7 @@ void fillRow(QTreeWidgetItem& row, const ServerEntry& entry)
         row.setText(column, password && !(value.isEmpty() && sealed.isEmpty()) ? kMask : value);
     }
     row.setData(0, kKeptRole, QByteArray::fromStdString(entry.damagedLine));
+    row.setData(0, kTransportRole, static_cast<int>(entry.transport));
 }
 
 QTreeWidgetItem* makeRow(const ServerEntry& entry)
@@ -57,6 +60,7 @@ ServerEntry entryOf(const QTreeWidgetItem& row)
     entry.sealedAuthPassword = row.data(kAuthPasswordColumn, kKeptRole).toString();
     entry.sealedFtpPassword = row.data(kFtpPasswordColumn, kKeptRole).toString();
     entry.damagedLine = row.data(0, kKeptRole).toByteArray().toStdString();
+    entry.transport = static_cast<net::FtpTransport>(row.data(0, kTransportRole).toInt());
     return entry;
 }
 

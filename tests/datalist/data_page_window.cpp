@@ -4,6 +4,7 @@
 
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
+#include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -47,6 +48,8 @@ DataPageWindow::DataPageWindow(const SandboxEnv& env, const char* sitePrefix, co
 
 void DataPageWindow::open(const std::vector<ServerEntry>& servers)
 {
+    if (!trustSandboxForThisUser(m_env))
+        qFatal("the test host's SFTP host key is missing");
     if (!servers.empty() && !files::saveServerList(m_work.path(), servers).ok())
         qFatal("cannot write the server list");
     m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
@@ -66,10 +69,15 @@ DataPageWindow::~DataPageWindow()
 
 ServerEntry DataPageWindow::siteServer() const
 {
-    return { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
-        QString::fromStdString(kScriptPassword), QStringLiteral("127.0.0.1:%1").arg(m_env.ftpPort),
+    // Over the transport of this run (the test runs once per transport).
+    const net::FtpTransport transport = transportOfRun();
+    ServerEntry server { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
+        QString::fromStdString(kScriptPassword),
+        QStringLiteral("127.0.0.1:%1").arg(sandboxPort(m_env, transport)),
         QString::fromStdString(m_env.ftpUser), QString::fromStdString(m_env.ftpPassword),
         QStringLiteral("/public_html/") + QString::fromStdString(m_site.name()) + QStringLiteral("/") };
+    server.transport = transport;
+    return server;
 }
 
 QTreeWidgetItem* DataPageWindow::addRow(const Row& row)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-// The FTP client against the local test host's FTP server, which translates ASCII uploads as
-// shared hosts do.
+// The FTP client against the local test host's FTP, FTPS and SFTP servers; the FTP servers
+// translate ASCII uploads as shared hosts do, over SFTP the client does. Every case runs over
+// each transport, with the servers trusted as a user would have.
 
 #include "platform/ftp.h"
 #include "tests/platform/http_test_peer.h"
-#include "tests/sandbox/sandbox_env.h"
+#include "tests/sandbox/sandbox_ftp.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,7 +44,7 @@ net::FtpSettings quick()
 
 } // namespace
 
-class FtpClientTest : public ::testing::Test
+class FtpClientTest : public ::testing::TestWithParam<net::FtpTransport>
 {
 protected:
     void SetUp() override
@@ -55,6 +56,14 @@ protected:
         local = fs::path(env.webRoot) / site;
         fs::create_directories(local);
         ftpDir = "/public_html/" + site;
+        port = sandboxPort(env, GetParam());
+        trustSandboxCa(env);
+        trust = fs::temp_directory_path() / ("ftp-trust-" + site);
+        ASSERT_TRUE(acceptSandboxHostKey(env, trust.string()));
+        settings = quick();
+        settings.transport = GetParam();
+        settings.knownHostsFile = (trust / "known_hosts").string();
+        client.settings() = settings;
     }
 
     void TearDown() override
@@ -62,42 +71,46 @@ protected:
         client.disconnect();
         std::error_code ignored;
         fs::remove_all(local, ignored);
+        fs::remove_all(trust, ignored);
     }
 
     void connectAndEnter()
     {
-        ASSERT_TRUE(client.connect("127.0.0.1", env.ftpPort, env.ftpUser, env.ftpPassword).ok());
+        ASSERT_TRUE(client.connect("127.0.0.1", port, env.ftpUser, env.ftpPassword).ok());
         ASSERT_TRUE(client.changeDir(ftpDir).ok());
     }
 
     SandboxEnv env;
     std::string site;
     fs::path local;
+    fs::path trust;
     std::string ftpDir;
+    int port = 0;
+    net::FtpSettings settings;
     FtpClient client { quick() };
 };
 
 // Each step fails on its own, with its own kind, and leaves the session usable where it can.
-TEST_F(FtpClientTest, WrongPasswordFailsTheConnectAsALogin)
+TEST_P(FtpClientTest, WrongPasswordFailsTheConnectAsALogin)
 {
-    const auto result = client.connect("127.0.0.1", env.ftpPort, env.ftpUser, env.ftpPassword + "x");
+    const auto result = client.connect("127.0.0.1", port, env.ftpUser, env.ftpPassword + "x");
     EXPECT_EQ(result.failure, FtpFailure::Login) << result.error;
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.changeDir(ftpDir).failure, FtpFailure::NotConnected);
 }
 
-TEST_F(FtpClientTest, UnreachableOrMalformedHostFailsTheConnect)
+TEST_P(FtpClientTest, UnreachableOrMalformedHostFailsTheConnect)
 {
     for (const std::string host : { "127.0.0.1", "bad host", "a/b", "" }) {
-        const int port = host == "127.0.0.1" ? testpeer::unusedPort() : env.ftpPort;
-        const auto result = client.connect(host, port, env.ftpUser, env.ftpPassword);
+        const auto result = client.connect(
+            host, host == "127.0.0.1" ? testpeer::unusedPort() : port, env.ftpUser, env.ftpPassword);
         EXPECT_EQ(result.failure, FtpFailure::Connect) << "host '" << host << "': " << result.error;
         EXPECT_FALSE(client.connected());
     }
     EXPECT_EQ(client.connect("127.0.0.1", 0, env.ftpUser, env.ftpPassword).failure, FtpFailure::Connect);
 }
 
-TEST_F(FtpClientTest, MissingFolderFailsTheChangeAndKeepsTheCurrentFolder)
+TEST_P(FtpClientTest, MissingFolderFailsTheChangeAndKeepsTheCurrentFolder)
 {
     connectAndEnter();
     EXPECT_EQ(client.currentDir(), ftpDir);
@@ -109,9 +122,9 @@ TEST_F(FtpClientTest, MissingFolderFailsTheChangeAndKeepsTheCurrentFolder)
     EXPECT_TRUE(fs::exists(local / "after.txt"));
 }
 
-TEST_F(FtpClientTest, RelativeAndAbsoluteFolderChanges)
+TEST_P(FtpClientTest, RelativeAndAbsoluteFolderChanges)
 {
-    ASSERT_TRUE(client.connect("127.0.0.1", env.ftpPort, env.ftpUser, env.ftpPassword).ok());
+    ASSERT_TRUE(client.connect("127.0.0.1", port, env.ftpUser, env.ftpPassword).ok());
     EXPECT_EQ(client.currentDir(), "");
     fs::create_directories(local / "sub" / "deeper");
     // Relative to the login folder, then below the current one, then up again.
@@ -124,14 +137,15 @@ TEST_F(FtpClientTest, RelativeAndAbsoluteFolderChanges)
     EXPECT_TRUE(fs::exists(local / "up.txt"));
 }
 
-TEST_F(FtpClientTest, MakeDirCreatesInTheCurrentFolderAndRefusesAnExistingOne)
+TEST_P(FtpClientTest, MakeDirCreatesInTheCurrentFolderAndRefusesAnExistingOne)
 {
     connectAndEnter();
     ASSERT_TRUE(client.makeDir("images").ok());
     EXPECT_TRUE(fs::is_directory(local / "images"));
     const auto again = client.makeDir("images");
     EXPECT_EQ(again.failure, FtpFailure::Command) << again.error;
-    EXPECT_GE(again.replyCode, 500);
+    if (GetParam() != net::FtpTransport::Sftp)
+        EXPECT_GE(again.replyCode, 500);
     // The session goes on after a refused command.
     ASSERT_TRUE(client.changeDir("images").ok());
     EXPECT_TRUE(client.put("pic.gif", "GIF89a").ok());
@@ -139,7 +153,7 @@ TEST_F(FtpClientTest, MakeDirCreatesInTheCurrentFolderAndRefusesAnExistingOne)
 }
 
 // Transfer types: ASCII lets the host translate line ends, binary keeps every byte.
-TEST_F(FtpClientTest, AsciiPutIsTranslatedByTheHostBinaryPutIsNot)
+TEST_P(FtpClientTest, AsciiPutIsTranslatedByTheHostBinaryPutIsNot)
 {
     connectAndEnter();
     const std::string text = "<?php\r\n$a = 1;\r\n?>\r\n";
@@ -158,7 +172,7 @@ TEST_F(FtpClientTest, AsciiPutIsTranslatedByTheHostBinaryPutIsNot)
     EXPECT_EQ(readFile(local / "bytes.bin"), allBytes);
 }
 
-TEST_F(FtpClientTest, PutReplacesAnExistingFileAndEmptyFilesWork)
+TEST_P(FtpClientTest, PutReplacesAnExistingFileAndEmptyFilesWork)
 {
     connectAndEnter();
     writeFile(local / "datalist.php", "old contents, longer than the new ones\n");
@@ -169,7 +183,7 @@ TEST_F(FtpClientTest, PutReplacesAnExistingFileAndEmptyFilesWork)
     EXPECT_EQ(fs::file_size(local / "empty.txt"), 0u);
 }
 
-TEST_F(FtpClientTest, PutOntoAFolderFailsAsATransfer)
+TEST_P(FtpClientTest, PutOntoAFolderFailsAsATransfer)
 {
     connectAndEnter();
     fs::create_directories(local / "taken");
@@ -178,7 +192,7 @@ TEST_F(FtpClientTest, PutOntoAFolderFailsAsATransfer)
     EXPECT_TRUE(client.put("free.txt", "x").ok());
 }
 
-TEST_F(FtpClientTest, GetReturnsTheBytesAndFailsForAMissingFile)
+TEST_P(FtpClientTest, GetReturnsTheBytesAndFailsForAMissingFile)
 {
     connectAndEnter();
     const std::string bytes = std::string("a\tb\nc\0d\xff", 8);
@@ -192,7 +206,7 @@ TEST_F(FtpClientTest, GetReturnsTheBytesAndFailsForAMissingFile)
     EXPECT_TRUE(missing.value.empty());
 }
 
-TEST_F(FtpClientTest, LocalFilesGoUpAndComeDownWhole)
+TEST_P(FtpClientTest, LocalFilesGoUpAndComeDownWhole)
 {
     connectAndEnter();
     const fs::path work = fs::temp_directory_path() / ("ftp-local-" + std::to_string(::getpid()));
@@ -211,7 +225,7 @@ TEST_F(FtpClientTest, LocalFilesGoUpAndComeDownWhole)
     fs::remove_all(work);
 }
 
-TEST_F(FtpClientTest, ListNamesTheFilesOfTheCurrentFolder)
+TEST_P(FtpClientTest, ListNamesTheFilesOfTheCurrentFolder)
 {
     connectAndEnter();
     for (const char* name : { "index.php", "config.php", ".htaccess", "with space.txt" })
@@ -225,7 +239,7 @@ TEST_F(FtpClientTest, ListNamesTheFilesOfTheCurrentFolder)
     EXPECT_EQ(listed.value, expected);
 }
 
-TEST_F(FtpClientTest, NamesWithLineBreaksAreRefusedBeforeSending)
+TEST_P(FtpClientTest, NamesWithLineBreaksAreRefusedBeforeSending)
 {
     connectAndEnter();
     EXPECT_EQ(client.makeDir("x\r\nDELE index.php").failure, FtpFailure::BadName);
@@ -234,7 +248,7 @@ TEST_F(FtpClientTest, NamesWithLineBreaksAreRefusedBeforeSending)
     EXPECT_EQ(client.put("", "x").failure, FtpFailure::BadName);
 }
 
-TEST_F(FtpClientTest, DisconnectEndsTheSession)
+TEST_P(FtpClientTest, DisconnectEndsTheSession)
 {
     connectAndEnter();
     client.disconnect();
@@ -247,12 +261,12 @@ TEST_F(FtpClientTest, DisconnectEndsTheSession)
 
 // Every step is bounded: a download past the size limit, a server that holds a step for ever,
 // and a close of the program that ends the session's steps.
-TEST_F(FtpClientTest, ADownloadPastTheSizeLimitFailsAndKeepsNothing)
+TEST_P(FtpClientTest, ADownloadPastTheSizeLimitFailsAndKeepsNothing)
 {
-    net::FtpSettings settings = quick();
-    settings.limits.maxBytes = 4096;
-    FtpClient bounded(settings);
-    ASSERT_TRUE(bounded.connect("127.0.0.1", env.ftpPort, env.ftpUser, env.ftpPassword).ok());
+    net::FtpSettings bounding = settings;
+    bounding.limits.maxBytes = 4096;
+    FtpClient bounded(bounding);
+    ASSERT_TRUE(bounded.connect("127.0.0.1", port, env.ftpUser, env.ftpPassword).ok());
     ASSERT_TRUE(bounded.changeDir(ftpDir).ok());
     writeFile(local / "fits.php", std::string(4096, 'a'));
     writeFile(local / "log.php", std::string(1024 * 1024, 'b'));
@@ -280,7 +294,7 @@ TEST(FtpClientLimits, AServerThatHoldsAStepEndsAtTheDeadline)
     EXPECT_LT(waited, std::chrono::seconds(3)) << "the read time-out ended it, not the deadline";
 }
 
-TEST_F(FtpClientTest, CancelledStepsFailAtOnceUntilResumed)
+TEST_P(FtpClientTest, CancelledStepsFailAtOnceUntilResumed)
 {
     connectAndEnter();
     writeFile(local / "datalist.php", "x");
@@ -290,3 +304,6 @@ TEST_F(FtpClientTest, CancelledStepsFailAtOnceUntilResumed)
     EXPECT_EQ(cancelled.result.failure, FtpFailure::Cancelled);
     EXPECT_EQ(client.get("datalist.php").value, "x");
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, FtpClientTest, ::testing::ValuesIn(sandboxTransports()),
+    [](const ::testing::TestParamInfo<net::FtpTransport>& info) { return transportName(info.param); });

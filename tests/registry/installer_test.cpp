@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-// The automatic installation against the local test host's FTP server: what lands in the script
-// folder, the message of each failing step, the failure rules between files, and the temporary
-// folder that never stays behind.
+// The automatic installation against the local test host's FTP, FTPS and SFTP servers: what lands
+// in the script folder, the message of each failing step, the failure rules between files, and the
+// temporary folder that never stays behind. Every case runs over each transport.
 
 #include "platform/recording_prompts.h"
 #include "registry/installer.h"
 #include "server/templates/server_templates.h"
-#include "tests/sandbox/sandbox_env.h"
+#include "tests/sandbox/sandbox_ftp.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ const QStringList kPhpInNameOrder { QStringLiteral("config.php"), QStringLiteral
     QStringLiteral("logdel.php"), QStringLiteral("logget.php"), QStringLiteral("login.php"),
     QStringLiteral("logout.php"), QStringLiteral("shorten.php"), QStringLiteral("sync.php") };
 
-class InstallerTest : public testing::Test
+class InstallerTest : public testing::TestWithParam<net::FtpTransport>
 {
 protected:
     void SetUp() override
@@ -63,8 +63,13 @@ protected:
         target.ftpPassword = QString::fromStdString(env.ftpPassword);
         target.ftpPath = QString::fromStdString("/public_html/" + site);
         target.authPassword = QStringLiteral("  pass word  ");
-        settings.ftpPort = env.ftpPort;
-        settings.ftpTimeout = std::chrono::seconds(5);
+        target.transport = GetParam();
+        settings.port = sandboxPort(env, GetParam());
+        settings.timeout = std::chrono::seconds(5);
+        // The user has trusted the servers before: no question.
+        settings.trustFolder = work.filePath(QStringLiteral("trust"));
+        trustSandboxCa(env);
+        ASSERT_TRUE(acceptSandboxHostKey(env, settings.trustFolder.toStdString()));
 
         hooks.showTransferring = [this](bool on) {
             shown.push_back(on);
@@ -99,7 +104,7 @@ protected:
     int betweenFiles = 0;
 };
 
-TEST_F(InstallerTest, EveryFileArrivesTranslatedToTheHostsLineEnds)
+TEST_P(InstallerTest, EveryFileArrivesTranslatedToTheHostsLineEnds)
 {
     ASSERT_TRUE(install());
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
@@ -116,7 +121,7 @@ TEST_F(InstallerTest, EveryFileArrivesTranslatedToTheHostsLineEnds)
     EXPECT_EQ(betweenFiles, kPhpInNameOrder.size());
 }
 
-TEST_F(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
+TEST_P(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
 {
     target.ftpPath += u'/';
     std::ofstream(siteDir / "index.php") << "old";
@@ -125,7 +130,7 @@ TEST_F(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
 }
 
 // Japanese names reach the host as its FTP server expects them (Shift-JIS on the wire).
-TEST_F(InstallerTest, FolderWithAJapaneseNameIsReached)
+TEST_P(InstallerTest, FolderWithAJapaneseNameIsReached)
 {
     const std::string folder = "短縮 リンク";
     fs::create_directories(siteDir / folder);
@@ -134,15 +139,15 @@ TEST_F(InstallerTest, FolderWithAJapaneseNameIsReached)
     EXPECT_TRUE(fs::is_regular_file(siteDir / folder / "index.php"));
 }
 
-TEST_F(InstallerTest, PortNamedInTheHostBoxWinsOverTheDefault)
+TEST_P(InstallerTest, PortNamedInTheHostBoxWinsOverTheDefault)
 {
-    target.ftpHost = QStringLiteral(" 127.0.0.1:%1 ").arg(env.ftpPort);
-    settings.ftpPort = 1; // nothing listens there: only the host box's port can succeed
+    target.ftpHost = QStringLiteral(" 127.0.0.1:%1 ").arg(sandboxPort(env, GetParam()));
+    settings.port = 1; // nothing listens there: only the host box's port can succeed
     ASSERT_TRUE(install()) << prompts.messages().join(u'|').toStdString();
     EXPECT_TRUE(onServer(QStringLiteral("index.php")));
 }
 
-TEST_F(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
+TEST_P(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
 {
     target.ftpPassword = QStringLiteral("not-the-password");
     EXPECT_FALSE(install());
@@ -151,14 +156,14 @@ TEST_F(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
     EXPECT_EQ(shown, (std::vector<bool> { true, false }));
 }
 
-TEST_F(InstallerTest, NoServerAtAllIsAConnectionFailure)
+TEST_P(InstallerTest, NoServerAtAllIsAConnectionFailure)
 {
-    settings.ftpPort = 1; // nothing listens on a privileged port here
+    settings.port = 1; // nothing listens on a privileged port here
     EXPECT_FALSE(install());
     EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("FTP接続に失敗しました") });
 }
 
-TEST_F(InstallerTest, MissingFolderNamesThePathWithItsSlash)
+TEST_P(InstallerTest, MissingFolderNamesThePathWithItsSlash)
 {
     target.ftpPath = QString::fromStdString(" /public_html/" + site + "-missing ");
     EXPECT_FALSE(install());
@@ -167,7 +172,7 @@ TEST_F(InstallerTest, MissingFolderNamesThePathWithItsSlash)
             QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + site + "-missing/") });
 }
 
-TEST_F(InstallerTest, HtaccessGoesFirstAndItsFailureStopsEverything)
+TEST_P(InstallerTest, HtaccessGoesFirstAndItsFailureStopsEverything)
 {
     fs::create_directory(siteDir / ".htaccess"); // a folder of that name refuses the upload
     EXPECT_FALSE(install());
@@ -176,7 +181,7 @@ TEST_F(InstallerTest, HtaccessGoesFirstAndItsFailureStopsEverything)
         EXPECT_FALSE(onServer(name)) << name.toStdString();
 }
 
-TEST_F(InstallerTest, FailureOfTheFirstPhpFileLetsTheOthersFollow)
+TEST_P(InstallerTest, FailureOfTheFirstPhpFileLetsTheOthersFollow)
 {
     fs::create_directory(siteDir / "config.php");
     EXPECT_FALSE(install());
@@ -185,7 +190,7 @@ TEST_F(InstallerTest, FailureOfTheFirstPhpFileLetsTheOthersFollow)
         EXPECT_TRUE(onServer(name)) << name.toStdString();
 }
 
-TEST_F(InstallerTest, FailureOfALaterPhpFileStopsTheRest)
+TEST_P(InstallerTest, FailureOfALaterPhpFileStopsTheRest)
 {
     fs::create_directory(siteDir / "login.php");
     EXPECT_FALSE(install());
@@ -198,7 +203,7 @@ TEST_F(InstallerTest, FailureOfALaterPhpFileStopsTheRest)
     }
 }
 
-TEST_F(InstallerTest, LeftoverTemporaryFolderIsClearedFirst)
+TEST_P(InstallerTest, LeftoverTemporaryFolderIsClearedFirst)
 {
     ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("tmp/old/deeper"))));
     QFile stray(work.filePath(QStringLiteral("tmp/stray.php")));
@@ -210,7 +215,7 @@ TEST_F(InstallerTest, LeftoverTemporaryFolderIsClearedFirst)
     EXPECT_FALSE(onServer(QStringLiteral("stray.php"))) << "only the server files are sent";
 }
 
-TEST_F(InstallerTest, ATemporaryFolderThatIsALinkGoesWithoutEmptyingItsTarget)
+TEST_P(InstallerTest, ATemporaryFolderThatIsALinkGoesWithoutEmptyingItsTarget)
 {
     const fs::path precious = fs::path(work.filePath(QStringLiteral("precious")).toStdString());
     fs::create_directories(precious);
@@ -223,7 +228,7 @@ TEST_F(InstallerTest, ATemporaryFolderThatIsALinkGoesWithoutEmptyingItsTarget)
     EXPECT_TRUE(onServer(QStringLiteral("index.php")));
 }
 
-TEST_F(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
+TEST_P(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
 {
     QFile blocker(tmp());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -242,6 +247,9 @@ TEST_F(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
     EXPECT_TRUE(QFileInfo(tmp()).isFile());
     QFile::remove(tmp());
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, InstallerTest, testing::ValuesIn(sandboxTransports()),
+    [](const testing::TestParamInfo<net::FtpTransport>& info) { return transportName(info.param); });
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"
+#include "registry/check_hints.h"
 #include "registry/server_page.h"
 #include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
@@ -91,14 +92,18 @@ private slots:
     void urlIsCheckedAsTypedAndStoredWithoutIndexPhp();
     void editModeFillsTheBoxesAndOverwritesTheRow();
     void editModeRefusals();
+    void transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer();
     void autoInstallTickSurvivesOpeningsAndRuns();
     void wrongFtpPassword();
+    void installationOverAnUntrustedPeerAsksFirst_data();
+    void installationOverAnUntrustedPeerAsksFirst();
     void focusAfterAFailedInstallationSelectsNothing();
     void escapeIsCancel();
     void missingFtpFolder();
     void scriptsThatDoNotAnswer();
     void installedButAnsweringElsewhereAddsNoRow();
     void checkButtonBothWays();
+    void checkHintsAtFtpsAndNeverAtAnUnverifiedHttps();
     void preconditionsOfEditCheckAndDelete_data();
     void preconditionsOfEditCheckAndDelete();
     void serverThatNeverAnswersHoldsOnlyForTheTimeOut();
@@ -172,8 +177,9 @@ void ServerPageTest::init()
         = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
     m_sub1 = new TfrmSub1(m_main.get());
     registry::InstallerSettings installer;
-    installer.ftpPort = m_env.ftpPort;
-    installer.ftpTimeout = std::chrono::seconds(5);
+    installer.port = m_env.ftpPort;
+    installer.timeout = std::chrono::seconds(5);
+    installer.trustFolder = m_work->filePath(QStringLiteral("trust"));
     m_sub1->setInstallerSettings(installer);
     m_page = new ServerPage(*m_main, *m_sub1, *m_client);
     m_main->show();
@@ -242,6 +248,7 @@ void ServerPageTest::fill(const Typed& typed)
     box("ePASS")->setText(typed.ftpPassword);
     box("eDIR")->setText(typed.ftpPath);
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(typed.autoInstall);
+    control<QComboBox>(m_sub1, "cboTransport")->setCurrentIndex(static_cast<int>(typed.transport));
 }
 
 bool ServerPageTest::runDialog(QPushButton* opener, const std::function<void()>& act, bool* stayedOpen,
@@ -519,6 +526,56 @@ void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
     QCOMPARE(m_main->serverEntries().front().scriptUrl, base + storedPath);
 }
 
+void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer()
+{
+    const auto target = site("a");
+    target->install("pw");
+    const QString url = QString::fromStdString(target->url());
+    auto* choice = control<QComboBox>(m_sub1, "cboTransport");
+    auto* warning = control<QLabel>(m_sub1, "lblPlainFtp");
+
+    QStringList offered;
+    QString shownFirst;
+    bool warnedAtFirst = true;
+    bool warnedForPlain = false;
+    Typed typed = plain(QStringLiteral("sftp鯖"), url, QStringLiteral("pw"));
+    typed.transport = net::FtpTransport::Sftp;
+    QVERIFY(runDialog(pageButton("bToroku"), [&] {
+        for (int i = 0; i < choice->count(); ++i)
+            offered << choice->itemText(i);
+        shownFirst = choice->currentText();
+        warnedAtFirst = warning->isVisible();
+        choice->setCurrentIndex(0);
+        warnedForPlain = warning->isVisible();
+        fill(typed);
+    }));
+    QCOMPARE(offered,
+        (QStringList { QStringLiteral("FTP (暗号化なし)"), QStringLiteral("FTPS (明示的TLS)"),
+            QStringLiteral("SFTP") }));
+    QCOMPARE(shownFirst, QStringLiteral("FTPS (明示的TLS)"));
+    QVERIFY(!warnedAtFirst);
+    QVERIFY(warnedForPlain);
+    QCOMPARE(warning->text(), QStringLiteral("パスワードとデータが暗号化されずに送られます"));
+
+    // Stored beside the list, not in it; read back with the list.
+    QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Sftp);
+    QFile side(m_work->filePath(QStringLiteral("data/transport.lst")));
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    QCOMPARE(side.readAll(), QByteArray("sftp\t") + url.toUtf8() + "\r\n");
+    QCOMPARE(files::loadServerList(m_work->path()).entries.at(0).transport, net::FtpTransport::Sftp);
+
+    // An edit shows the server's own choice, and a change of it is stored.
+    selectRows({ 0 });
+    QString shownOnEdit;
+    QVERIFY(runDialog(pageButton("bSvEdit"), [&] {
+        shownOnEdit = choice->currentText();
+        choice->setCurrentIndex(static_cast<int>(net::FtpTransport::Plain));
+    }));
+    QCOMPARE(shownOnEdit, QStringLiteral("SFTP"));
+    QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Plain);
+    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("data/transport.lst"))));
+}
+
 void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
 {
     const auto target = site("a");
@@ -635,6 +692,56 @@ void ServerPageTest::wrongFtpPassword()
     QCOMPARE(control<QLabel>(m_sub1, "lblIngFTP")->isVisible(), false);
 }
 
+void ServerPageTest::installationOverAnUntrustedPeerAsksFirst_data()
+{
+    QTest::addColumn<int>("transport");
+    QTest::addColumn<QString>("portKey");
+    QTest::addColumn<QString>("shown"); // in the question
+    QTest::addColumn<bool>("yes");
+    for (const bool yes : { true, false }) {
+        const char* answer = yes ? "yes" : "no";
+        QTest::addRow("FTPS, certificate for another name, %s", answer)
+            << static_cast<int>(net::FtpTransport::Ftps) << QStringLiteral("FTPS_OTHER_PORT")
+            << QStringLiteral("sv1234.example-host.jp") << yes;
+        QTest::addRow("SFTP, first contact, %s", answer)
+            << static_cast<int>(net::FtpTransport::Sftp) << QStringLiteral("SFTP_PORT")
+            << QStringLiteral("SHA256:") << yes;
+    }
+}
+
+void ServerPageTest::installationOverAnUntrustedPeerAsksFirst()
+{
+    QFETCH(int, transport);
+    QFETCH(QString, portKey);
+    QFETCH(QString, shown);
+    QFETCH(bool, yes);
+    registry::InstallerSettings installer = m_sub1->installerSettings();
+    installer.port = std::stoi(m_env.values.at(portKey.toStdString()));
+    m_sub1->setInstallerSettings(installer);
+    const auto target = site("a");
+    Typed typed = installing(*target, QStringLiteral("pw"));
+    typed.transport = static_cast<net::FtpTransport>(transport);
+    m_prompts->answerQuestion(yes);
+
+    bool stayedOpen = false;
+    registerTyped(typed, &stayedOpen);
+    QCOMPARE(m_prompts->questions().size(), 1);
+    QVERIFY2(m_prompts->questions().front().contains(shown), qPrintable(m_prompts->questions().front()));
+    if (yes) {
+        QCOMPARE(m_prompts->messages(), QStringList());
+        QVERIFY(!stayedOpen);
+        QVERIFY(target->exists("index.php"));
+        QCOMPARE(m_main->serverEntries().at(0).transport, typed.transport);
+    } else {
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_prompts->messages(),
+            (QStringList {
+                QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
+        QVERIFY(!target->exists(".htaccess"));
+        QCOMPARE(list()->topLevelItemCount(), 0);
+    }
+}
+
 // After the failure message the user types on: nothing typed so far may be selected for erasing.
 void ServerPageTest::focusAfterAFailedInstallationSelectsNothing()
 {
@@ -734,6 +841,56 @@ void ServerPageTest::checkButtonBothWays()
     QCOMPARE(m_prompts->messages(),
         (QStringList { QStringLiteral("正常動作"),
             QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません...") }));
+}
+
+void ServerPageTest::checkHintsAtFtpsAndNeverAtAnUnverifiedHttps()
+{
+    const auto target = site("a");
+    target->install("pw");
+    const QString url = QString::fromStdString(target->url());
+    auto server = [&](const char* portKey, net::FtpTransport transport) {
+        ServerEntry entry = row(QString::fromLatin1(portKey), url);
+        entry.ftpHost = QStringLiteral("127.0.0.1:%1").arg(QString::fromStdString(m_env.values.at(portKey)));
+        entry.ftpUser = QString::fromStdString(m_env.ftpUser);
+        entry.ftpPassword = QString::fromStdString(m_env.ftpPassword);
+        entry.transport = transport;
+        return entry;
+    };
+    // Each row checked alone; the URL may be shared here, as the rows never reach the file.
+    struct Case
+    {
+        ServerEntry entry;
+        QStringList messages;
+    };
+    const QString running = QStringLiteral("正常動作");
+    const std::vector<Case> cases {
+        { server("FTPS_PORT", net::FtpTransport::Plain), { running, registry::ftpsHintText() } },
+        { server("FTPS_OTHER_PORT", net::FtpTransport::Plain), { running, registry::ftpsHintText() } },
+        { server("FTP_PORT", net::FtpTransport::Plain), { running } },
+        { server("FTPS_PORT", net::FtpTransport::Ftps), { running } },
+    };
+    for (const Case& c : cases) {
+        list()->clear();
+        addRows({ c.entry });
+        selectRows({ 0 });
+        m_prompts->clear();
+        QTest::mouseClick(pageButton("bCheck"), Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(), c.messages);
+        QVERIFY2(m_prompts->questions().isEmpty(), "the web server answers no HTTPS: nothing to offer");
+    }
+
+    // Scripts that answer over HTTPS with a certificate no one vouches for are never offered:
+    // the request ends in the handshake.
+    testpeer::HttpPeer https([](const testpeer::PeerRequest&,
+                                 testpeer::PeerConnection& c) { c.send(testpeer::answer(200, ">running<")); },
+        testpeer::PeerTransport::Tls);
+    list()->clear();
+    addRows({ row(QStringLiteral("自己署名"), QStringLiteral("http://127.0.0.1:%1/").arg(https.port())) });
+    selectRows({ 0 });
+    m_prompts->clear();
+    QTest::mouseClick(pageButton("bCheck"), Qt::LeftButton);
+    QVERIFY(m_prompts->questions().isEmpty());
+    QVERIFY(https.requests().empty());
 }
 
 void ServerPageTest::preconditionsOfEditCheckAndDelete_data()

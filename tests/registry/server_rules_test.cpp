@@ -361,4 +361,30 @@ TEST(InstallerFolder, SlashIsAppendedOnlyWhenMissing)
     EXPECT_EQ(registry::installFolder(QStringLiteral("www")), QStringLiteral("www/"));
 }
 
+// --- the HTTPS variant the server check tries -------------------------------------------------
+
+struct HttpsCase
+{
+    const char* situation;
+    const char* url;
+    const char* https;
+};
+
+class HttpsVariant : public testing::TestWithParam<HttpsCase>
+{
+};
+
+TEST_P(HttpsVariant, OfAnHttpUrlOnly)
+{
+    EXPECT_EQ(registry::httpsVariant(QString::fromUtf8(GetParam().url)), QString::fromUtf8(GetParam().https))
+        << GetParam().situation;
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, HttpsVariant,
+    testing::Values(HttpsCase { "plain http", "http://example.jp/s/", "https://example.jp/s/" },
+        HttpsCase { "upper-case scheme, blanks around", " HTTP://example.jp:8080/短縮/ ",
+            "https://example.jp:8080/短縮/" },
+        HttpsCase { "already https", "https://example.jp/s/", "" },
+        HttpsCase { "not a web address", "ftp://example.jp/", "" }, HttpsCase { "empty", "", "" }));
+
 } // namespace

@@ -3,7 +3,9 @@
 """FTP server of the local test host.
 
 One virtual user over one folder, on a free port of 127.0.0.1 that is written to
---port-file once the server listens. ASCII-mode uploads are stored with LF line ends
+--port-file once the server listens. With --tls-cert and --tls-key it is an FTPS server
+(explicit TLS) that refuses a login or a data transfer in clear, as hosts that have turned
+plain FTP off do. ASCII-mode uploads are stored with LF line ends
 (CR LF becomes LF) as the FTP servers of shared hosts do; binary uploads and every
 download are stored or sent unchanged. File names are Shift-JIS on the wire, UTF-8 on disk.
 
@@ -16,11 +18,11 @@ import signal
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-class AsciiStoringDTPHandler(DTPHandler):
+class AsciiStoring:
     """Data channel that turns CR LF into LF while it receives in ASCII mode.
 
     A CR that ends one chunk is held back until the next chunk (or the end of the
@@ -51,13 +53,36 @@ class AsciiStoringDTPHandler(DTPHandler):
                 self.file_obj.write(b"\r")
         super().handle_close()
 
-class ShiftJisFTPHandler(FTPHandler):
+
+class AsciiStoringDTPHandler(AsciiStoring, DTPHandler):
+    pass
+
+
+class AsciiStoringTLSDTPHandler(AsciiStoring, TLS_DTPHandler):
+    def readable(self):
+        # libcurl starts TLS on a data connection before it sends the command of the transfer,
+        # as the RFC allows and real servers accept. pyftpdlib takes a data connection that is
+        # readable before a transfer for a hang-up and closes it; during the handshake it is not.
+        if getattr(self, "_ssl_accepting", False):
+            return True
+        return super().readable()
+
+
+class ShiftJis:
     """Commands in Shift-JIS, names on disk in UTF-8, as on Japanese shared hosts whose FTP
     server converts between the two: a folder "画像" made by the web space's file manager is
     the folder that a Shift-JIS FTP client reaches."""
 
     def decode(self, bytes):
         return bytes.decode("cp932", self.unicode_errors)
+
+
+class ShiftJisFTPHandler(ShiftJis, FTPHandler):
+    pass
+
+
+class ShiftJisTLSFTPHandler(ShiftJis, TLS_FTPHandler):
+    pass
 
 
 def main():
@@ -67,6 +92,8 @@ def main():
     parser.add_argument("--password-file", required=True)
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log-file", required=True)
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     args = parser.parse_args()
 
     with open(args.password_file, encoding="utf-8") as f:
@@ -76,9 +103,17 @@ def main():
     # Full rights inside the root, as a hosting account has over its own space.
     authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
 
-    handler = ShiftJisFTPHandler
+    if args.tls_cert:
+        handler = ShiftJisTLSFTPHandler
+        handler.certfile = args.tls_cert
+        handler.keyfile = args.tls_key
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+        handler.dtp_handler = AsciiStoringTLSDTPHandler
+    else:
+        handler = ShiftJisFTPHandler
+        handler.dtp_handler = AsciiStoringDTPHandler
     handler.authorizer = authorizer
-    handler.dtp_handler = AsciiStoringDTPHandler
     handler.passive_ports = None  # any free port
     handler.masquerade_address = None
     handler.permit_foreign_addresses = False

@@ -6,6 +6,7 @@
 #include "core/settings/settings_store.h"
 #include "shortening/csv_batch_page.h"
 #include "shortening/three_way_button.h"
+#include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -58,7 +59,9 @@ void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
     m_client = std::make_unique<ScriptClient>(http);
     m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
     m_pic = new TfrmPIC(m_window.get());
-    m_pic->setFtpSettings({ m_env.ftpPort, std::chrono::seconds(10) });
+    if (!trustSandboxForThisUser(m_env))
+        qFatal("the test host's SFTP host key is missing");
+    m_pic->setFtpSettings({ sandboxPort(m_env, transportOfRun()), std::chrono::seconds(10) });
     m_page = new ShortenPage(*m_window, *m_client, *m_pic);
     new CsvBatchPage(*m_window, *m_client);
     m_douji = new TfrmDouji(*m_window, *m_client, http);
@@ -71,9 +74,12 @@ void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
 
 ServerEntry ShorteningWindow::siteServer() const
 {
-    return { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
+    ServerEntry server { QStringLiteral("テスト鯖"), QString::fromStdString(m_site.url()),
         QString::fromStdString(kScriptPassword), QStringLiteral("127.0.0.1"),
         QString::fromStdString(m_env.ftpUser), QString::fromStdString(m_env.ftpPassword), ftpPath() };
+    // Over the transport of this run (the picture test runs once per transport).
+    server.transport = transportOfRun();
+    return server;
 }
 
 QString ShorteningWindow::ftpPath() const
