@@ -61,8 +61,12 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new QrCodeButton(main, *frmQRCode);
     new KanriRowMenu(main, m_IdHTTP1, *frmQRCode, *frmVisitors);
     // Yes to an update ends the program as a quit of its message loop: the windows then close
-    // and store their lists and settings as at any end.
-    new VersionCheck(main, [] { QCoreApplication::quit(); });
+    // and store their lists and settings as at any end, without the close's questions and
+    // requests, which would run while the updater already replaces the program.
+    new VersionCheck(main, [&main] {
+        main.endWithoutQuestions();
+        QCoreApplication::quit();
+    });
     auto* navigatorPage = new NavigatorPage(main);
     new CapturePage(main, *navigatorPage, *frmEbooks);
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace datalist {
@@ -16,6 +17,10 @@ namespace datalist {
 namespace {
 
 const std::string kDataFile = "datalist.php";
+// Beside the list and, like it, not served to visitors (the scripts' .htaccess refuses
+// "datalist_*"). Not "datalist.tmp": that one is the HTTP upload's.
+const std::string kUploadName = "datalist_upload.tmp";
+const std::string kPreviousName = "datalist_prev.php";
 // The reply of a RETR for a file that does not exist.
 constexpr long kFileUnavailable = 550;
 
@@ -62,7 +67,11 @@ FtpStep DataListFtp::download(const QString& localFile)
 {
     if (!m_ftp)
         return FtpStep::Connect;
-    return m_ftp->getFile(kDataFile, localPath(localFile)).ok() ? FtpStep::Done : FtpStep::Transfer;
+    net::FtpResult got = m_ftp->getFile(kDataFile, localPath(localFile));
+    if (!got.ok() && got.failure == net::FtpFailure::Transfer && got.replyCode == kFileUnavailable
+        && putBackPrevious())
+        got = m_ftp->getFile(kDataFile, localPath(localFile));
+    return got.ok() ? FtpStep::Done : FtpStep::Transfer;
 }
 
 std::optional<std::string> DataListFtp::current()
@@ -70,18 +79,58 @@ std::optional<std::string> DataListFtp::current()
     if (!m_ftp)
         return std::nullopt;
     net::FtpValue<std::string> got = m_ftp->get(kDataFile);
+    const auto missing = [&got] {
+        return got.result.failure == net::FtpFailure::Transfer && got.result.replyCode == kFileUnavailable;
+    };
+    if (!got.ok() && missing() && putBackPrevious())
+        got = m_ftp->get(kDataFile);
     if (got.ok())
         return std::move(got.value);
-    if (got.result.failure == net::FtpFailure::Transfer && got.result.replyCode == kFileUnavailable)
-        return std::string();
-    return std::nullopt;
+    if (!missing())
+        return std::nullopt;
+    // Many servers answer 550 as well for a list that is there but cannot be read: taken for
+    // none, it would be replaced without what it holds.
+    const net::FtpValue<std::vector<std::string>> names = m_ftp->list();
+    if (!names.ok() || std::find(names.value.begin(), names.value.end(), kDataFile) != names.value.end())
+        return std::nullopt;
+    return std::string();
 }
 
-FtpStep DataListFtp::upload(const QString& localFile)
+bool DataListFtp::putBackPrevious()
+{
+    return m_ftp->rename(kPreviousName, kDataFile).ok();
+}
+
+DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::string& expected)
 {
     if (!m_ftp)
-        return FtpStep::Connect;
-    return m_ftp->putFile(kDataFile, localPath(localFile)).ok() ? FtpStep::Done : FtpStep::Transfer;
+        return Replace::Failed;
+    const auto failed = [this](Replace outcome) {
+        m_ftp->remove(kUploadName);
+        return outcome;
+    };
+    if (!m_ftp->putFile(kUploadName, localPath(localFile)).ok())
+        return failed(Replace::Failed);
+    // Right before the rename: an entry shortened since the list was read would be lost.
+    const std::optional<std::string> now = current();
+    if (!now)
+        return failed(Replace::Failed);
+    if (*now != expected)
+        return failed(Replace::Changed);
+    if (m_ftp->rename(kUploadName, kDataFile).ok())
+        return Replace::Done;
+
+    // A host that refuses to rename over an existing file: the old list steps aside (a leftover
+    // of an earlier try goes first), the new one takes its place, the old one goes.
+    m_ftp->remove(kPreviousName);
+    if (!m_ftp->rename(kDataFile, kPreviousName).ok())
+        return failed(Replace::Failed);
+    if (m_ftp->rename(kUploadName, kDataFile).ok()) {
+        m_ftp->remove(kPreviousName);
+        return Replace::Done;
+    }
+    putBackPrevious();
+    return failed(Replace::Failed);
 }
 
 void DataListFtp::close()

@@ -516,4 +516,32 @@ void FtpClient::disconnect()
     m_dir.clear();
 }
 
+FtpResult FtpClient::rename(const std::string& from, const std::string& to)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (from.empty() || to.empty() || isBadName(from) || isBadName(to))
+        return failed(FtpFailure::BadName, "not a file name");
+    // The folder-command step: the commands go after libcurl has entered the current folder.
+    Step step;
+    step.kind = Step::Kind::MakeDir;
+    step.url = folderUrl(m_dir);
+    step.commands.append("RNFR " + from);
+    step.commands.append("RNTO " + to);
+    return run(step);
+}
+
+FtpResult FtpClient::remove(const std::string& name)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (name.empty() || isBadName(name))
+        return failed(FtpFailure::BadName, "not a file name");
+    Step step;
+    step.kind = Step::Kind::MakeDir;
+    step.url = folderUrl(m_dir);
+    step.commands.append("DELE " + name);
+    return run(step);
+}
+
 } // namespace net

@@ -36,6 +36,8 @@ static_assert(settings::kServiceCount == 8, "TfrmMain keeps one sealed password 
 // How often a put-off close looks again whether the request is over.
 constexpr int kCloseRetryMs = 100;
 
+const char16_t kDropUnsavedCopy[] = u"未更新の変更があります。破棄しますか？";
+
 QString text16(const char16_t* value)
 {
     return QString::fromUtf16(value);
@@ -214,6 +216,13 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A list upload is let finish or fail first: cancelled part way, the server could keep a cut
+    // list. The close comes back once the upload's handler has returned.
+    if (storeUnderWay()) {
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        return;
+    }
     // A close box pressed while a request runs ends the request; the close itself waits until
     // the handler that waited for it has returned, so that nothing is taken from under it.
     if (net::blockingCallUnderWay()) {
@@ -280,6 +289,35 @@ void TfrmMain::Dsp_NotStytoku()
     ui->bEdit->setEnabled(false);
     ui->bDEL->setEnabled(false);
     ui->bUL->setEnabled(false);
+    emit dataCopyDropped();
+}
+
+bool TfrmMain::mayDropDataCopy()
+{
+    if (!m_unsavedCopy || !m_unsavedCopy())
+        return true;
+    prompts::Question question { QString::fromUtf16(kDropUnsavedCopy) };
+    question.defaultNo = true;
+    return prompts().ask(question);
+}
+
+bool TfrmMain::dropDataCopy()
+{
+    if (!mayDropDataCopy())
+        return false;
+    Dsp_NotStytoku();
+    return true;
+}
+
+TfrmMain::StoreUnderWay::StoreUnderWay(TfrmMain& window)
+    : m_window(window)
+{
+    ++m_window.m_stores;
+}
+
+TfrmMain::StoreUnderWay::~StoreUnderWay()
+{
+    --m_window.m_stores;
 }
 
 std::vector<ServerEntry> TfrmMain::serverEntries() const
@@ -355,6 +393,12 @@ void TfrmMain::cboSelectSVChange()
     const int index = ui->cboSelectSV->currentIndex();
     if (index == m_selectorIndex)
         return;
+    if (!mayDropDataCopy()) {
+        // The copy stays, and with it the server it came from.
+        const QSignalBlocker keeping(ui->cboSelectSV);
+        ui->cboSelectSV->setCurrentIndex(m_selectorIndex);
+        return;
+    }
     m_selectorIndex = index;
     Dsp_NotStytoku();
 }

@@ -440,14 +440,14 @@ private slots:
                                      << true << false;
         QTest::newRow("FTP password gone")
             << true << Spoil([](DataPageWindow&, ServerEntry& s) { s.ftpPassword.clear(); })
-            << msg::ftpInfoMissing.toString() << false << true;
+            << msg::ftpInfoMissing.toString() << true << true;
         QTest::newRow("FTP login refused")
             << true << Spoil([](DataPageWindow&, ServerEntry& s) { s.ftpPassword = QStringLiteral("wrong"); })
-            << smsg::ftpConnectFailed.toString() << false << true;
+            << smsg::ftpConnectFailed.toString() << true << true;
         QTest::newRow("FTP folder gone") << true << Spoil([](DataPageWindow&, ServerEntry& s) {
             s.ftpPath = QStringLiteral("/public_html/nothere");
         }) << smsg::ftpEnterFolderFailed(QStringLiteral("/public_html/nothere"))
-                                         << false << true;
+                                         << true << true;
         QTest::newRow("HTTP password changed")
             << false
             << Spoil([](DataPageWindow&, ServerEntry& s) { s.authPassword = QStringLiteral("wrong"); })

@@ -60,6 +60,17 @@ class ShiftJisFTPHandler(FTPHandler):
         return bytes.decode("cp932", self.unicode_errors)
 
 
+class NoRenameOverFTPHandler(ShiftJisFTPHandler):
+    """A host that refuses to rename a file over an existing one, as some do."""
+
+    def ftp_RNTO(self, path):
+        if os.path.exists(path):
+            self.respond("553 Requested action not taken: the target exists.")
+            self._rnfr = None
+            return
+        return super().ftp_RNTO(path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -67,6 +78,8 @@ def main():
     parser.add_argument("--password-file", required=True)
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log-file", required=True)
+    parser.add_argument("--refuse-rename-over", action="store_true",
+                        help="answer RNTO onto an existing file with 553")
     args = parser.parse_args()
 
     with open(args.password_file, encoding="utf-8") as f:
@@ -76,7 +89,7 @@ def main():
     # Full rights inside the root, as a hosting account has over its own space.
     authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
 
-    handler = ShiftJisFTPHandler
+    handler = NoRenameOverFTPHandler if args.refuse_rename_over else ShiftJisFTPHandler
     handler.authorizer = authorizer
     handler.dtp_handler = AsciiStoringDTPHandler
     handler.passive_ports = None  # any free port
