@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace datapage_test;
@@ -448,6 +449,18 @@ private slots:
             s.ftpPath = QStringLiteral("/public_html/nothere");
         }) << smsg::ftpEnterFolderFailed(QStringLiteral("/public_html/nothere"))
                                          << true << true;
+        // Nothing was stored, so the copy stays uploadable.
+        QTest::newRow("FTP list unreadable") << true << Spoil([](DataPageWindow& w, ServerEntry&) {
+            std::filesystem::permissions(w.site().dir() / "datalist.php", std::filesystem::perms::none);
+        }) << smsg::ftpTransferFailed(msg::dataListName.toString())
+                                             << true << false;
+        QTest::newRow("FTP folder not writable") << true << Spoil([](DataPageWindow& w, ServerEntry&) {
+            std::filesystem::permissions(w.site().dir(),
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                    | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
+                    | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        }) << smsg::ftpTransferFailed(msg::dataListName.toString())
+                                                 << true << false;
         QTest::newRow("HTTP password changed")
             << false
             << Spoil([](DataPageWindow&, ServerEntry& s) { s.authPassword = QStringLiteral("wrong"); })
@@ -482,6 +495,9 @@ private slots:
         QCOMPARE(w.prompts().messages(), QStringList { message });
         expectIdle(w, stillPending);
         QCOMPARE(w.find<QTabWidget>("PageControl1")->currentIndex(), serverPage ? 1 : 0);
+        std::filesystem::permissions(w.site().dir(), std::filesystem::perms::all);
+        std::filesystem::permissions(w.site().dir() / "datalist.php",
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         QCOMPARE(serverLines(w), std::vector<std::string> { line("http://example.com/a", "aaa") });
     }
 
