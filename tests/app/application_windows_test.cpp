@@ -5,13 +5,16 @@
 // subsystems answering on the main window's buttons.
 
 #include "app/application_windows.h"
+#include "core/settings/settings_store.h"
 #include "platform/blocking_call.h"
 #include "platform/recording_prompts.h"
+#include "tests/platform/http_test_peer.h"
 #include "tests/support/isolated_gui_main.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +147,38 @@ private slots:
 
         QVERIFY(visibleWhenTheRequestEnded);
         QTRY_VERIFY(!main.isVisible());
+    }
+
+    // Yes to an update ends the program while the updater runs: the windows close without the
+    // backup question and its requests.
+    void endingForAnUpdateAsksNoCloseQuestions()
+    {
+        testpeer::HttpPeer updateServer([](const testpeer::PeerRequest& request, testpeer::PeerConnection& c) {
+            c.send(testpeer::answer(200, request.path() == "/up/uplist.html" ? "151" : "logged"));
+        });
+        settings::SettingsStore store(std::make_unique<QSettings>(
+            QDir(m_work->path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+        QVERIFY(store.writeUpdateServer(QString::fromStdString(updateServer.url(""))).ok());
+        // An updater that only says it ran.
+        QFile updater(QDir(m_work->path()).filePath(QStringLiteral("quorvel")));
+        QVERIFY(updater.open(QIODevice::WriteOnly));
+        updater.write("#!/bin/sh\ntouch started.txt\n");
+        updater.close();
+        updater.setPermissions(updater.permissions() | QFileDevice::ExeOwner);
+        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), &store });
+        TfrmMain& main = windows.frmMain();
+        main.findChild<QTimer*>(QStringLiteral("timerSup"))->stop();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        m_prompts->answerQuestion(true);
+
+        QTest::mouseClick(main.findChild<QLabel*>(QStringLiteral("lblVer")), Qt::LeftButton);
+        // The application's quit closes the windows; here the test does, as the loop is its own.
+        main.close();
+
+        QCOMPARE(m_prompts->questions(), QStringList { QStringLiteral("新しいバージョンがあります. 更新しますか？") });
+        QVERIFY(!main.isVisible());
+        QTRY_VERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("started.txt"))));
     }
 
 private:
