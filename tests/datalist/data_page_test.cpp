@@ -574,6 +574,35 @@ private slots:
         QCOMPARE(w.prompts().messages(), QStringList { msg::targetChanged.toString() });
     }
 
+    void theEditorRefusesATargetNoVisitorCanBeSentTo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks only") << QStringLiteral("  ");
+        QTest::newRow("no scheme") << QStringLiteral("example.com/x");
+        QTest::newRow("another scheme") << QStringLiteral("ftp://example.com/x");
+        QTest::newRow("no host") << QStringLiteral("http://");
+    }
+    void theEditorRefusesATargetNoVisitorCanBeSentTo()
+    {
+        QFETCH(QString, typed);
+        DataPageWindow w(*m_env, "ed-bad");
+        w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
+        w.download();
+        w.prompts().clear();
+        w.select(0);
+        bool stillOpen = false;
+        QVERIFY(withEditor(w, [&](TfrmSub2& e) {
+            in<QLineEdit>(e, "eOrgURL")->setText(typed);
+            clickOk(e);
+            stillOpen = e.isVisible();
+        }));
+        QVERIFY(stillOpen);
+        QCOMPARE(w.prompts().messages(), QStringList { msg::badTarget.toString() });
+        QCOMPARE(w.rows()[0][1], QStringLiteral("http://example.com/a"));
+        QCOMPARE(w.rows()[0][5], QStringLiteral("2010/01/01 00:00:01"));
+    }
+
     void aDoubleClickOpensTheEditor()
     {
         DataPageWindow w(*m_env, "ed-dbl");
