@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -95,7 +96,10 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     connect(LvKanri, &QTreeWidget::itemDoubleClicked, this, &DataPage::LvKanriDblClick);
     frmSub2.setPrompts(&m_window.prompts());
     connect(&m_window, &TfrmMain::dataCopyDropped, this, [this] { m_copy.drop(); });
-    m_window.setUnsavedCopyCheck([this] { return m_copy.unsaved(rowLines(m_copyScriptUrl)); });
+    // The window outlives the page in every run; the guard keeps a late question harmless all the same.
+    m_window.setUnsavedCopyCheck([page = QPointer<DataPage>(this)] {
+        return page && page->m_copy.unsaved(page->rowLines(page->m_copyScriptUrl));
+    });
 
     // The progress of the counts, beside the upload button while they come in.
     auto* upload = control<QAbstractButton>("bUL");
@@ -107,10 +111,7 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     m_countProgress->hide();
 }
 
-DataPage::~DataPage()
-{
-    m_window.setUnsavedCopyCheck({});
-}
+DataPage::~DataPage() = default;
 
 std::vector<std::string> DataPage::rowLines(const QString& scriptUrl) const
 {
@@ -438,7 +439,8 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
     http.setHeader("Accept-Language", "ja");
     http.setHeader("Pragma", "no-cache");
     // The stamp of the list read: the script refuses to replace a list that changed since.
-    const net::HttpResult answer = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
+    const net::HttpResult answer
+        = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
     if (!answer.ok()) {
         IdHTTP1.reset_client();
         return Sent::Failed;

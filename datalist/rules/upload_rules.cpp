@@ -14,8 +14,8 @@ std::string lineShortString(std::string_view line)
     return text::PlainTrim(text::TabField(line, 2));
 }
 
-std::vector<std::string> entriesToKeep(std::string_view serverList, const std::set<std::string>& rowShortStrings,
-    const std::set<std::string>& deletedShortStrings)
+std::vector<std::string> entriesToKeep(std::string_view serverList,
+    const std::set<std::string>& rowShortStrings, const std::set<std::string>& deletedShortStrings)
 {
     std::vector<std::string> kept;
     for (const std::string& line : splitLines(serverList)) {

@@ -17,8 +17,8 @@ namespace datalist {
 // this copy (shortened meanwhile by the three-way dialog, another computer, a batch; or missing
 // from the rows for any other reason). Blank lines are dropped; the others stay as they are, in
 // the server's order.
-std::vector<std::string> entriesToKeep(std::string_view serverList, const std::set<std::string>& rowShortStrings,
-    const std::set<std::string>& deletedShortStrings);
+std::vector<std::string> entriesToKeep(std::string_view serverList,
+    const std::set<std::string>& rowShortStrings, const std::set<std::string>& deletedShortStrings);
 
 // The short string of a data-list line as the scripts compare it: field 2, trimmed.
 std::string lineShortString(std::string_view line);

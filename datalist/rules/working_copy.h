@@ -37,7 +37,8 @@ public:
 
     // What an upload of these rows writes over the server's current list: the rows, then every
     // entry of the server's list that the rows lack and the user did not delete.
-    std::vector<std::string> upload(const std::vector<std::string>& rowLines, std::string_view serverList) const;
+    std::vector<std::string> upload(
+        const std::vector<std::string>& rowLines, std::string_view serverList) const;
     // How many of the server's entries the last call of upload kept beside the rows.
     int kept() const { return m_kept; }
 

@@ -153,9 +153,10 @@ private slots:
     // backup question and its requests.
     void endingForAnUpdateAsksNoCloseQuestions()
     {
-        testpeer::HttpPeer updateServer([](const testpeer::PeerRequest& request, testpeer::PeerConnection& c) {
-            c.send(testpeer::answer(200, request.path() == "/up/uplist.html" ? "151" : "logged"));
-        });
+        testpeer::HttpPeer updateServer(
+            [](const testpeer::PeerRequest& request, testpeer::PeerConnection& c) {
+                c.send(testpeer::answer(200, request.path() == "/up/uplist.html" ? "151" : "logged"));
+            });
         settings::SettingsStore store(std::make_unique<QSettings>(
             QDir(m_work->path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         QVERIFY(store.writeUpdateServer(QString::fromStdString(updateServer.url(""))).ok());
@@ -176,7 +177,8 @@ private slots:
         // The application's quit closes the windows; here the test does, as the loop is its own.
         main.close();
 
-        QCOMPARE(m_prompts->questions(), QStringList { QStringLiteral("新しいバージョンがあります. 更新しますか？") });
+        QCOMPARE(m_prompts->questions(),
+            QStringList { QStringLiteral("新しいバージョンがあります. 更新しますか？") });
         QVERIFY(!main.isVisible());
         QTRY_VERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("started.txt"))));
     }

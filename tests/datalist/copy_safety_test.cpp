@@ -113,13 +113,6 @@ class CopySafetyTest : public QObject
 private:
     std::optional<SandboxEnv> m_env;
 
-    void modes()
-    {
-        QTest::addColumn<bool>("ftp");
-        QTest::newRow("FTP") << true;
-        QTest::newRow("HTTP") << false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -129,7 +122,7 @@ private slots:
 
     // Download, link check, a shortening meanwhile: the page is emptied and "▲更新" stays off;
     // pressed anyway, the upload refuses, and the server keeps its entries and the new one.
-    void theWipeSequenceLeavesTheServersListWhole_data() { modes(); }
+    void theWipeSequenceLeavesTheServersListWhole_data() { addTransferModes(); }
     void theWipeSequenceLeavesTheServersListWhole()
     {
         QFETCH(bool, ftp);
@@ -178,8 +171,10 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("discard");
         for (const char* road : { "download", "server change", "shortening", "CSV batch", "close" }) {
-            QTest::newRow((QString::fromLatin1(road) + " / No").toUtf8()) << QString::fromLatin1(road) << false;
-            QTest::newRow((QString::fromLatin1(road) + " / Yes").toUtf8()) << QString::fromLatin1(road) << true;
+            QTest::newRow((QString::fromLatin1(road) + " / No").toUtf8())
+                << QString::fromLatin1(road) << false;
+            QTest::newRow((QString::fromLatin1(road) + " / Yes").toUtf8())
+                << QString::fromLatin1(road) << true;
         }
     }
     void eachDiscardAsks()
@@ -272,13 +267,14 @@ private slots:
 
         w.upload();
 
-        QCOMPARE(w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(1) }));
+        QCOMPARE(
+            w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(1) }));
         QCOMPARE(serverShortStrings(w), (std::set<std::string> { "st1", "strace" }));
         QVERIFY(w.site().exists("raced"));
     }
 
     // A close asked for while the upload runs waits for it: the server gets the new list whole.
-    void aCloseDuringTheUploadWaitsForIt_data() { modes(); }
+    void aCloseDuringTheUploadWaitsForIt_data() { addTransferModes(); }
     void aCloseDuringTheUploadWaitsForIt()
     {
         QFETCH(bool, ftp);
@@ -337,7 +333,8 @@ private slots:
         // Downloads, deletions and uploads come up more often than the rest.
         const int actions[] = { 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 7, 7 };
         for (int step = 0; step < 24; ++step) {
-            const int action = actions[std::uniform_int_distribution<std::size_t>(0, std::size(actions) - 1)(random)];
+            const int action
+                = actions[std::uniform_int_distribution<std::size_t>(0, std::size(actions) - 1)(random)];
             const bool yes = std::uniform_int_distribution<int>(0, 1)(random) == 1;
             const int rows = w.list().topLevelItemCount();
             const int row = rows > 0 ? std::uniform_int_distribution<int>(0, rows - 1)(random) : -1;
@@ -354,8 +351,11 @@ private slots:
                 if (row < 0 || !w.find<QWidget>("bDEL")->isEnabled())
                     break;
                 walk << "delete";
-                deletedInCopy.insert(
-                    w.list().topLevelItem(row)->text(0).mid(static_cast<int>(w.site().url().size())).toStdString());
+                deletedInCopy.insert(w.list()
+                                         .topLevelItem(row)
+                                         ->text(0)
+                                         .mid(static_cast<int>(w.site().url().size()))
+                                         .toStdString());
                 deleteRow(w, row);
                 break;
             case 2:
@@ -368,7 +368,8 @@ private slots:
             case 3:
                 walk << "shorten";
                 w.prompts().answerQuestion(yes);
-                shortenInWindow(w, QStringLiteral("http://example.com/s"), QStringLiteral("wks%1").arg(++made));
+                shortenInWindow(
+                    w, QStringLiteral("http://example.com/s"), QStringLiteral("wks%1").arg(++made));
                 break;
             case 4:
                 walk << "csv";
@@ -381,7 +382,8 @@ private slots:
                     if (yes)
                         click(w, "bTeisi");
                     else
-                        shortenInWindow(w, QStringLiteral("http://example.com/m"), QStringLiteral("wkm%1").arg(++made));
+                        shortenInWindow(
+                            w, QStringLiteral("http://example.com/m"), QStringLiteral("wkm%1").arg(++made));
                 });
                 click(w, "bLinkCheck");
                 break;
@@ -408,8 +410,9 @@ private slots:
             }
             const std::set<std::string> server = serverShortStrings(w);
             for (const std::string& entry : mustStay)
-                QVERIFY2(server.contains(entry), qPrintable(QStringLiteral("%1 lost after %2")
-                                                                .arg(QString::fromStdString(entry), walk.join(", "))));
+                QVERIFY2(server.contains(entry),
+                    qPrintable(QStringLiteral("%1 lost after %2")
+                                   .arg(QString::fromStdString(entry), walk.join(", "))));
             // What the server gained is kept from now on.
             mustStay.insert(server.begin(), server.end());
         }

@@ -97,13 +97,6 @@ class DataPageTest : public QObject
 private:
     std::optional<SandboxEnv> m_env;
 
-    void modes()
-    {
-        QTest::addColumn<bool>("ftp");
-        QTest::newRow("FTP") << true;
-        QTest::newRow("HTTP") << false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -113,7 +106,7 @@ private slots:
 
     // ---------------------------------------------------------------- download and counts
 
-    void downloadShowsTheRowsWithTheirCounts_data() { modes(); }
+    void downloadShowsTheRowsWithTheirCounts_data() { addTransferModes(); }
     void downloadShowsTheRowsWithTheirCounts()
     {
         QFETCH(bool, ftp);
@@ -274,7 +267,7 @@ private slots:
 
     // ---------------------------------------------------------------- upload
 
-    void roundTripThroughTheEditor_data() { modes(); }
+    void roundTripThroughTheEditor_data() { addTransferModes(); }
     void roundTripThroughTheEditor()
     {
         QFETCH(bool, ftp);
@@ -341,7 +334,7 @@ private slots:
         QCOMPARE(w.visit("ddd"), 404L);
     }
 
-    void theUploadKeepsWhatTheServerGainedSinceTheDownload_data() { modes(); }
+    void theUploadKeepsWhatTheServerGainedSinceTheDownload_data() { addTransferModes(); }
     void theUploadKeepsWhatTheServerGainedSinceTheDownload()
     {
         QFETCH(bool, ftp);
@@ -681,7 +674,7 @@ private slots:
         QCOMPARE(order(), QStringLiteral("ccc,aaa"));
     }
 
-    void theWindowKeepsRepaintingWithAThousandEntries_data() { modes(); }
+    void theWindowKeepsRepaintingWithAThousandEntries_data() { addTransferModes(); }
     void theWindowKeepsRepaintingWithAThousandEntries()
     {
         QFETCH(bool, ftp);

@@ -264,6 +264,7 @@ TEST(EditRules, AcceptableTargets)
     for (const char* good : { "http://example.com/", "https://example.com/a?b=c#d", "HTTP://EXAMPLE.COM",
              "http://日本語.jp/パス", "http://127.0.0.1:8080/x" })
         EXPECT_TRUE(acceptableTarget(QString::fromUtf8(good))) << good;
-    for (const char* bad : { "", "example.com", "ftp://example.com/", "http://", "javascript:alert(1)", "http//x" })
+    for (const char* bad :
+        { "", "example.com", "ftp://example.com/", "http://", "javascript:alert(1)", "http//x" })
         EXPECT_FALSE(acceptableTarget(QString::fromUtf8(bad))) << bad;
 }

@@ -130,7 +130,8 @@ protected:
         ASSERT_TRUE(m_env) << "the local test host is not running (LINTRAVO_SANDBOX)";
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_site.emplace(*m_env, "ftpstore-" + test);
-        m_local = fs::temp_directory_path() / ("lintravo-ftpstore-" + std::to_string(::getpid()) + "-" + test);
+        m_local
+            = fs::temp_directory_path() / ("lintravo-ftpstore-" + std::to_string(::getpid()) + "-" + test);
         fs::create_directories(m_local);
     }
     void TearDown() override

@@ -182,7 +182,8 @@ private slots:
         login(0, kTypedId, kTypedPassword);
         QVERIFY2(
             m_nav->prompts().messages().isEmpty(), qPrintable(m_host.requests().join(QLatin1Char('\n'))));
-        QCOMPARE(m_nav->page().currentAddress(), QUrl(QStringLiteral("https://www.infotop.test/afi/item/list")));
+        QCOMPARE(
+            m_nav->page().currentAddress(), QUrl(QStringLiteral("https://www.infotop.test/afi/item/list")));
         QCOMPARE(m_host.posts().size(), 1);
     }
 

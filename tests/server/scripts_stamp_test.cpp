@@ -27,56 +27,49 @@ const std::string kNew = "http://c/\tcc\t\t2010/05/09 07:03:00\t0\t\n";
 
 using StampedUpload = Scripts;
 
-TEST_F(StampedUpload, ReplacesTheListItWasReadFrom)
+TEST_F(StampedUpload, ReplacesOnlyTheListItWasReadFrom)
+{
+    const std::string upper = [] {
+        std::string stamp = sha1(kRead);
+        for (char& c : stamp)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return stamp;
+    }();
+    struct Case
+    {
+        const char* situation;
+        std::optional<std::string> list; // on the server before the upload
+        std::optional<std::string> stamp; // sent with it
+        bool replaced;
+    } cases[] = {
+        { "the stamp of the list as it is", kRead, sha1(kRead), true },
+        { "hexadecimal in capitals", kRead, upper, true },
+        { "no list, stamped as an empty one", std::nullopt, sha1(""), true },
+        { "no stamp, as the clients before", kGrown, std::nullopt, true },
+        { "an entry added since the read", kGrown, sha1(kRead), false },
+        { "read when there was no list", kGrown, sha1(""), false },
+        { "no hexadecimal text", kGrown, std::string("x"), false },
+    };
+    for (const Case& c : cases) {
+        if (c.list)
+            site().write("datalist.php", *c.list);
+        else
+            std::filesystem::remove(site().dir() / "datalist.php");
+        auto client = loggedIn();
+        client->setReferer(U() + "upload.php");
+        const std::string url = U() + "sync.php" + (c.stamp ? "?stamp=" + *c.stamp : std::string());
+        const Response answer = client->postMultipart(url, { { "upload_file", "datalist.tmp", kNew } });
+        EXPECT_EQ(answer.status, 200L) << c.situation;
+        EXPECT_EQ(answer.body, c.replaced ? "<p>success</p>" : "<p>stale</p>") << c.situation;
+        EXPECT_EQ(site().read("datalist.php"), c.replaced ? kNew : *c.list) << c.situation;
+        EXPECT_FALSE(site().exists("datalist.tmp")) << c.situation;
+    }
+}
+
+// The stamp is the one of the bytes the download gives.
+TEST_F(StampedUpload, TheDownloadGivesTheBytesTheStampIsOf)
 {
     site().write("datalist.php", kRead);
     auto client = loggedIn();
-    client->setReferer(U() + "upload.php");
-    // The stamp as the download gave the list, in either case of hexadecimal letters.
-    const std::string read = client->get(U() + "sync.php?mode=dl").body;
-    ASSERT_EQ(read, kRead);
-    std::string stamp = sha1(read);
-    for (char& c : stamp)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const Response answer
-        = client->postMultipart(U() + "sync.php?stamp=" + stamp, { { "upload_file", "datalist.tmp", kNew } });
-    EXPECT_EQ(answer.body, "<p>success</p>");
-    EXPECT_EQ(site().read("datalist.php"), kNew);
-}
-
-TEST_F(StampedUpload, RefusesAListThatChangedSinceTheRead)
-{
-    site().write("datalist.php", kGrown);
-    auto client = loggedIn();
-    client->setReferer(U() + "upload.php");
-    // Stamps of a list that is no longer there: the one read before an entry was added, none at
-    // all (read when there was no list), and no hexadecimal text.
-    for (const std::string& stamp : { sha1(kRead), sha1(""), std::string("x") }) {
-        const Response answer
-            = client->postMultipart(U() + "sync.php?stamp=" + stamp, { { "upload_file", "datalist.tmp", kNew } });
-        EXPECT_EQ(answer.status, 200L);
-        EXPECT_EQ(answer.body, "<p>stale</p>") << stamp;
-        EXPECT_EQ(site().read("datalist.php"), kGrown) << stamp;
-    }
-    EXPECT_FALSE(site().exists("datalist.tmp"));
-}
-
-TEST_F(StampedUpload, NoListIsStampedAsAnEmptyOne)
-{
-    auto client = loggedIn();
-    client->setReferer(U() + "upload.php");
-    const Response answer
-        = client->postMultipart(U() + "sync.php?stamp=" + sha1(""), { { "upload_file", "datalist.tmp", kNew } });
-    EXPECT_EQ(answer.body, "<p>success</p>");
-    EXPECT_EQ(site().read("datalist.php"), kNew);
-}
-
-TEST_F(StampedUpload, AnUploadWithoutAStampReplacesAsBefore)
-{
-    site().write("datalist.php", kGrown);
-    auto client = loggedIn();
-    client->setReferer(U() + "upload.php");
-    const Response answer = client->postMultipart(U() + "sync.php", { { "upload_file", "datalist.tmp", kNew } });
-    EXPECT_EQ(answer.body, "<p>success</p>");
-    EXPECT_EQ(site().read("datalist.php"), kNew);
+    EXPECT_EQ(sha1(client->get(U() + "sync.php?mode=dl").body), sha1(kRead));
 }

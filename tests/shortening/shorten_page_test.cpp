@@ -286,8 +286,8 @@ void ShortenPageTest::serverSideFailures_data()
         << msg::orgUrlTooLong.toString() << false;
     QTest::newRow("no scripts at the URL")
         << false << good << kTarget << msg::scriptNotRunning.toString() << true;
-    QTest::newRow("wrong password") << true << QStringLiteral("wrong") << kTarget << msg::loginError.toString()
-                                    << true;
+    QTest::newRow("wrong password") << true << QStringLiteral("wrong") << kTarget
+                                    << msg::loginError.toString() << true;
 }
 
 void ShortenPageTest::serverSideFailures()
