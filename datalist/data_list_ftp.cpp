@@ -8,6 +8,7 @@
 #include "platform/text_trim.h"
 
 #include <QFile>
+#include <QUuid>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,10 +18,16 @@ namespace datalist {
 namespace {
 
 const std::string kDataFile = "datalist.php";
-// Beside the list and, like it, not served to visitors (the scripts' .htaccess refuses
-// "datalist_*"). Not "datalist.tmp": that one is the HTTP upload's.
-const std::string kUploadName = "datalist_upload.tmp";
+// The files of a replacement lie beside the list and, like it, are not served to visitors (the
+// scripts' .htaccess refuses "datalist_*"). Not "datalist.tmp": that one is the HTTP upload's.
 const std::string kPreviousName = "datalist_prev.php";
+
+// The new list's name: one of this upload's own, so that two programs uploading at once never
+// rename each other's file over the list.
+std::string uploadName()
+{
+    return "datalist_upload_" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString() + ".tmp";
+}
 // The reply of a RETR for a file that does not exist.
 constexpr long kFileUnavailable = 550;
 
@@ -105,11 +112,12 @@ DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::s
 {
     if (!m_ftp)
         return Replace::Failed;
-    const auto failed = [this](Replace outcome) {
-        m_ftp->remove(kUploadName);
+    const std::string upload = uploadName();
+    const auto failed = [this, &upload](Replace outcome) {
+        m_ftp->remove(upload);
         return outcome;
     };
-    if (!m_ftp->putFile(kUploadName, localPath(localFile)).ok())
+    if (!m_ftp->putFile(upload, localPath(localFile)).ok())
         return failed(Replace::Failed);
     // Right before the rename: an entry shortened since the list was read would be lost.
     const std::optional<std::string> now = current();
@@ -117,7 +125,7 @@ DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::s
         return failed(Replace::Failed);
     if (*now != expected)
         return failed(Replace::Changed);
-    if (m_ftp->rename(kUploadName, kDataFile).ok())
+    if (m_ftp->rename(upload, kDataFile).ok())
         return Replace::Done;
 
     // A host that refuses to rename over an existing file: the old list steps aside (a leftover
@@ -125,7 +133,7 @@ DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::s
     m_ftp->remove(kPreviousName);
     if (!m_ftp->rename(kDataFile, kPreviousName).ok())
         return failed(Replace::Failed);
-    if (m_ftp->rename(kUploadName, kDataFile).ok()) {
+    if (m_ftp->rename(upload, kDataFile).ok()) {
         m_ftp->remove(kPreviousName);
         return Replace::Done;
     }

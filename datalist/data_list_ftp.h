@@ -59,7 +59,7 @@ public:
         Changed, // the list no longer reads as expected: nothing replaced
         Failed, // nothing replaced, or the old list put back
     };
-    // The local file stored under a temporary name beside the list and, when the list still
+    // The local file stored under a temporary name of its own beside the list and, when the list still
     // reads as expected (the text current() gave), renamed over it: readers see the old list or
     // the new one, whole, even when the transfer breaks off or the program is killed. On a host
     // that will not rename over an existing file the old list steps aside first and comes back

@@ -152,6 +152,16 @@ protected:
 
     std::optional<std::string> list() const { return readFile(m_site->dir() / "datalist.php"); }
 
+    // Temporary upload files beside the list.
+    std::vector<std::string> uploadsLeft() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_site->dir()))
+            if (entry.path().filename().string().starts_with("datalist_upload"))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
     // The new list as the data page writes it (CR LF); the host stores it with LF.
     QString newListFile(const std::string& crlf) const
     {
@@ -227,7 +237,7 @@ TEST_F(FtpStore, AHostRefusingRenameOverGetsTheNewListWhole)
     EXPECT_EQ(list(), std::string("new\ttwo\t\t\t0\t\n"));
     // Nothing of the steps is left beside the list.
     EXPECT_FALSE(m_site->exists("datalist_prev.php"));
-    EXPECT_FALSE(m_site->exists("datalist_upload.tmp"));
+    EXPECT_TRUE(uploadsLeft().empty());
     ftp.close();
 
     // Killed there, the list is old or new, or stepped aside whole and put back by the next read.
@@ -256,7 +266,7 @@ TEST_F(FtpStore, AListChangedSinceItWasReadStays)
     m_site->write("datalist.php", "a\tone\t\t\t0\t\nb\ttwo\t\t\t0\t\n");
     EXPECT_EQ(ftp.replace(newListFile("c\tthree\t\t\t0\t\r\n"), *current), DataListFtp::Replace::Changed);
     EXPECT_EQ(list(), std::string("a\tone\t\t\t0\t\nb\ttwo\t\t\t0\t\n"));
-    EXPECT_FALSE(m_site->exists("datalist_upload.tmp"));
+    EXPECT_TRUE(uploadsLeft().empty());
 }
 
 TEST_F(FtpStore, AListThatCannotBeReadIsNoEmptyList)
