@@ -155,7 +155,7 @@ void DataPage::showServerPage()
 void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool onUpload)
 {
     prompts::Prompts& prompts = m_window.prompts();
-    const Idle after = onUpload ? Idle::UploadPending : Idle::UploadOff;
+    const Idle after = onUpload ? Idle::UploadPending : m_afterFailedDownload;
     switch (step) {
     case FtpStep::Done:
         return;
@@ -201,21 +201,24 @@ void DataPage::bDLClick()
 {
     if (!m_window.mayDropDataCopy())
         return;
-    LvKanri->clear();
-    m_copy.drop();
+    // The copy stays until the new list is here: a download that fails loses nothing, and the
+    // copy keeps the upload state it had.
+    m_afterFailedDownload = control<QWidget>("bUL")->isEnabled() ? Idle::UploadPending : Idle::UploadOff;
     IdHTTP1.reset_client();
-    const std::optional<ServerEntry> checked = checkedServer(Idle::UploadOff);
+    const std::optional<ServerEntry> checked = checkedServer(m_afterFailedDownload);
     if (!checked)
         return;
     const ServerEntry& server = *checked;
     const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
-    m_uploaded = false;
 
     std::vector<std::string> lines;
     const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
     if (!(byFtp ? downloadByFtp(server, lines) : downloadByHttp(server, lines)))
         return;
 
+    LvKanri->clear();
+    m_copy.drop();
+    m_uploaded = false;
     QList<QTreeWidgetItem*> items;
     for (const std::string& line : lines) {
         if (const std::optional<KanriRow> row = buildRow(line, scriptUrl))
@@ -246,7 +249,7 @@ bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>
     const files::detail::Lines read = files::detail::readLines(dlFile);
     if (!read.exists || !read.error.isEmpty()) {
         m_window.prompts().message(msg::downloadFailed.toString());
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     lines = read.lines;
@@ -259,26 +262,26 @@ bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string
     const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
         prompts.message(smsg::loginError.toString());
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=dl");
     if (!answer.ok()) {
         IdHTTP1.reset_client();
         prompts.message(smsg::loginError.toString());
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     lines = bodyLines(answer.body);
     if (lines.empty()) {
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     const files::SaveResult saved = files::detail::writeWhole(
         m_window.workPath(QStringLiteral("dl.txt")), files::detail::joinLines(lines));
     if (!saved.ok()) {
         prompts.message(saved.error);
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     return true;

@@ -73,7 +73,7 @@ private:
     Sent sendHttpUpload(const std::string& base, const std::vector<std::string>& rowLines);
     bool writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd);
     // The message of an FTP step that failed and the idle state after it: an upload's copy stays
-    // pending, as nothing was replaced.
+    // pending, as nothing was replaced; a download's copy stays as it was.
     void reportFtpFailure(datalist::FtpStep step, const QString& path, bool onUpload);
     // The copy's lines as an upload writes them, rows in display order.
     std::vector<std::string> rowLines(const QString& scriptUrl) const;
@@ -95,6 +95,8 @@ private:
     datalist::DataListFtpSettings m_ftpSettings;
     datalist::CountFetchSettings m_countSettings;
 
+    // The upload state a failed download gives back: the one its copy had before.
+    Idle m_afterFailedDownload = Idle::UploadOff;
     // The downloaded copy in LvKanri: its server, the user's deletions, its last matched lines.
     datalist::WorkingCopy m_copy;
     QString m_copyScriptUrl;

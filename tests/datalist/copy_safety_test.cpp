@@ -6,8 +6,10 @@
 // that once emptied the list or dropped edits without a word, and a random walk over the page's
 // actions that checks after every step that no entry the user did not delete has gone.
 
+#include "core/main_window/server_rows.h"
 #include "datalist/data_page.h"
 #include "datalist/rules/messages.h"
+#include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
 #include "tests/platform/http_test_peer.h"
 
@@ -229,6 +231,39 @@ private slots:
             QVERIFY(server.contains("disnew"));
         if (road == "CSV batch")
             QCOMPARE(server.size(), std::size_t(3));
+    }
+
+    // A download that fails after the user let the copy go loses nothing: the copy stays, still
+    // uploadable, and its upload later carries the user's deletion.
+    void aFailedDownloadKeepsTheCopy_data() { addTransferModes(); }
+    void aFailedDownloadKeepsTheCopy()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(*m_env, "dlfail");
+        w.useFtp(ftp);
+        w.writeDataList({ line("http://example.com/a", "df1"), line("http://example.com/b", "df2") });
+        w.showDataPage();
+        w.download();
+        deleteRow(w, 0);
+        const std::vector<QStringList> edited = w.rows();
+        QTreeWidgetItem& serverRow = *w.find<QTreeWidget>("LvItiran")->topLevelItem(0);
+        ServerEntry spoiled = w.siteServer();
+        (ftp ? spoiled.ftpPassword : spoiled.authPassword) = QStringLiteral("wrong");
+        server_rows::fillRow(serverRow, spoiled);
+        w.prompts().clear();
+        w.prompts().answerQuestion(true);
+
+        w.download();
+
+        QCOMPARE(w.prompts().messages(),
+            QStringList { ftp ? shortening::msg::ftpConnectFailed.toString()
+                              : shortening::msg::loginError.toString() });
+        QCOMPARE(w.rows(), edited);
+        QVERIFY(w.find<QWidget>("bUL")->isEnabled());
+        server_rows::fillRow(serverRow, w.siteServer());
+        w.find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        w.upload();
+        QCOMPARE(serverShortStrings(w), std::set<std::string> { "df2" });
     }
 
     // A copy as downloaded holds nothing to lose: no question.
