@@ -28,7 +28,6 @@
 #include "shortening/tfrm_pic.h"
 #include "shortening/three_way_button.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -63,10 +62,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end, without the close's questions and
     // requests, which would run while the updater already replaces the program.
-    new VersionCheck(main, [&main] {
-        main.endWithoutQuestions();
-        QCoreApplication::quit();
-    });
+    new VersionCheck(main, [&main] { main.endForUpdate(); });
     auto* navigatorPage = new NavigatorPage(main);
     new CapturePage(main, *navigatorPage, *frmEbooks);
 

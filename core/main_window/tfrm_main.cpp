@@ -16,6 +16,7 @@
 #include "platform/transfer_limits.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -307,6 +308,12 @@ bool TfrmMain::dropDataCopy()
         return false;
     Dsp_NotStytoku();
     return true;
+}
+
+void TfrmMain::endForUpdate()
+{
+    m_endingWithoutQuestions = true;
+    QCoreApplication::quit();
 }
 
 TfrmMain::StoreUnderWay::StoreUnderWay(TfrmMain& window)

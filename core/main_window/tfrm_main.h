@@ -90,9 +90,10 @@ public:
     };
     bool storeUnderWay() const { return m_stores > 0; }
 
-    // The program ends for an update: the close asks none of its questions (the lists and the
-    // settings are still written).
-    void endWithoutQuestions() { m_endingWithoutQuestions = true; }
+    // Ends the program for an update: the application quits and the close asks none of its
+    // questions and sends nothing, as the updater already runs (the lists and the settings are
+    // still written).
+    void endForUpdate();
     bool endingWithoutQuestions() const { return m_endingWithoutQuestions; }
 
 signals:

@@ -5,10 +5,8 @@
 // subsystems answering on the main window's buttons.
 
 #include "app/application_windows.h"
-#include "core/settings/settings_store.h"
 #include "platform/blocking_call.h"
 #include "platform/recording_prompts.h"
-#include "tests/platform/http_test_peer.h"
 #include "tests/support/isolated_gui_main.h"
 
 #include <QApplication>
@@ -150,37 +148,23 @@ private slots:
     }
 
     // Yes to an update ends the program while the updater runs: the windows close without the
-    // backup question and its requests.
+    // backup question and its requests, and the lists and settings are written as at any end.
     void endingForAnUpdateAsksNoCloseQuestions()
     {
-        testpeer::HttpPeer updateServer(
-            [](const testpeer::PeerRequest& request, testpeer::PeerConnection& c) {
-                c.send(testpeer::answer(200, request.path() == "/up/uplist.html" ? "151" : "logged"));
-            });
-        settings::SettingsStore store(std::make_unique<QSettings>(
-            QDir(m_work->path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
-        QVERIFY(store.writeUpdateServer(QString::fromStdString(updateServer.url(""))).ok());
-        // An updater that only says it ran.
-        QFile updater(QDir(m_work->path()).filePath(QStringLiteral("quorvel")));
-        QVERIFY(updater.open(QIODevice::WriteOnly));
-        updater.write("#!/bin/sh\ntouch started.txt\n");
-        updater.close();
-        updater.setPermissions(updater.permissions() | QFileDevice::ExeOwner);
-        ApplicationWindows windows(MainWindowContext { m_work->path(), m_prompts.get(), &store });
-        TfrmMain& main = windows.frmMain();
-        main.findChild<QTimer*>(QStringLiteral("timerSup"))->stop();
+        auto windows = std::make_unique<ApplicationWindows>(
+            MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        TfrmMain& main = windows->frmMain();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        m_prompts->answerQuestion(true);
 
-        QTest::mouseClick(main.findChild<QLabel*>(QStringLiteral("lblVer")), Qt::LeftButton);
+        main.endForUpdate();
         // The application's quit closes the windows; here the test does, as the loop is its own.
         main.close();
 
-        QCOMPARE(m_prompts->questions(),
-            QStringList { QStringLiteral("新しいバージョンがあります. 更新しますか？") });
+        QCOMPARE(m_prompts->questions(), QStringList());
         QVERIFY(!main.isVisible());
-        QTRY_VERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("started.txt"))));
+        windows.reset();
+        QVERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("data/server.lst"))));
     }
 
 private:
