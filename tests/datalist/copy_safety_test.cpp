@@ -11,6 +11,7 @@
 #include "datalist/rules/messages.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/datalist/refusing_ftp_server.h"
 #include "tests/platform/http_test_peer.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -264,6 +266,33 @@ private slots:
         w.find<QTabWidget>("PageControl1")->setCurrentIndex(0);
         w.upload();
         QCOMPARE(serverShortStrings(w), std::set<std::string> { "df2" });
+    }
+
+    // On a host that refuses to rename over an existing file the upload still replaces the list
+    // whole, and leaves nothing of its steps beside it.
+    void anFtpHostRefusingRenameOverGetsTheNewList()
+    {
+        QTemporaryDir folder;
+        test_ftp::RefusingFtpServer refusing(*m_env, folder.path().toStdString());
+        QVERIFY2(refusing.port() != 0, "the refusing FTP server did not start");
+        DataPageWindow w(*m_env, "refusing", [&refusing](ServerEntry server) {
+            server.ftpHost = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
+            return std::vector<ServerEntry> { server };
+        });
+        w.writeDataList({ line("http://example.com/a", "rf1"), line("http://example.com/b", "rf2") });
+        w.showDataPage();
+        w.download();
+        deleteRow(w, 0);
+        QVERIFY(w.shortenOnSite("http://example.com/n", "rfnew"));
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(
+            w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(1) }));
+        QCOMPARE(serverShortStrings(w), (std::set<std::string> { "rf2", "rfnew" }));
+        for (const std::string& name : w.site().listing())
+            QVERIFY2(!name.starts_with("datalist_upload") && name != "datalist_prev.php", name.c_str());
     }
 
     // A copy as downloaded holds nothing to lose: no question.

@@ -7,6 +7,7 @@
 
 #include "core/files/server_entry.h"
 #include "datalist/data_list_ftp.h"
+#include "tests/datalist/refusing_ftp_server.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
 
@@ -20,14 +21,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -65,61 +62,6 @@ void writeFile(const fs::path& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
-
-pid_t spawn(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return 0;
-    return pid;
-}
-
-int waitFor(pid_t pid)
-{
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
-// A second FTP server over the test host's root that refuses RNTO onto an existing file.
-class RefusingFtpServer
-{
-public:
-    RefusingFtpServer(const SandboxEnv& env, const fs::path& folder)
-    {
-        fs::create_directories(folder);
-        const fs::path secret = folder / "secret";
-        writeFile(secret, env.ftpPassword + "\n");
-        const fs::path portFile = folder / "port";
-        fs::remove(portFile);
-        m_pid = spawn({ "/usr/bin/python3", LINTRAVO_FTPD_PY, "--root", env.ftpRoot, "--user", env.ftpUser,
-            "--password-file", secret.string(), "--port-file", portFile.string(), "--log-file",
-            (folder / "log").string(), "--refuse-rename-over" });
-        for (int i = 0; i < 200 && m_pid != 0; ++i) {
-            if (const std::optional<std::string> text = readFile(portFile); text && !text->empty()) {
-                m_port = std::atoi(text->c_str());
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-    }
-    ~RefusingFtpServer()
-    {
-        if (m_pid != 0) {
-            ::kill(m_pid, SIGTERM);
-            waitFor(m_pid);
-        }
-    }
-    int port() const { return m_port; }
-
-private:
-    pid_t m_pid = 0;
-    int m_port = 0;
-};
 
 class FtpStore : public ::testing::Test
 {
@@ -187,7 +129,7 @@ protected:
         // How long one whole replacement takes here sets the span of the kill moments.
         m_site->write("datalist.php", old);
         const Clock::time_point start = Clock::now();
-        ASSERT_EQ(waitFor(spawn(tool)), 0);
+        ASSERT_EQ(test_ftp::waitFor(test_ftp::spawn(tool)), 0);
         const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         // Compared whole, not printed: the lists are long.
         ASSERT_TRUE(list() == freshStored);
@@ -197,11 +139,11 @@ protected:
         int replaced = 0;
         for (int round = 0; round < count; ++round) {
             m_site->write("datalist.php", old);
-            const pid_t pid = spawn(tool);
+            const pid_t pid = test_ftp::spawn(tool);
             ASSERT_NE(pid, 0);
             std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
             ::kill(pid, SIGKILL);
-            waitFor(pid);
+            test_ftp::waitFor(pid);
             // The server may still be finishing the killed session's last command.
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             ASSERT_TRUE(accepted(old, freshStored)) << "round " << round;
@@ -225,7 +167,7 @@ TEST_F(FtpStore, KilledAtAnyMomentLeavesTheOldListOrTheNewOneWhole)
 
 TEST_F(FtpStore, AHostRefusingRenameOverGetsTheNewListWhole)
 {
-    RefusingFtpServer refusing(*m_env, m_local / "ftpd");
+    test_ftp::RefusingFtpServer refusing(*m_env, m_local / "ftpd");
     ASSERT_NE(refusing.port(), 0) << "the refusing FTP server did not start";
     m_site->write("datalist.php", "old\tone\t\t\t0\t\n");
 
