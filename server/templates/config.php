@@ -22,6 +22,8 @@ define('LT_DIR', __DIR__);
 define('LT_LINE_PIECE', 8192); // fgets length: lines are read in pieces of at most 8191 bytes
 define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field that a log line keeps
 define('LT_THROTTLE_FILE', 'login_throttle.php'); // ".htaccess" keeps the web out of it
+define('LT_THROTTLE_HEAD', "<?php exit; ?>\n");
+define('LT_THROTTLE_ROOM', 16384); // bytes the throttle file holds from its first use on
 
 // ---------------------------------------------------------------- requests
 
@@ -317,11 +319,12 @@ function lt_throttle_read($fp)
     return $records;
 }
 
-// Writes the records back, the oldest forgotten. The file starts as a script that ends at
-// once, so that even a host without ".htaccess" shows nothing of it.
-function lt_throttle_write($fp, $records, $now)
+// The records as the file's text: a script that ends at once, so that even a host without
+// ".htaccess" shows nothing of it, then the records, the latest failure first, the oldest
+// forgotten.
+function lt_throttle_text($records, $now)
 {
-    $text = "<?php exit; ?>\n";
+    $text = LT_THROTTLE_HEAD;
     uasort($records, function ($a, $b) {
         return $b[1] - $a[1];
     });
@@ -335,23 +338,83 @@ function lt_throttle_write($fp, $records, $now)
         }
         $text .= $key . "\t" . $r[0] . "\t" . $r[1] . "\t" . $r[2] . "\t" . $r[3] . "\n";
     }
+    return $text;
+}
+
+// Writes the records over the file in place. The file never shrinks and has room for a few
+// hundred records from its first use, so a full disk cannot keep a failure from being
+// recorded; where more room is needed, it is taken at the end first, and when that fails
+// the file is left as it was. Blanks fill the rest: they read as no record.
+function lt_throttle_write($fp, $records, $now)
+{
+    $text = lt_throttle_text($records, $now);
+    $stat = fstat($fp);
+    if ($stat === false) {
+        return false;
+    }
+    $size = max($stat['size'], strlen($text), LT_THROTTLE_ROOM);
+    if ($size > $stat['size']) {
+        $more = $size - $stat['size'];
+        if (fseek($fp, 0, SEEK_END) !== 0 || @fwrite($fp, str_repeat(' ', $more - 1) . "\n") !== $more
+            || !fflush($fp)) {
+            ftruncate($fp, $stat['size']);
+            return false;
+        }
+    }
+    if (strlen($text) < $size) {
+        $text .= str_repeat(' ', $size - strlen($text) - 1) . "\n";
+    }
     rewind($fp);
-    return ftruncate($fp, 0) && @fwrite($fp, $text) === strlen($text) && fflush($fp);
+    return @fwrite($fp, $text) === $size && fflush($fp);
+}
+
+// The throttle file opened and locked, with its room taken on first use; false when it
+// cannot be opened or given its room.
+function lt_throttle_open()
+{
+    $fp = @fopen(LT_DIR . '/' . LT_THROTTLE_FILE, 'c+b');
+    if ($fp === false) {
+        return false;
+    }
+    if (!flock($fp, LOCK_EX)) {
+        fclose($fp);
+        return false;
+    }
+    $stat = fstat($fp);
+    if ($stat === false
+        || ($stat['size'] < LT_THROTTLE_ROOM && !lt_throttle_write($fp, lt_throttle_read($fp), time()))) {
+        lt_throttle_close($fp);
+        return false;
+    }
+    return $fp;
+}
+
+function lt_throttle_close($fp)
+{
+    flock($fp, LOCK_UN);
+    fclose($fp);
+}
+
+// Takes the throttle file's room before anyone logs in (the login form is shown first).
+function lt_throttle_prepare()
+{
+    $fp = lt_throttle_open();
+    if ($fp !== false) {
+        lt_throttle_close($fp);
+    }
 }
 
 // One login attempt of this client, under the lock of the throttle file: 'ok' for the right
 // password, 'failed' for a wrong one, 'paused' while this client has failed too often (its
-// password is not even compared then), 'unavailable' when no record can be kept.
-// The right password is never slowed down and clears the client's failures.
-function lt_login_attempt($right)
+// password is not even compared then), 'unavailable' when no record can be kept: then no
+// password is compared, for a failure that cannot be recorded would never pause a guesser.
+// The attempt is recorded as a failure before $isRight is asked; the right password takes
+// it back, is never slowed down and clears the client's failures.
+function lt_login_attempt($isRight)
 {
     global $pnLoginTries, $pnLoginPause;
-    $fp = @fopen(LT_DIR . '/' . LT_THROTTLE_FILE, 'c+b');
+    $fp = lt_throttle_open();
     if ($fp === false) {
-        return 'unavailable';
-    }
-    if (!flock($fp, LOCK_EX)) {
-        fclose($fp);
         return 'unavailable';
     }
     $now = time();
@@ -359,26 +422,28 @@ function lt_login_attempt($right)
     $records = lt_throttle_read($fp);
     $record = isset($records[$key]) ? $records[$key] : array(0, 0, 0, 0);
     if ($record[2] > $now) {
-        $outcome = 'paused';
-    } elseif ($right) {
-        $outcome = 'ok';
-        if (isset($records[$key])) {
-            unset($records[$key]);
-            lt_throttle_write($fp, $records, $now);
-        }
-    } else {
-        $record[0]++;
-        $record[1] = $now;
-        if ($record[0] >= $pnLoginTries) {
-            $record[2] = $now + min(3600, $pnLoginPause * (1 << min($record[3], 8)));
-            $record[3]++;
-            $record[0] = 0;
-        }
-        $records[$key] = $record;
-        $outcome = lt_throttle_write($fp, $records, $now) ? 'failed' : 'unavailable';
+        lt_throttle_close($fp);
+        return 'paused';
     }
-    flock($fp, LOCK_UN);
-    fclose($fp);
+    $before = $records;
+    $record[0]++;
+    $record[1] = $now;
+    if ($record[0] >= $pnLoginTries) {
+        $record[2] = $now + min(3600, $pnLoginPause * (1 << min($record[3], 8)));
+        $record[3]++;
+        $record[0] = 0;
+    }
+    $records[$key] = $record;
+    if (!lt_throttle_write($fp, $records, $now)) {
+        $outcome = 'unavailable';
+    } elseif ($isRight()) {
+        unset($before[$key]);
+        lt_throttle_write($fp, $before, $now);
+        $outcome = 'ok';
+    } else {
+        $outcome = 'failed';
+    }
+    lt_throttle_close($fp);
     return $outcome;
 }
 
