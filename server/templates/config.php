@@ -582,7 +582,7 @@ function lt_unlock_data($lock)
 // ask for, as the scan finds it. FTP and hand edits replace the list without any script,
 // so the index is used only while it carries the stamp of the list as it is now.
 
-define('LT_INDEX_HEAD', '<?php // datalist index 2 ');
+define('LT_INDEX_HEAD', '<?php // datalist index 3 ');
 define('LT_INDEX_TAIL', "));\n");
 // Seconds a list must have stayed unchanged before its index is used or built: file times
 // have one-second steps, and opcache does not keep files younger than about this.
@@ -731,10 +731,18 @@ function lt_clock_now()
         . (int)$changes[0]['offset'] . ', ' . $now . ', ' . (int)$until . ')';
 }
 
-// A text as a single-quoted PHP string.
+// A text as a double-quoted PHP string of printable ASCII alone: every other byte as an octal
+// escape. A host may read its scripts in another encoding (zend.multibyte), where a byte
+// above 127 may take the quote or backslash after it into a character of its own.
 function lt_php_string($text)
 {
-    return "'" . strtr($text, array('\\' => '\\\\', "'" => "\\'")) . "'";
+    return '"' . addcslashes($text, "\0..\37\"\$\\\177..\377") . '"';
+}
+
+// The text of a string lt_php_string() wrote, without its quotes.
+function lt_php_string_value($literal)
+{
+    return stripcslashes($literal);
 }
 
 // Finds the entry of $short in the sorted lines of the index file by halving the range,
@@ -771,14 +779,15 @@ function lt_index_search($path, $stamp, $short)
         }
         fseek($fp, $low);
         $range = "\n" . ($high > $low ? fread($fp, $high - $low) : '');
-        $key = "\n'" . $short . "'=>'";
+        $key = "\n'" . $short . "'=>\"";
         $start = strpos($range, $key);
         $found = array();
         if ($start !== false) {
             $start += strlen($key);
-            $end = strpos($range, "',\n", $start);
+            // A quote inside is escaped, and a line end is written as an escape.
+            $end = strpos($range, "\",\n", $start);
             if ($end !== false) {
-                $found[$short] = strtr(substr($range, $start, $end - $start), array('\\\\' => '\\', "\\'" => "'"));
+                $found[$short] = lt_php_string_value(substr($range, $start, $end - $start));
             }
         }
     }

@@ -213,7 +213,7 @@ protected:
         if (::stat((m_site->dir() / "datalist.php").c_str(), &st) != 0)
             return false;
         return head
-            == "<?php // datalist index 2 " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
+            == "<?php // datalist index 3 " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
             + " " + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
     }
 
@@ -469,6 +469,41 @@ TEST_F(RedirectIndex, VisitsAreLoggedInTheServersTimeZone)
         }
         EXPECT_TRUE(site.phpProblems().empty()) << site.phpProblems().front();
     }
+}
+
+// A host may read scripts in Shift-JIS (zend.multibyte), where a byte above 127 takes the
+// quote or backslash after it into a character: no target may end its string in the compiled
+// index and run the rest as code, and every target comes back byte for byte.
+TEST_F(RedirectIndex, TargetsStayTextWhereScriptsAreReadInShiftJis)
+{
+    const std::vector<std::pair<std::string, std::string>> targets = {
+        { "quote", "http://example.com/\x95',print(chr(73).chr(78).chr(74)),//" },
+        { "backslash", "http://example.com/\x95\\',print(chr(73).chr(78).chr(74)),//" },
+        { "dollar", "http://example.com/?a=$x{$y}\"\x81\"" },
+        { "octal", "http://example.com/\\101\\x41%E6\xE6\x97\xA5" },
+    };
+    std::string list;
+    for (const auto& [name, target] : targets)
+        list += target + "\t" + name + "\n";
+    m_site->write(".htaccess",
+        m_site->read(".htaccess") + "php_value zend.multibyte 1\nphp_value zend.script_encoding SJIS\n");
+    m_site->write("datalist.php", list);
+    std::this_thread::sleep_for(kSettle);
+    HttpClient visitor;
+    for (int n = 0; n < 3; ++n) { // built, compiled, then answered from the index
+        for (const auto& [name, target] : targets) {
+            const Response r = visitor.get(m_site->url() + name);
+            EXPECT_EQ(r.status, 302) << name;
+            EXPECT_EQ(r.header("Location").value_or(""), target) << name << ", visit " << n;
+            EXPECT_EQ(r.body.find("INJ"), std::string::npos) << name << ": code of the target ran";
+        }
+    }
+    EXPECT_TRUE(indexIsOfTheList());
+    const std::string index = m_site->read("datalist_index.php");
+    EXPECT_EQ(index.find_first_not_of("\n\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2a\x2b\x2c\x2d\x2e\x2f"
+                                      "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
+        std::string::npos)
+        << "the index is printable ASCII";
 }
 
 // Lists whose "keep" links all have a target naming the list's number, and one link of its
