@@ -223,4 +223,33 @@ TEST_F(Scripts, PrivateFilesAreForbiddenUnderEverySpelling)
     }
 }
 
+// ---------------------------------------------------------------- pictures
+
+// What the picture upload puts under "images" is sent as it is or not at all: a script that
+// arrived there as a "picture" never runs.
+TEST_F(Scripts, UnderImagesOnlyPicturesAreServedAndNothingRuns)
+{
+    const std::string code = "<?php echo 'RAN' . 'X';\n";
+    const std::vector<std::string> refused = { "images/banner.php", "images/Banner.PHP", "images/x.phtml",
+        "images/x.phar", "images/x.php.png", "images/x.png.php", "images/sub/x.php", "images/.hidden.png",
+        "images/notes.txt", "images/x.svg" };
+    const std::vector<std::string> served = { "images/pic.png", "images/PIC.JPG", "images/p.jpeg",
+        "images/sub/a.gif", "images/b.webp" };
+    for (const auto* names : { &refused, &served })
+        for (const std::string& name : *names)
+            site().write(name, code);
+    HttpClient visitor;
+    for (const std::string& name : refused) {
+        const Response r = visitor.get(U() + name);
+        EXPECT_EQ(r.status, 403) << name;
+        EXPECT_EQ(r.body.find("RANX"), std::string::npos) << name << " ran";
+    }
+    for (const std::string& name : served) {
+        const Response r = visitor.get(U() + name);
+        EXPECT_EQ(r.status, 200) << name;
+        EXPECT_EQ(r.body, code) << name << ": sent as it is";
+    }
+    EXPECT_EQ(visitor.get(U() + "images/").status, 403);
+}
+
 } // namespace
