@@ -178,7 +178,103 @@ function lt_download($path, $name)
 function lt_authority($hostAndPort)
 {
     $hostAndPort = strtolower($hostAndPort);
-    return preg_replace('/:(80|443)$/D', '', $hostAndPort);
+    $hostAndPort = preg_replace('/:(80|443)$/D', '', $hostAndPort);
+    // A host name in Unicode (older versions of the program send one in the Referer) is
+    // compared in the ASCII form its Host header has.
+    return preg_match('/[\x80-\xff]/', $hostAndPort) ? lt_ascii_host($hostAndPort) : $hostAndPort;
+}
+
+// A UTF-8 host name in its ASCII form, "xn--" and Punycode for each label that needs it;
+// null when it is no UTF-8.
+function lt_ascii_host($host)
+{
+    if (function_exists('idn_to_ascii')) {
+        $ascii = @idn_to_ascii($host, IDNA_DEFAULT, INTL_IDNA_VARIANT_UTS46);
+        return is_string($ascii) ? $ascii : null;
+    }
+    $labels = explode('.', $host);
+    foreach ($labels as $n => $label) {
+        $labels[$n] = lt_punycode_label($label);
+        if ($labels[$n] === null) {
+            return null;
+        }
+    }
+    return implode('.', $labels);
+}
+
+// One label of a host name as Punycode (RFC 3492) with its "xn--" prefix, or as it is when
+// it is ASCII; null when it is no UTF-8.
+function lt_punycode_label($label)
+{
+    $chars = preg_split('//u', $label, -1, PREG_SPLIT_NO_EMPTY);
+    if ($chars === false) {
+        return null;
+    }
+    $points = array();
+    $basic = '';
+    foreach ($chars as $char) {
+        $length = strlen($char);
+        $point = $length === 1 ? ord($char) : ord($char[0]) & (0xff >> ($length + 1));
+        for ($i = 1; $i < $length; $i++) {
+            $point = ($point << 6) | (ord($char[$i]) & 0x3f);
+        }
+        $points[] = $point;
+        if ($point < 0x80) {
+            $basic .= $char;
+        }
+    }
+    $total = count($points);
+    $handled = strlen($basic);
+    if ($handled === $total) {
+        return $label;
+    }
+    $out = $basic . ($handled > 0 ? '-' : '');
+    $digit = function ($d) {
+        return chr($d < 26 ? 97 + $d : 22 + $d);
+    };
+    $code = 128;
+    $delta = 0;
+    $bias = 72;
+    $first = true;
+    while ($handled < $total) {
+        $next = PHP_INT_MAX;
+        foreach ($points as $point) {
+            if ($point >= $code && $point < $next) {
+                $next = $point;
+            }
+        }
+        $delta += ($next - $code) * ($handled + 1);
+        $code = $next;
+        foreach ($points as $point) {
+            if ($point < $code) {
+                $delta++;
+            } elseif ($point === $code) {
+                $q = $delta;
+                for ($k = 36;; $k += 36) {
+                    $t = $k <= $bias ? 1 : ($k >= $bias + 26 ? 26 : $k - $bias);
+                    if ($q < $t) {
+                        break;
+                    }
+                    $out .= $digit($t + ($q - $t) % (36 - $t));
+                    $q = intdiv($q - $t, 36 - $t);
+                }
+                $out .= $digit($q);
+                // The bias adapts to the deltas seen so far.
+                $delta = $first ? intdiv($delta, 700) : $delta >> 1;
+                $delta += intdiv($delta, $handled + 1);
+                for ($bias = 0; $delta > 455; $bias += 36) {
+                    $delta = intdiv($delta, 35);
+                }
+                $bias += intdiv(36 * $delta, $delta + 38);
+                $first = false;
+                $delta = 0;
+                $handled++;
+            }
+        }
+        $delta++;
+        $code++;
+    }
+    return 'xn--' . $out;
 }
 
 function lt_url_authority($url)
@@ -202,7 +298,7 @@ function lt_from_other_site()
     $own = lt_authority(lt_server('HTTP_HOST'));
     foreach (array('HTTP_ORIGIN', 'HTTP_REFERER') as $name) {
         $value = lt_server($name);
-        if ($value !== '' && ($own === '' || lt_url_authority($value) !== $own)) {
+        if ($value !== '' && ($own === '' || $own === null || lt_url_authority($value) !== $own)) {
             return true;
         }
     }

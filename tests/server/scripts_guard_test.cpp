@@ -6,10 +6,12 @@
 
 #include "tests/server/scripts_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -116,6 +118,9 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
         { "Referer: http://evil.example/page?to=" + U() },
         { "Referer: http://127.0.0.1.evil.example:" + port + "/" },
         { "Referer: about:blank" },
+        // A Unicode host name in the Referer, another than the one the Host header names.
+        { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" "2.test:" + port + "/" },
+        { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xFF.test:" + port + "/" },
     };
     const std::vector<std::vector<std::string>> own = {
         {},
@@ -123,6 +128,9 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
         { "Referer: HTTP://127.0.0.1:" + port + "/elsewhere/" },
         { "Sec-Fetch-Site: same-origin", "Origin: http://127.0.0.1:" + port },
         { "Sec-Fetch-Site: none" },
+        // The host in Unicode, as older versions of the program send it, or in ASCII form.
+        { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:" + port + "/x/" },
+        { "Host: xn--zckzah.test:" + port, "Referer: http://XN--ZCKZAH.test:" + port + "/x/" },
     };
     struct Request
     {
@@ -169,8 +177,15 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
                 fs::remove(site().dir() / "datalist_bak.php");
                 site().write("datalist.php", list);
                 site().write("log/abc/log.php", "visit\n");
-                // The password post comes from a visitor; the others need the login.
-                auto client = request.acted ? loggedIn() : std::make_unique<HttpClient>();
+                // The password post comes from a visitor; the others need the login, made under
+                // the host name the request names (the cookie belongs to that name).
+                auto client = std::make_unique<HttpClient>();
+                std::vector<std::string> host;
+                std::copy_if(headers.begin(), headers.end(), std::back_inserter(host),
+                    [](const std::string& h) { return h.rfind("Host: ", 0) == 0; });
+                client->setExtraHeaders(host);
+                if (request.acted)
+                    ASSERT_TRUE(login(*client, U(), kPassword));
                 client->setExtraHeaders(headers);
                 const Response r = request.send(*client);
                 if (fromOwnPage) {
