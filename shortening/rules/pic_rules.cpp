@@ -54,8 +54,8 @@ std::optional<QString> pictureNameRefusal(const QString& path)
         return msg::pictureNameNotHalfWidth.toString();
     }
     // The same rule as the scripts' ".htaccess" for "images".
-    static const QRegularExpression picture(QStringLiteral("^[^.]+\\.(png|jpe?g|gif|webp)$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression picture(
+        QStringLiteral("^[^.]+\\.(png|jpe?g|gif|webp)$"), QRegularExpression::CaseInsensitiveOption);
     if (!picture.match(name).hasMatch()) {
         return msg::pictureTypeRefused.toString();
     }

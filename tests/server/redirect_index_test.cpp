@@ -500,8 +500,9 @@ TEST_F(RedirectIndex, TargetsStayTextWhereScriptsAreReadInShiftJis)
     }
     EXPECT_TRUE(indexIsOfTheList());
     const std::string index = m_site->read("datalist_index.php");
-    EXPECT_EQ(index.find_first_not_of("\n\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2a\x2b\x2c\x2d\x2e\x2f"
-                                      "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
+    EXPECT_EQ(index.find_first_not_of(
+                  "\n\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2a\x2b\x2c\x2d\x2e\x2f"
+                  "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
         std::string::npos)
         << "the index is printable ASCII";
 }

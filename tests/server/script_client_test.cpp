@@ -207,7 +207,9 @@ TEST(ScriptClientReferer, NamesTheHostInItsAsciiForm)
     const std::vector<std::pair<std::string, std::string>> cases = {
         { "http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:8080/a/login.php",
             "http://xn--zckzah.test:8080/a/login.php" },
-        { "http://B\xC3\xBC" "cher.example/%E6/\xE6\x97\xA5?q=\xC3\xBC", "http://xn--bcher-kva.example/%E6/\xE6\x97\xA5?q=\xC3\xBC" },
+        { "http://B\xC3\xBC"
+          "cher.example/%E6/\xE6\x97\xA5?q=\xC3\xBC",
+            "http://xn--bcher-kva.example/%E6/\xE6\x97\xA5?q=\xC3\xBC" },
         { "http://user@\xC3\xBC.example/", "http://user@xn--tda.example/" },
         { "http://127.0.0.1:80/x/", "http://127.0.0.1:80/x/" },
         { "http://[::1]:8080/x/", "http://[::1]:8080/x/" },

@@ -119,7 +119,10 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
         { "Referer: http://127.0.0.1.evil.example:" + port + "/" },
         { "Referer: about:blank" },
         // A Unicode host name in the Referer, another than the one the Host header names.
-        { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" "2.test:" + port + "/" },
+        { "Host: xn--zckzah.test:" + port,
+            "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+            "2.test:"
+                + port + "/" },
         { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xFF.test:" + port + "/" },
     };
     const std::vector<std::vector<std::string>> own = {
@@ -129,7 +132,8 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
         { "Sec-Fetch-Site: same-origin", "Origin: http://127.0.0.1:" + port },
         { "Sec-Fetch-Site: none" },
         // The host in Unicode, as older versions of the program send it, or in ASCII form.
-        { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:" + port + "/x/" },
+        { "Host: xn--zckzah.test:" + port,
+            "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:" + port + "/x/" },
         { "Host: xn--zckzah.test:" + port, "Referer: http://XN--ZCKZAH.test:" + port + "/x/" },
     };
     struct Request
@@ -248,8 +252,8 @@ TEST_F(Scripts, UnderImagesOnlyPicturesAreServedAndNothingRuns)
     const std::vector<std::string> refused = { "images/banner.php", "images/Banner.PHP", "images/x.phtml",
         "images/x.phar", "images/x.php.png", "images/x.png.php", "images/sub/x.php", "images/.hidden.png",
         "images/notes.txt", "images/x.svg" };
-    const std::vector<std::string> served = { "images/pic.png", "images/PIC.JPG", "images/p.jpeg",
-        "images/sub/a.gif", "images/b.webp" };
+    const std::vector<std::string> served
+        = { "images/pic.png", "images/PIC.JPG", "images/p.jpeg", "images/sub/a.gif", "images/b.webp" };
     for (const auto* names : { &refused, &served })
         for (const std::string& name : *names)
             site().write(name, code);
