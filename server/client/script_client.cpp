@@ -16,6 +16,21 @@ bool contains(const std::string& body, std::string_view marker)
     return body.find(marker) != std::string::npos;
 }
 
+// The login's token as the shortening page shows it: hex digits in the value of the hidden
+// field "token"; empty where there is none.
+std::string tokenOf(const std::string& page)
+{
+    constexpr std::string_view field = "name=\"token\" value=\"";
+    const std::size_t at = page.find(field);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + field.size();
+    const std::size_t end = page.find_first_not_of("0123456789abcdef", start);
+    if (end == std::string::npos || page[end] != '"' || end - start > 128)
+        return {};
+    return page.substr(start, end - start);
+}
+
 } // namespace
 
 net::HttpSettings ScriptClient::scriptSettings()
@@ -43,6 +58,7 @@ void ScriptClient::reset_client()
     if (m_http->busy())
         return;
     m_http = std::make_unique<net::HttpClient>(m_settings);
+    m_token.clear();
 }
 
 std::string ScriptClient::requestBase(const QString& scriptUrl)
@@ -85,6 +101,7 @@ bool ScriptClient::check_proc(const QString& scriptUrl)
 bool ScriptClient::script_login(const QString& scriptUrl, const QString& scriptPassword)
 {
     const std::string base = requestBase(scriptUrl);
+    m_token.clear();
 
     // 1. End any earlier login; the answer does not matter.
     if (!m_http->get(base + "logout.php").ok()) {
@@ -124,7 +141,15 @@ bool ScriptClient::script_login(const QString& scriptUrl, const QString& scriptP
         reset_client();
         return false;
     }
-    return contains(page.body, "action=\"shorten.php\"");
+    if (!contains(page.body, "action=\"shorten.php\""))
+        return false;
+    m_token = tokenOf(page.body);
+    return true;
+}
+
+std::string ScriptClient::withToken(const std::string& url) const
+{
+    return m_token.empty() ? url : url + "&token=" + m_token;
 }
 
 net::HttpResult ScriptClient::get(const std::string& url)

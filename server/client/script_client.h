@@ -41,6 +41,11 @@ public:
     // a logged-in session of that server's scripts.
     bool script_login(const QString& scriptUrl, const QString& scriptPassword);
 
+    // A request that changes something by GET (backup, access reset) with the token of the
+    // current login appended as "&token=", which the scripts require of it. Scripts installed by
+    // older versions show no token and need none: the URL then stays as it is.
+    std::string withToken(const std::string& url) const;
+
     // The operations' own requests on the current conversation. URLs and bodies are bytes and
     // go out as given, the host in ASCII form; a failure does not reset (the caller decides).
     net::HttpResult get(const std::string& url);
@@ -64,4 +69,5 @@ public:
 private:
     net::HttpSettings m_settings;
     std::unique_ptr<net::HttpClient> m_http;
+    std::string m_token; // of the current login, from the shortening page; empty for none
 };

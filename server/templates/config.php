@@ -366,6 +366,24 @@ function lt_logged_in()
         && hash_equals(lt_login_marker(), $_SESSION['password']);
 }
 
+// The token of this login, made at login: a request that changes something by GET names it,
+// which no page of another site can know. Empty for a session without one.
+function lt_session_token()
+{
+    return isset($_SESSION['token']) && is_string($_SESSION['token']) ? $_SESSION['token'] : '';
+}
+
+// For the GET requests that change something: a browser may leave out every header that
+// tells another site's link from the program's request, so the login's token must come along.
+function lt_require_token()
+{
+    lt_refuse_other_sites();
+    $token = lt_get('token');
+    if ($token === null || lt_session_token() === '' || !hash_equals(lt_session_token(), $token)) {
+        lt_forbidden(true);
+    }
+}
+
 // For the protected scripts: not logged in means a redirect to the login and nothing else.
 function lt_require_login($cacheLimiter = 'nocache')
 {

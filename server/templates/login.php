@@ -34,7 +34,7 @@ if (lt_server('REQUEST_METHOD') === 'POST' && $posted !== null) {
             } else {
                 lt_session_begin('nocache');
             }
-            $_SESSION = array('password' => lt_login_marker());
+            $_SESSION = array('password' => lt_login_marker(), 'token' => bin2hex(random_bytes(16)));
             lt_redirect('shorten.php');
         }
         $message = lt_message('password mismatch');

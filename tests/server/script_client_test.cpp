@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -200,6 +202,38 @@ TEST_F(ScriptClientOnHost, LoginAndShorteningWorkOnAUnicodeHostName)
     ASSERT_TRUE(made.ok()) << made.status << " " << made.error;
     EXPECT_NE(made.body.find("<p>http://xn--zckzah.test:" + port + "/" + site + "/idn"), std::string::npos)
         << made.body;
+}
+
+// The backup and the access reset change something by GET and name the login's token; scripts
+// installed by older versions show none and take the request without one.
+TEST_F(ScriptClientOnHost, BackupNamesTheTokenOfTheLoginWhereTheScriptsShowOne)
+{
+    install("5678");
+    const fs::path folder = fs::path(env.webRoot) / site;
+    std::ofstream(folder / "datalist.php") << "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n";
+    const std::string backup = scriptUrl().toStdString() + "sync.php?mode=bk";
+    ASSERT_TRUE(client.script_login(scriptUrl(), "5678"));
+    EXPECT_EQ(client.get(backup).status, 403) << "not without the token";
+    EXPECT_NE(client.withToken(backup), backup);
+    EXPECT_EQ(client.get(client.withToken(backup)).body, ">OK<");
+    client.reset_client();
+    EXPECT_EQ(client.withToken(backup), backup) << "a fresh conversation has no login and no token";
+
+    // Older scripts: no token on the shortening page, none asked for.
+    for (const auto& [name, from, to] : std::vector<std::tuple<std::string, std::string, std::string>> {
+             { "shorten.php", "name=\\\"token\\\"", "name=\\\"old\\\"" },
+             { "sync.php", "lt_require_token();", "lt_refuse_other_sites();" } }) {
+        std::ifstream in(folder / name);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(text.find(from), std::string::npos) << name;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(folder / name, std::ios::trunc) << text;
+    }
+    fs::remove(folder / "datalist_bak.php");
+    ASSERT_TRUE(client.script_login(scriptUrl(), "5678"));
+    EXPECT_EQ(client.withToken(backup), backup);
+    EXPECT_EQ(client.get(client.withToken(backup)).body, ">OK<");
+    EXPECT_TRUE(fs::exists(folder / "datalist_bak.php"));
 }
 
 TEST(ScriptClientReferer, NamesTheHostInItsAsciiForm)

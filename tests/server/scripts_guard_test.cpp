@@ -162,11 +162,11 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
             [this, list]() {
                 return dataList() != list;
             } },
-        { "backup", [this](HttpClient& c) { return c.get(U() + "sync.php?mode=bk"); },
+        { "backup", [this](HttpClient& c) { return getWithToken(c, "sync.php?mode=bk"); },
             [this]() {
                 return site().exists("datalist_bak.php");
             } },
-        { "access reset", [this](HttpClient& c) { return c.get(U() + "logdel.php?string=abc"); },
+        { "access reset", [this](HttpClient& c) { return getWithToken(c, "logdel.php?string=abc"); },
             [this]() {
                 return site().read("log/abc/log.php").empty();
             } },
@@ -214,6 +214,47 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
     client->setExtraHeaders({ "Sec-Fetch-Site: cross-site" });
     EXPECT_EQ(client->get(U() + "sync.php?mode=dl").status, 200);
     EXPECT_EQ(client->get(U() + "abc").status, 302);
+}
+
+// An older browser may send a link of another site without any header that tells it from the
+// program's request: a GET that changes something needs the token of the login as well.
+TEST_F(Scripts, GetsThatChangeSomethingNeedTheTokenOfTheLogin)
+{
+    const std::string list = "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n";
+    auto other = loggedIn();
+    const std::string othersToken = sessionToken(*other, U());
+    ASSERT_EQ(othersToken.size(), 32u);
+    struct Request
+    {
+        const char* name;
+        std::string path;
+        std::function<bool()> acted;
+        std::string done;
+    };
+    const std::vector<Request> requests = {
+        { "backup", "sync.php?mode=bk", [this]() { return site().exists("datalist_bak.php"); }, ">OK<" },
+        { "access reset", "logdel.php?string=abc",
+            [this]() { return site().read("log/abc/log.php").empty(); }, ">OK<" },
+    };
+    for (const Request& request : requests) {
+        auto client = loggedIn();
+        const std::string token = sessionToken(*client, U());
+        ASSERT_NE(token, othersToken);
+        for (const std::string& given : std::vector<std::string> { "", "&token=", "&token=" + othersToken,
+                 "&token=" + token.substr(0, 31), "&token[]=" + token, "&token=" + token + "0" }) {
+            SCOPED_TRACE(std::string(request.name) + given);
+            fs::remove(site().dir() / "datalist_bak.php");
+            site().write("datalist.php", list);
+            site().write("log/abc/log.php", "visit\n");
+            const Response r = client->get(U() + request.path + given);
+            EXPECT_EQ(r.status, 403);
+            EXPECT_EQ(r.body, "<h1>Forbidden</h1>");
+            EXPECT_FALSE(request.acted());
+        }
+        const Response r = client->get(U() + request.path + "&token=" + token);
+        EXPECT_EQ(r.body, request.done) << request.name;
+        EXPECT_TRUE(request.acted()) << request.name;
+    }
 }
 
 // ---------------------------------------------------------------- private files

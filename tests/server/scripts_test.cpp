@@ -244,7 +244,7 @@ TEST_F(Scripts, ScriptsInstalledWithCrLfWork)
     EXPECT_EQ(redirect.status, 302);
     EXPECT_EQ(redirect.header("Location").value_or(""), "http://example.com/crlf");
     EXPECT_EQ(visitor.get(U() + "datalist.php").status, 403);
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">OK<");
 }
 
 // ---------------------------------------------------------------- shortening
@@ -769,14 +769,14 @@ TEST_F(Scripts, DownloadsOfMissingFilesAreNotFound)
 TEST_F(Scripts, Backup)
 {
     auto client = loggedIn();
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">ND<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">ND<");
     EXPECT_FALSE(site().exists("datalist_bak.php"));
 
     site().write("datalist.php", "first\n");
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">OK<");
     EXPECT_EQ(site().read("datalist_bak.php"), "first\n");
     site().write("datalist.php", "second\nlist\n");
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">OK<");
     EXPECT_EQ(site().read("datalist_bak.php"), "second\nlist\n") << "the old backup is replaced";
     EXPECT_EQ(site().read("datalist.php"), "second\nlist\n");
 
@@ -784,7 +784,7 @@ TEST_F(Scripts, Backup)
     fs::remove(site().dir() / "datalist_bak.php");
     site().write("datalist_bak.php/blocker", "x");
     const std::vector<std::string> before = site().listing();
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">NG<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">NG<");
     EXPECT_EQ(site().listing(), before);
 }
 
@@ -868,7 +868,7 @@ TEST_F(Scripts, AccessResetEmptiesTheLogAndKeepsIt)
     ASSERT_EQ(visitor.get(U() + "reset1").status, 302);
     ASSERT_EQ(splitLines(site().read("log/reset1/log.php")).size(), 2u);
 
-    EXPECT_EQ(client->get(U() + "logdel.php?string=reset1").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "logdel.php?string=reset1").body, ">OK<");
     ASSERT_TRUE(site().exists("log/reset1/log.php"));
     EXPECT_EQ(site().read("log/reset1/log.php"), "");
     EXPECT_EQ(client->get(U() + "logget.php?string=reset1").body, "") << "downloads as an empty log";
@@ -879,7 +879,7 @@ TEST_F(Scripts, AccessResetEmptiesTheLogAndKeepsIt)
     site().write("log/other/log.php", "line\n");
     const std::vector<std::string> before = site().listing();
     for (const std::string query : { "nothere", "", "..", "../log/other", "other/", "OTHER", "other%0A" }) {
-        EXPECT_EQ(client->get(U() + "logdel.php?string=" + query).body, ">ND<") << query;
+        EXPECT_EQ(getWithToken(*client, "logdel.php?string=" + query).body, ">ND<") << query;
     }
     EXPECT_EQ(site().listing(), before);
     EXPECT_EQ(site().read("log/other/log.php"), "line\n");
