@@ -17,6 +17,9 @@ $pstrLogDir = './log'; // ".htaccess" keeps the web out of it under this name
 // seconds; every further pause of that address lasts twice as long, up to an hour.
 $pnLoginTries = 10;
 $pnLoginPause = 300;
+// Failed logins of all clients together in an hour before every login pauses for the rest
+// of that hour: the ceiling for guessers spread over many addresses.
+$pnLoginSiteTries = 1000;
 
 define('LT_DIR', __DIR__);
 define('LT_LINE_PIECE', 8192); // fgets length: lines are read in pieces of at most 8191 bytes
@@ -24,6 +27,7 @@ define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field that a log
 define('LT_THROTTLE_FILE', 'login_throttle.php'); // ".htaccess" keeps the web out of it
 define('LT_THROTTLE_HEAD', "<?php exit; ?>\n");
 define('LT_THROTTLE_ROOM', 16384); // bytes the throttle file holds from its first use on
+define('LT_THROTTLE_RECORDS', 10000); // most records of clients kept
 
 // ---------------------------------------------------------------- requests
 
@@ -404,7 +408,9 @@ function lt_require_login_read_only($cacheLimiter = 'nocache')
 // ---------------------------------------------------------------- login throttle
 
 // The client a failed login is counted for: its address, or for IPv6 its /64 network,
-// which one host usually has to itself. Kept only as a hash.
+// which one host usually has to itself. An IPv4 client that reaches the server through IPv6
+// (an IPv4-mapped address, or NAT64's 64:ff9b::/96) counts by its IPv4 address: in one /64
+// they would all share one count. Kept only as a hash.
 function lt_client_key()
 {
     $address = lt_server('REMOTE_ADDR');
@@ -412,9 +418,18 @@ function lt_client_key()
     if ($packed === false) {
         $packed = $address;
     } elseif (strlen($packed) === 16) {
-        $packed = substr($packed, 0, 8);
+        $prefix = substr($packed, 0, 12);
+        $ipv4 = $prefix === "\0\0\0\0\0\0\0\0\0\0\xff\xff" || $prefix === "\0\x64\xff\x9b\0\0\0\0\0\0\0\0";
+        $packed = $ipv4 ? substr($packed, 12) : substr($packed, 0, 8);
     }
     return hash('sha256', 'lintravo-client:' . $packed);
+}
+
+// The key of the site's own record: failures of every client in the current hour, the
+// hour's start, the end of the site's pause.
+function lt_site_key()
+{
+    return hash('sha256', 'lintravo-site');
 }
 
 // The records of failed logins, by client: failures since the last pause, time of the last
@@ -426,7 +441,7 @@ function lt_throttle_read($fp)
     rewind($fp);
     while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
         $f = explode("\t", rtrim($line, "\r\n"));
-        if (count($f) === 5 && preg_match('/^[0-9a-f]{64}$/D', $f[0])) {
+        if (count($f) === 5 && strlen($f[0]) === 64 && strspn($f[0], '0123456789abcdef') === 64) {
             $records[$f[0]] = array((int)$f[1], (int)$f[2], (int)$f[3], (int)$f[4]);
         }
     }
@@ -434,22 +449,42 @@ function lt_throttle_read($fp)
 }
 
 // The records as the file's text: a script that ends at once, so that even a host without
-// ".htaccess" shows nothing of it, then the records, the latest failure first, the oldest
-// forgotten.
+// ".htaccess" shows nothing of it, then the records. A record is forgotten after a day without
+// failure; beyond the most records kept, clients that are not paused go first, the longest
+// without failure first, so that failures from ever new addresses never end a pause.
 function lt_throttle_text($records, $now)
 {
     $text = LT_THROTTLE_HEAD;
-    uasort($records, function ($a, $b) {
-        return $b[1] - $a[1];
-    });
-    $kept = 0;
     foreach ($records as $key => $r) {
         if ($r[2] <= $now && $r[1] < $now - 86400) {
-            continue; // a day without failure
+            unset($records[$key]); // a day without failure
         }
-        if (++$kept > 10000) {
-            break;
+    }
+    $excess = count($records) - LT_THROTTLE_RECORDS;
+    if ($excess > 0) {
+        // Only the oldest few go, which needs no sorting of the records themselves.
+        $unpaused = array();
+        $paused = array();
+        foreach ($records as $key => $r) {
+            if ($r[2] > $now) {
+                $paused[$key] = $r[1];
+            } else {
+                $unpaused[$key] = $r[1];
+            }
         }
+        unset($unpaused[lt_site_key()], $paused[lt_site_key()]);
+        asort($unpaused);
+        asort($paused);
+        foreach (array($unpaused, $paused) as $group) {
+            foreach ($group as $key => $time) {
+                if ($excess-- <= 0) {
+                    break 2;
+                }
+                unset($records[$key]);
+            }
+        }
+    }
+    foreach ($records as $key => $r) {
         $text .= $key . "\t" . $r[0] . "\t" . $r[1] . "\t" . $r[2] . "\t" . $r[3] . "\n";
     }
     return $text;
@@ -526,16 +561,18 @@ function lt_throttle_prepare()
 // it back, is never slowed down and clears the client's failures.
 function lt_login_attempt($isRight)
 {
-    global $pnLoginTries, $pnLoginPause;
+    global $pnLoginTries, $pnLoginPause, $pnLoginSiteTries;
     $fp = lt_throttle_open();
     if ($fp === false) {
         return 'unavailable';
     }
     $now = time();
     $key = lt_client_key();
+    $siteKey = lt_site_key();
     $records = lt_throttle_read($fp);
     $record = isset($records[$key]) ? $records[$key] : array(0, 0, 0, 0);
-    if ($record[2] > $now) {
+    $site = isset($records[$siteKey]) ? $records[$siteKey] : array(0, $now, 0, 0);
+    if ($record[2] > $now || $site[2] > $now) {
         lt_throttle_close($fp);
         return 'paused';
     }
@@ -548,9 +585,20 @@ function lt_login_attempt($isRight)
         $record[0] = 0;
     }
     $records[$key] = $record;
+    // Guessers spread over many addresses meet the site's ceiling: every login pauses until
+    // the hour of the failures is over.
+    if ($site[1] <= $now - 3600) {
+        $site = array(0, $now, 0, 0);
+    }
+    $site[0]++;
+    if ($site[0] >= $pnLoginSiteTries) {
+        $site[2] = $site[1] + 3600;
+    }
+    $records[$siteKey] = $site;
     if (!lt_throttle_write($fp, $records, $now)) {
         $outcome = 'unavailable';
     } elseif ($isRight()) {
+        // The right password is no failure of the client nor of the site.
         unset($before[$key]);
         lt_throttle_write($fp, $before, $now);
         $outcome = 'ok';

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -102,6 +104,83 @@ TEST_F(LoginThrottle, OnePausedClientLeavesTheOthersAlone)
     EXPECT_EQ(visitor.get(U() + "login_throttle.php").status, 403);
 }
 
+// IPv4 clients seen through IPv6 count by their IPv4 address, not all as one /64.
+TEST_F(LoginThrottle, ClientsAreKeyedByAddressIpv4SeenThroughIpv6ByItsOwn)
+{
+    const std::vector<std::vector<std::string>> same = {
+        { "192.0.2.1", "::ffff:192.0.2.1", "::FFFF:c000:201", "64:ff9b::192.0.2.1", "64:ff9b::c000:201" },
+        { "192.0.2.2", "::ffff:192.0.2.2", "64:ff9b::192.0.2.2" },
+        { "2001:db8:1:2::1", "2001:db8:1:2:ffff::9" },
+        { "2001:db8:1:3::1" },
+        { "::ffff:0:192.0.2.1" },
+        { "64:ff9b:1::192.0.2.1" },
+    };
+    std::string code = "require __DIR__ . '/config.php';\n";
+    for (const auto& group : same)
+        for (const std::string& address : group)
+            code += "$_SERVER['REMOTE_ADDR'] = '" + address + "'; echo lt_client_key(), \"\\n\";\n";
+    const std::vector<std::string> keys = splitLines(runPhp(code));
+    std::vector<std::string> keyOfGroup;
+    std::size_t at = 0;
+    for (const auto& group : same) {
+        ASSERT_LT(at, keys.size());
+        keyOfGroup.push_back(keys[at]);
+        for (const std::string& address : group)
+            EXPECT_EQ(keys[at++], keyOfGroup.back()) << address << " counts apart from " << group.front();
+    }
+    EXPECT_EQ(std::set<std::string>(keyOfGroup.begin(), keyOfGroup.end()).size(), same.size())
+        << "the groups count apart";
+}
+
+// Failures from ever new addresses must not push out the record of a paused client.
+TEST_F(LoginThrottle, ManyNewerRecordsLeaveAPausedClientPaused)
+{
+    failTimes(10);
+    ASSERT_TRUE(paused());
+    // The paused client's record, made older than 10,000 newer failures of others.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    std::string text = site().read("login_throttle.php");
+    std::smatch own;
+    ASSERT_TRUE(std::regex_search(text, own, std::regex("\n([0-9a-f]{64})\t0\t([0-9]+)\t([0-9]+)\t1\n")));
+    std::string records = "<?php exit; ?>\n" + own[1].str() + "\t0\t" + std::to_string(now - 100) + "\t"
+        + own[3].str() + "\t1\n";
+    char key[65];
+    for (int n = 0; n < 10000; ++n) {
+        std::snprintf(key, sizeof key, "%064x", n + 1);
+        records += std::string(key) + "\t1\t" + std::to_string(now - 10) + "\t0\t0\n";
+    }
+    site().write("login_throttle.php", records);
+    HttpClient other;
+    // One more failure of another client: the file is written back with its 10,001 clients.
+    site().write("probe_fail.php",
+        "<?php\nrequire __DIR__ . '/config.php';\n$_SERVER['REMOTE_ADDR'] = '198.51.100.7';\n"
+        "echo lt_login_attempt(function () { return false; });\n");
+    EXPECT_EQ(other.get(U() + "probe_fail.php").body, "failed");
+    fs::remove(site().dir() / "probe_fail.php");
+    EXPECT_NE(site().read("login_throttle.php").find(own[1].str()), std::string::npos);
+    EXPECT_TRUE(paused()) << "the pause holds";
+}
+
+// Guessers spread over many addresses meet the site's ceiling of failures per hour: then
+// every login waits, the right password too.
+TEST_F(LoginThrottle, TheSitesCeilingOfFailuresPausesEveryLogin)
+{
+    std::string config = site().read("config.php");
+    for (const auto& [from, to] :
+        std::vector<std::pair<std::string, std::string>> { { "$pnLoginTries = 10;", "$pnLoginTries = 100;" },
+            { "$pnLoginSiteTries = 1000;", "$pnLoginSiteTries = 6;" } }) {
+        ASSERT_NE(config.find(from), std::string::npos) << from;
+        config.replace(config.find(from), from.size(), to);
+    }
+    site().write("config.php", config);
+    failTimes(5);
+    EXPECT_FALSE(paused()) << "the right password counts for nothing";
+    failTimes(1);
+    EXPECT_TRUE(paused());
+}
+
 // ---------------------------------------------------------------- requests of other sites
 
 TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
@@ -188,8 +267,9 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
                 std::copy_if(headers.begin(), headers.end(), std::back_inserter(host),
                     [](const std::string& h) { return h.rfind("Host: ", 0) == 0; });
                 client->setExtraHeaders(host);
-                if (request.acted)
+                if (request.acted) {
                     ASSERT_TRUE(login(*client, U(), kPassword));
+                }
                 client->setExtraHeaders(headers);
                 const Response r = request.send(*client);
                 if (fromOwnPage) {
