@@ -53,10 +53,11 @@ function lt_escape($text)
 }
 
 // One field of a tab-separated line: escaped, and without the tab and line breaks that
-// would split it.
+// would split it. Bytes that are no UTF-8 become U+FFFD: without that the whole field would
+// be empty, and a visitor could hide referrer and browser from the log.
 function lt_field($text)
 {
-    return str_replace(array("\t", "\r", "\n"), ' ', lt_escape($text));
+    return str_replace(array("\t", "\r", "\n"), ' ', htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8'));
 }
 
 // A short string that becomes a folder name: lowercase letters and digits only; "$"

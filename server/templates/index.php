@@ -89,7 +89,7 @@ function lt_visit_from_index($short)
         if (strlen($value) > $visit[2] || strpbrk($value, "\t\r\n") !== false) {
             return false;
         }
-        $fields[] = htmlspecialchars($value, ENT_QUOTES, 'UTF-8');
+        $fields[] = htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
     }
     // A missing log folder is made on the full way.
     if (!lt_append_to_log($visit[1] . '/' . $short . '/log.php', lt_visit_line($time, $fields))) {

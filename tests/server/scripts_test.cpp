@@ -578,6 +578,30 @@ TEST_F(Scripts, RefererIsLoggedEscaped)
     EXPECT_EQ(fields[2], "http://from.example/?a=&lt;b&gt;&amp;c=&quot;d&quot;&#039;");
 }
 
+// Bytes that are no UTF-8 must not empty a field: a visitor could hide where it came from.
+TEST_F(Scripts, BytesThatAreNoUtf8AreLoggedAsReplacementCharacters)
+{
+    site().write("datalist.php", "http://example.com/\tbad\t\t2020/01/01 00:00:00\t0\t\n");
+    const std::string replacement = "\xEF\xBF\xBD";
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/\xC3");
+    visitor.setUserAgent("bad \xFF byte <b>");
+    ASSERT_EQ(visitor.get(U() + "bad?q=\xE6\x97").status, 302);
+    const auto fields = splitFields(splitLines(site().read("log/bad/log.php")).back());
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[1], "/" + site().name() + "/bad?q=" + replacement);
+    EXPECT_EQ(fields[2], "http://from.example/" + replacement);
+    EXPECT_EQ(fields[3], "bad " + replacement + " byte &lt;b&gt;");
+
+    auto client = loggedIn();
+    ASSERT_FALSE(
+        shortUrlOf(shorten(*client, "http://example.com/m", "memo", "cat\xFE", "memo \xC3(")).empty());
+    const auto entry = splitFields(splitLines(dataList()).back());
+    ASSERT_EQ(entry.size(), 6u);
+    EXPECT_EQ(entry[2], "memo " + replacement + "(");
+    EXPECT_EQ(entry[5], "cat" + replacement);
+}
+
 // Whoever knows a short URL must not fill the disk with long headers: each field keeps at most
 // 1,024 bytes of what the visitor sent, cut before escaping and never inside a character.
 TEST_F(Scripts, LoggedFieldsAreCutBeforeEscaping)
