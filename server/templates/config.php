@@ -763,9 +763,28 @@ function lt_list_stamp($stat)
     return $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino'];
 }
 
-function lt_list_settled($stat)
+// The stamp an index carries: that of the list and that of this file, whose settings (the names
+// of the list and of the log folder) the index holds for visits; null when this file cannot
+// be asked.
+function lt_index_stamp($listStat)
 {
-    return time() - $stat['ctime'] >= LT_INDEX_SETTLE;
+    $own = @stat(__FILE__);
+    return $own === false ? null : lt_list_stamp($listStat) . ' ' . lt_list_stamp($own);
+}
+
+// Whether the list and the settings have both stayed unchanged long enough. opcache may run
+// the former settings until it looks at this file again, and an index built meanwhile would
+// carry them under the stamp of the new ones; it looks again at the latest after its
+// revalidation time.
+function lt_index_settled($listStat)
+{
+    $own = @stat(__FILE__);
+    $now = time();
+    $wait = LT_INDEX_SETTLE;
+    if (lt_opcache_usable() && ini_get('opcache.validate_timestamps')) {
+        $wait += max(0, (int)ini_get('opcache.revalidate_freq'));
+    }
+    return $own !== false && $now - $listStat['ctime'] >= LT_INDEX_SETTLE && $now - $own['ctime'] >= $wait;
 }
 
 // The target of the first line of $short in the data list, or null when there is none or no
@@ -777,8 +796,8 @@ function lt_find_target($short)
     if ($stat === false || ($stat['mode'] & 0170000) !== 0100000) {
         return null;
     }
-    if (lt_list_settled($stat)) {
-        $stamp = lt_list_stamp($stat);
+    $stamp = lt_index_settled($stat) ? lt_index_stamp($stat) : null;
+    if ($stamp !== null) {
         $map = lt_index_map($stamp, $short);
         if ($map === null) {
             $map = lt_index_rebuild($stamp);
@@ -987,7 +1006,7 @@ function lt_index_write($path, $stamp)
     }
     $stat = fstat($fp);
     // A folder without write permission costs no reading.
-    $tmp = $stat !== false && lt_list_stamp($stat) === $stamp && lt_list_settled($stat) ? lt_temp_file() : false;
+    $tmp = $stat !== false && lt_index_stamp($stat) === $stamp && lt_index_settled($stat) ? lt_temp_file() : false;
     if ($tmp === false) {
         fclose($fp);
         return null;
@@ -1010,7 +1029,7 @@ function lt_index_write($path, $stamp)
     fclose($fp);
     clearstatcache();
     $now = @stat(lt_data_path());
-    if ($after === false || $now === false || lt_list_stamp($after) !== $stamp || lt_list_stamp($now) !== $stamp) {
+    if ($after === false || $now === false || lt_index_stamp($after) !== $stamp || lt_index_stamp($now) !== $stamp) {
         @unlink($tmp);
         return null;
     }

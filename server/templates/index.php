@@ -51,9 +51,9 @@ lt_page("<p>Lintravo</p>\n<p><a href=\"login.php\">login</a></p>\n");
 // ---------------------------------------------------------------- visits
 
 // Logs and redirects a visit of $short from the index alone, and says whether it did. It does
-// only while opcache holds the index compiled and the index is of the data list as it is now
-// (the checks of lt_find_target() in config.php), the string is in it, the zone's offset it
-// carries holds, and every value of the log line is one that lt_log_field() keeps as it is
+// only while opcache holds the index compiled and the index is of the data list and of the
+// settings as they are now (the checks of lt_find_target() in config.php), the string is in
+// it, the zone's offset it carries holds, and every value of the log line is one that lt_log_field() keeps as it is
 // but for the escaping, so the line is the one the full way writes.
 function lt_visit_from_index($short)
 {
@@ -71,11 +71,14 @@ function lt_visit_from_index($short)
     $visit = $index[3];
     clearstatcache();
     $stat = @stat($visit[0]);
+    $own = @stat(__DIR__ . '/config.php'); // its settings are in the record
     $now = time();
     $time = lt_clock_time($index[1], $now);
-    // The stamp as lt_list_stamp() makes it; a list younger than two seconds may change unseen.
-    if ($stat === false || ($stat['mode'] & 0170000) !== 0100000 || $time === null || $now - $stat['ctime'] < 2
-        || $index[0] !== $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino']) {
+    // The stamp as lt_index_stamp() makes it; a file younger than two seconds may change unseen.
+    if ($stat === false || $own === false || ($stat['mode'] & 0170000) !== 0100000 || $time === null
+        || $now - $stat['ctime'] < 2 || $now - $own['ctime'] < 2
+        || $index[0] !== $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino'] . ' '
+            . $own['size'] . ' ' . $own['mtime'] . ' ' . $own['ctime'] . ' ' . $own['ino']) {
         return false;
     }
     // getenv() reads these where $_SERVER gets them from, without building all of $_SERVER.

@@ -34,6 +34,7 @@ namespace {
 const std::string kPassword = "index test";
 // A list is read, not looked up, until it has stayed unchanged this long.
 constexpr auto kSettle = std::chrono::milliseconds(2300);
+const std::string kLookAtOnce = "php_value opcache.revalidate_freq 0\n";
 
 struct Answer
 {
@@ -166,6 +167,9 @@ protected:
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         m_site = std::make_unique<Site>(*m_env, std::string("index-") + info->name());
         m_site->install(kPassword);
+        // No index is built while opcache may still run settings older than config.php: that
+        // is up to its revalidation time after an install. Here it looks at every visit.
+        m_site->write(".htaccess", m_site->read(".htaccess") + kLookAtOnce);
     }
 
     void TearDown() override
@@ -203,18 +207,21 @@ protected:
         return client;
     }
 
-    // The index's first line names the stamp of the list it was built from.
-    bool indexIsOfTheList() const
+    // The index's first line names the stamps of the list and of the settings it was built from.
+    bool indexIsOfTheList(const std::string& list = "datalist.php") const
     {
         if (!m_site->exists("datalist_index.php"))
             return false;
         const std::string head = splitLines(m_site->read("datalist_index.php")).front();
-        struct stat st = {};
-        if (::stat((m_site->dir() / "datalist.php").c_str(), &st) != 0)
-            return false;
-        return head
-            == "<?php // datalist index 3 " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
-            + " " + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
+        std::string stamps;
+        for (const std::string& name : { list, std::string("config.php") }) {
+            struct stat st = {};
+            if (::stat((m_site->dir() / name).c_str(), &st) != 0)
+                return false;
+            stamps += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime) + " "
+                + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
+        }
+        return head == "<?php // datalist index 3" + stamps;
     }
 
     std::optional<SandboxEnv> m_env;
@@ -469,6 +476,38 @@ TEST_F(RedirectIndex, VisitsAreLoggedInTheServersTimeZone)
         }
         EXPECT_TRUE(site.phpProblems().empty()) << site.phpProblems().front();
     }
+}
+
+// The index holds the names of the list and of the log folder for visits: an edit of them in
+// config.php is followed at once, though the list itself has not changed.
+TEST_F(RedirectIndex, AnEditOfTheSettingsIsFollowedAtOnce)
+{
+    // opcache may run the former settings until it looks at the file again, after up to its
+    // revalidation time (2 s by default); no index is built from them meanwhile.
+    const std::string htaccess = m_site->read(".htaccess");
+    m_site->write(".htaccess", htaccess.substr(0, htaccess.size() - kLookAtOnce.size()));
+    m_site->write("datalist.php", "http://example.com/first\tabc\n");
+    m_site->write("second.php", "http://example.com/second\tabc\n");
+    std::this_thread::sleep_for(kSettle + std::chrono::seconds(2));
+    HttpClient visitor;
+    for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
+        ASSERT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/first" }));
+    ASSERT_TRUE(indexIsOfTheList());
+
+    std::string config = m_site->read("config.php");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>> {
+             { "$pstrDataFile = 'datalist.php';", "$pstrDataFile = 'second.php';" },
+             { "$pstrLogDir = './log';", "$pstrLogDir = './visits';" } }) {
+        ASSERT_NE(config.find(from), std::string::npos) << from;
+        config.replace(config.find(from), from.size(), to);
+    }
+    m_site->write("config.php", config);
+    std::this_thread::sleep_for(kSettle + std::chrono::seconds(2));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/second" }));
+    EXPECT_TRUE(indexIsOfTheList("second.php"));
+    EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 3u) << "the visits before the edit";
+    EXPECT_EQ(splitLines(m_site->read("visits/abc/log.php")).size(), 3u) << "the visits after it";
 }
 
 // A host may read scripts in Shift-JIS (zend.multibyte), where a byte above 127 takes the
