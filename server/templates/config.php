@@ -23,7 +23,7 @@ $pnLoginSiteTries = 1000;
 
 define('LT_DIR', __DIR__);
 define('LT_LINE_PIECE', 8192); // fgets length: lines are read in pieces of at most 8191 bytes
-define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field that a log line keeps
+define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field in a log line, escaped
 define('LT_THROTTLE_FILE', 'login_throttle.php'); // ".htaccess" keeps the web out of it
 define('LT_THROTTLE_HEAD', "<?php exit; ?>\n");
 define('LT_THROTTLE_ROOM', 16384); // bytes the throttle file holds from its first use on
@@ -67,7 +67,8 @@ function lt_is_short_string($text)
     return is_string($text) && preg_match('/^[a-z0-9]+$/D', $text) === 1;
 }
 
-// At most $max bytes of a UTF-8 text, never half of a character.
+// At most $max bytes of an escaped UTF-8 text, never half of a character or of a character
+// reference.
 function lt_cut($text, $max)
 {
     if (strlen($text) <= $max) {
@@ -77,14 +78,19 @@ function lt_cut($text, $max)
     while ($end > 0 && (ord($text[$end]) & 0xC0) === 0x80) {
         $end--;
     }
-    return substr($text, 0, $end);
+    $head = substr($text, 0, $end);
+    $reference = strrpos($head, '&');
+    if ($reference !== false && strpos($head, ';', $reference) === false) {
+        $head = substr($head, 0, $reference);
+    }
+    return $head;
 }
 
-// A field of an access log line. Cut before escaping, which can make a byte six: whoever
-// knows one short URL must not be able to fill the disk with long headers.
+// A field of an access log line, cut after escaping, which can make a byte six: whoever knows
+// one short URL must not be able to fill the disk with long headers.
 function lt_log_field($text)
 {
-    return lt_field(lt_cut($text, LT_LOG_FIELD_MAX));
+    return lt_cut(lt_field($text), LT_LOG_FIELD_MAX);
 }
 
 function lt_now()

@@ -33,12 +33,12 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     }
     $now = time();
     $time = lt_clock_time(lt_index_clock(), $now);
-    lt_append_visit($short, lt_visit_line($time === null ? lt_now() : $time, array(
+    lt_append_visit($short, $time === null ? lt_now() : $time, array(
         lt_log_field(lt_server('REQUEST_URI')),
         lt_log_field(lt_server('HTTP_REFERER')),
         lt_log_field(lt_server('HTTP_USER_AGENT')),
         lt_log_field(lt_server('REMOTE_ADDR')),
-    )));
+    ));
     lt_redirect($target);
 }
 
@@ -88,14 +88,14 @@ function lt_visit_from_index($short)
         if ($value === false && $name === 'REQUEST_URI') {
             return false; // a server that does not give them this way
         }
-        $value = is_string($value) ? $value : '';
+        $value = htmlspecialchars(is_string($value) ? $value : '', ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
         if (strlen($value) > $visit[2] || strpbrk($value, "\t\r\n") !== false) {
             return false;
         }
-        $fields[] = htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+        $fields[] = $value;
     }
     // A missing log folder is made on the full way.
-    if (!lt_append_to_log($visit[1] . '/' . $short . '/log.php', lt_visit_line($time, $fields))) {
+    if (!lt_append_to_log($visit[1] . '/' . $short . '/log.php', $time, $fields)) {
         return false;
     }
     header('Location: ' . $index[2][$short], true, 302);
@@ -114,34 +114,35 @@ function lt_clock_time($clock, $now)
     return null;
 }
 
-// A visit's line of its access log: the time, the address asked for, the referrer, the browser
-// and the visitor's address.
-function lt_visit_line($time, $fields)
-{
-    return $time . "\t" . implode("\t", $fields) . "\n";
-}
-
 // Appends one visit's line to the log of a checked short string, making its folders when
 // they are missing.
-function lt_append_visit($short, $line)
+function lt_append_visit($short, $time, $fields)
 {
     $path = lt_log_dir() . '/' . $short . '/log.php';
-    if (!lt_append_to_log($path, $line) && lt_log_path($short, true) !== false) {
-        lt_append_to_log($path, $line);
+    if (!lt_append_to_log($path, $time, $fields) && lt_log_path($short, true) !== false) {
+        lt_append_to_log($path, $time, $fields);
     }
 }
 
-// Appends a line to a log, and says whether the log could be opened. One write to a file
-// opened for appending lands whole at the end of the file, never inside or between the bytes
-// of another visit's line, so visits take no lock. A short write (a full disk) is taken back,
-// so the next visit starts a line of its own: on a full disk no other visit's bytes can follow
-// the piece meanwhile, so it is the file's end.
-function lt_append_to_log($path, $line)
+// Appends a visit's line to a log, and says whether the log could be opened: the time, then
+// the fields (the address asked for, the referrer, the browser and the visitor's address).
+// A log of 64 MiB keeps only the time and the visitor's address of every further visit: it
+// still counts each, but the visitors of one short URL cannot fill the disk.
+// One write to a file opened for appending lands whole at the end of the file, never inside or
+// between the bytes of another visit's line, so visits take no lock. A short write (a full
+// disk) is taken back, so the next visit starts a line of its own: on a full disk no other
+// visit's bytes can follow the piece meanwhile, so it is the file's end.
+function lt_append_to_log($path, $time, $fields)
 {
     $fp = @fopen($path, 'ab');
     if ($fp === false) {
         return false;
     }
+    $stat = fstat($fp);
+    if ($stat !== false && $stat['size'] >= 67108864) {
+        $fields = array('', '', '', $fields[3]);
+    }
+    $line = $time . "\t" . implode("\t", $fields) . "\n";
     $written = @fwrite($fp, $line);
     if ($written !== strlen($line) && $written > 0) {
         $stat = fstat($fp);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -393,6 +394,31 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
     }
     EXPECT_TRUE(indexIsOfTheList());
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
+}
+
+// A log of 64 MiB keeps the time and the address of each further visit alone, on both ways.
+TEST_F(RedirectIndex, VisitsOfALogAtItsSizeCapAreLoggedShort)
+{
+    m_site->write("datalist.php", "http://example.com/t\tbig\n");
+    m_site->write("log/big/log.php", "");
+    const std::uintmax_t cap = std::uintmax_t(64) * 1024 * 1024;
+    fs::resize_file(m_site->dir() / "log/big/log.php", cap);
+    std::this_thread::sleep_for(kSettle);
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/");
+    for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
+        ASSERT_EQ(visit(visitor, m_site->url() + "big").status, 302);
+    std::ifstream in(m_site->dir() / "log/big/log.php", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(cap));
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        const auto fields = splitFields(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_EQ(fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4], "|||127.0.0.1");
+    }
+    EXPECT_EQ(lines, 3);
 }
 
 // An opcache without room for the index would compile it again on every visit: it is handed

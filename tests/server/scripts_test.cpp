@@ -603,8 +603,9 @@ TEST_F(Scripts, BytesThatAreNoUtf8AreLoggedAsReplacementCharacters)
 }
 
 // Whoever knows a short URL must not fill the disk with long headers: each field keeps at most
-// 1,024 bytes of what the visitor sent, cut before escaping and never inside a character.
-TEST_F(Scripts, LoggedFieldsAreCutBeforeEscaping)
+// 1,024 bytes, counted after escaping (which can make a byte six), and is never cut inside a
+// character or a character reference.
+TEST_F(Scripts, LoggedFieldsAreCutAfterEscaping)
 {
     site().write("datalist.php", "http://example.com/\tcut\t\t2020/01/01 00:00:00\t0\t\n");
     const std::string quotes(7000, '"');
@@ -619,18 +620,45 @@ TEST_F(Scripts, LoggedFieldsAreCutBeforeEscaping)
     const std::string log = site().read("log/cut/log.php");
     const auto fields = splitFields(splitLines(log).back());
     ASSERT_EQ(fields.size(), 5u);
-    const std::string uri = "/" + site().name() + "/cut?";
-    std::string escapedQuery;
-    for (std::size_t i = uri.size(); i < 1024; ++i)
-        escapedQuery += "&amp;";
-    EXPECT_EQ(fields[1], uri + escapedQuery);
-    std::string escapedQuotes;
-    for (std::size_t i = std::string("http://from.example/").size(); i < 1024; ++i)
-        escapedQuotes += "&quot;";
-    EXPECT_EQ(fields[2], "http://from.example/" + escapedQuotes);
+    const auto repeated = [](const std::string& head, const std::string& piece) {
+        std::string text = head;
+        while (text.size() + piece.size() <= 1024)
+            text += piece;
+        return text;
+    };
+    EXPECT_EQ(fields[1], repeated("/" + site().name() + "/cut?", "&amp;"));
+    EXPECT_EQ(fields[2], repeated("http://from.example/", "&quot;"));
     EXPECT_EQ(fields[3], "x" + accents.substr(0, 1022))
         << "1,023 bytes: the next character would not fit whole";
-    EXPECT_LT(log.size(), 14000u);
+    EXPECT_LE(log.size(), 19 + 4 * (1 + 1024) + 1) << "a visit writes little more than 4 KiB";
+}
+
+// A log of 64 MiB still counts every visit, with the time and the visitor's address alone.
+TEST_F(Scripts, ALogAtItsSizeCapKeepsCountingWithShortLines)
+{
+    site().write("datalist.php", "http://example.com/\tbig\t\t2020/01/01 00:00:00\t0\t\n");
+    site().write("log/big/log.php", "");
+    const fs::path log = site().dir() / "log/big/log.php";
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/");
+    for (const std::uintmax_t size :
+        { std::uintmax_t(64) * 1024 * 1024 - 1, std::uintmax_t(64) * 1024 * 1024 }) {
+        fs::resize_file(log, size);
+        ASSERT_EQ(visitor.get(U() + "big").status, 302);
+        std::ifstream in(log, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(size));
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        const auto fields = splitFields(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_TRUE(std::regex_match(fields[0], kTimestamp));
+        if (size < std::uintmax_t(64) * 1024 * 1024) {
+            EXPECT_EQ(fields[2], "http://from.example/") << "below the cap the line is whole";
+        } else {
+            EXPECT_EQ(fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4], "|||127.0.0.1");
+        }
+        EXPECT_FALSE(std::getline(in, line)) << "one line per visit";
+    }
 }
 
 TEST_F(Scripts, RedirectNotFound)
