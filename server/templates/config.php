@@ -1113,16 +1113,48 @@ function lt_log_path($short, $create)
 }
 
 // The visits in a log as the client counts them: the text without leading and trailing
-// characters of code 32 or less, in lines ending at CR, LF or CR LF; 0 for no log.
+// characters of code 32 or less, in lines ending at CR, LF or CR LF; 0 for no log. Read in
+// pieces, so that a log of any size fits the memory limit.
 function lt_count_log($short)
 {
     $path = lt_log_path($short, false);
-    $text = is_file($path) ? @file_get_contents($path) : false;
-    if ($text === false) {
+    $fp = is_file($path) ? @fopen($path, 'rb') : false;
+    if ($fp === false) {
         return 0;
     }
-    $text = trim($text, "\x00..\x20");
-    return $text === '' ? 0 : preg_match_all('/\r\n|\r|\n/', $text) + 1;
+    $blanks = "\x00..\x20";
+    $started = false; // a character above code 32 was read
+    $count = 0; // line ends before the last such character
+    $pending = 0; // line ends after it, counted should another follow
+    $cr = false; // the last piece ended in CR, whose LF may start the next
+    while (($piece = fread($fp, 65536)) !== false && $piece !== '') {
+        if (!$started) {
+            $piece = ltrim($piece, $blanks);
+            if ($piece === '') {
+                continue;
+            }
+            $started = true;
+        }
+        $body = rtrim($piece, $blanks);
+        if ($body !== '') {
+            $count += $pending + lt_count_breaks($body, $cr);
+            $cr = false;
+            $piece = substr($piece, strlen($body));
+            $pending = 0;
+        }
+        $pending += lt_count_breaks($piece, $cr);
+        $cr = $piece !== '' && substr($piece, -1) === "\r";
+    }
+    fclose($fp);
+    return $started ? $count + 1 : 0;
+}
+
+// The line ends CR, LF and CR LF in a text; $cr says that the text before ended in CR, so
+// that an LF first is the second half of a CR LF counted already.
+function lt_count_breaks($text, $cr)
+{
+    $breaks = substr_count($text, "\n") + substr_count($text, "\r") - substr_count($text, "\r\n");
+    return $cr && $text !== '' && $text[0] === "\n" ? $breaks - 1 : $breaks;
 }
 
 // Appends one whole line under the log's lock.
