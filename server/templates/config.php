@@ -762,6 +762,22 @@ function lt_index_path()
     return LT_DIR . '/datalist_index.php';
 }
 
+// Whether this request's memory limit leaves room for $bytes taken $times over. Building the
+// index takes some two and a half times the list, compiling it some five times the index:
+// beyond the limit the request would end with a fatal error that nothing can catch, on every
+// visit, so a list too big for it is read instead.
+function lt_memory_allows($bytes, $times)
+{
+    $limit = trim((string)ini_get('memory_limit'));
+    if ($limit === '' || (int)$limit <= 0) {
+        return true;
+    }
+    $units = array('k' => 1024, 'm' => 1048576, 'g' => 1073741824);
+    $unit = strtolower(substr($limit, -1));
+    $room = (int)$limit * (isset($units[$unit]) ? $units[$unit] : 1) - memory_get_usage();
+    return $bytes * $times <= $room;
+}
+
 // Size, modification time, change time and inode. The change time also moves when an FTP
 // client sets an old modification time on a list of the same size.
 function lt_list_stamp($stat)
@@ -823,7 +839,9 @@ function lt_index_map($stamp, $short)
 {
     $path = lt_index_path();
     $opcache = lt_opcache_usable();
-    if ($opcache && (ini_get('opcache.restrict_api') !== '' || opcache_is_script_cached($path))) {
+    // Where the state cannot be asked, the include may compile the index in this request.
+    $restricted = $opcache && ini_get('opcache.restrict_api') !== '';
+    if ($opcache && ($restricted ? lt_memory_allows((int)@filesize($path), 6) : opcache_is_script_cached($path))) {
         try {
             $index = @include $path;
         } catch (Throwable $damaged) {
@@ -859,8 +877,9 @@ function lt_compile_index($path)
 {
     $size = @filesize($path);
     $status = function_exists('opcache_get_status') ? @opcache_get_status(false) : false;
-    // Where opcache's state cannot be asked, it is compiled all the same.
-    if ($size === false || (is_array($status) && !lt_opcache_has_room($status, $size))) {
+    // Where opcache's state cannot be asked, it is compiled all the same, memory allowing.
+    if ($size === false || (is_array($status) && !lt_opcache_has_room($status, $size))
+        || !lt_memory_allows($size, 6)) {
         return;
     }
     $aside = array();
@@ -1012,7 +1031,8 @@ function lt_index_write($path, $stamp)
     }
     $stat = fstat($fp);
     // A folder without write permission costs no reading.
-    $tmp = $stat !== false && lt_index_stamp($stat) === $stamp && lt_index_settled($stat) ? lt_temp_file() : false;
+    $tmp = $stat !== false && lt_index_stamp($stat) === $stamp && lt_index_settled($stat)
+        && lt_memory_allows($stat['size'], 4) ? lt_temp_file() : false;
     if ($tmp === false) {
         fclose($fp);
         return null;

@@ -396,6 +396,52 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
 }
 
+// A list whose index would not fit PHP's memory limit is read on every visit instead: the
+// building of it would end each visit with a fatal error. A 60 MB list with the default limit
+// (128 MB), and a small one with a small limit.
+TEST_F(RedirectIndex, ListsTooBigForTheMemoryLimitAreRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t bytes;
+        const char* limit;
+    };
+    for (const Case& c : { Case { "60 MB, default limit", 60'000'000, nullptr },
+             Case { "6 MB, 16 MB limit", 6'000'000, "16M" } }) {
+        SCOPED_TRACE(c.name);
+        Site site(*m_env, std::string("big-") + std::to_string(c.bytes));
+        site.install(kPassword);
+        std::string htaccess = site.read(".htaccess") + kLookAtOnce;
+        if (c.limit != nullptr)
+            htaccess += std::string("php_value memory_limit ") + c.limit + "\n";
+        site.write(".htaccess", htaccess);
+        std::string list;
+        list.reserve(c.bytes + 200);
+        int n = 0;
+        while (list.size() < c.bytes) {
+            const std::string key = "k" + std::to_string(n);
+            list += "https://shop.example.com/item/" + std::to_string(n) + "?aff=1234567\t" + key
+                + "\tmemo text\t2020/01/01 00:00:00\t0\tcategory\n";
+            ++n;
+        }
+        site.write("datalist.php", list);
+        std::this_thread::sleep_for(kSettle);
+        HttpClient visitor;
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(visit(visitor, site.url() + "k0"),
+                (Answer { 302, "https://shop.example.com/item/0?aff=1234567" }));
+            const std::string last = std::to_string(n - 1);
+            EXPECT_EQ(visit(visitor, site.url() + "k" + last),
+                (Answer { 302, "https://shop.example.com/item/" + last + "?aff=1234567" }));
+            EXPECT_EQ(visit(visitor, site.url() + "nothere").status, 404);
+        }
+        EXPECT_FALSE(site.exists("datalist_index.php"));
+        const auto problems = site.phpProblems();
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+}
+
 // A log of 64 MiB keeps the time and the address of each further visit alone, on both ways.
 TEST_F(RedirectIndex, VisitsOfALogAtItsSizeCapAreLoggedShort)
 {
