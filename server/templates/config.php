@@ -360,12 +360,42 @@ function lt_session_begin($cacheLimiter)
     session_start();
 }
 
-// Resumes a session the visitor already has; a visitor without one gets none.
+// Resumes a session the visitor already has; a visitor without one gets none, and neither does
+// one who brings a made-up session cookie: strict mode would give it a new session, a file for
+// every request.
 function lt_session_resume($cacheLimiter = 'nocache')
 {
-    if (isset($_COOKIE[session_name()])) {
+    $id = isset($_COOKIE[session_name()]) ? $_COOKIE[session_name()] : null;
+    if (is_string($id) && lt_session_may_exist($id)) {
         lt_session_begin($cacheLimiter);
     }
+}
+
+// False when the session id cannot name a session: not of the characters ids are made of, or,
+// where sessions are files, no file of that id. Other handlers are asked by session_start().
+function lt_session_may_exist($id)
+{
+    if (preg_match('/^[a-zA-Z0-9,-]{1,256}$/D', $id) !== 1) {
+        return false;
+    }
+    // Where the files cannot be looked at (open_basedir), session_start() decides.
+    if (ini_get('session.save_handler') !== 'files' || ini_get('open_basedir') !== '') {
+        return true;
+    }
+    // "N;MODE;/path" or "N;/path" keeps files in N levels of folders named by the id's characters.
+    $parts = explode(';', (string)session_save_path());
+    $dir = end($parts);
+    if ($dir === '') {
+        $dir = sys_get_temp_dir();
+    }
+    $levels = count($parts) > 1 ? (int)$parts[0] : 0;
+    if ($levels > strlen($id)) {
+        return true;
+    }
+    for ($n = 0; $n < $levels; $n++) {
+        $dir .= '/' . $id[$n];
+    }
+    return @is_file($dir . '/sess_' . $id);
 }
 
 function lt_logged_in()

@@ -138,6 +138,25 @@ TEST_F(Scripts, SessionIdIsRenewedAtLoginAndTheCookieIsHttpOnlyLax)
     EXPECT_EQ(stale.get(U() + "shorten.php").status, 302);
 }
 
+// A made-up session cookie starts no session: strict mode would give every such request a new
+// session file. A real one still works.
+TEST_F(Scripts, MadeUpSessionCookiesMakeNoSessionFiles)
+{
+    for (const std::string path : { "shorten.php", "sync.php?mode=dl", "logget.php?string=abc",
+             "logdel.php?string=abc", "login.php", "index.php", "logout.php" }) {
+        for (const std::string id : { "madeup0123456789abcdefghij", "bad.id/../x" }) {
+            HttpClient visitor;
+            visitor.setCookie("PHPSESSID", id);
+            const Response r = visitor.get(U() + path);
+            EXPECT_NE(r.status, 0) << path;
+            EXPECT_EQ(visitor.cookie("PHPSESSID"), id) << path << ": no new session was handed out";
+            EXPECT_FALSE(fs::exists(fs::path(env().sessionDir) / ("sess_" + id))) << path;
+        }
+    }
+    auto client = loggedIn();
+    EXPECT_EQ(client->get(U() + "shorten.php").status, 200) << "the login's own session works";
+}
+
 TEST_F(Scripts, SessionHoldsNoPassword)
 {
     auto client = loggedIn();
