@@ -569,16 +569,10 @@ function lt_throttle_open()
     $stat = fstat($fp);
     if ($stat === false
         || ($stat['size'] < LT_THROTTLE_ROOM && !lt_throttle_write($fp, lt_throttle_read($fp), time()))) {
-        lt_throttle_close($fp);
+        lt_unlock($fp);
         return false;
     }
     return $fp;
-}
-
-function lt_throttle_close($fp)
-{
-    flock($fp, LOCK_UN);
-    fclose($fp);
 }
 
 // Takes the throttle file's room before anyone logs in (the login form is shown first).
@@ -586,7 +580,7 @@ function lt_throttle_prepare()
 {
     $fp = lt_throttle_open();
     if ($fp !== false) {
-        lt_throttle_close($fp);
+        lt_unlock($fp);
     }
 }
 
@@ -610,7 +604,7 @@ function lt_login_attempt($isRight)
     $record = isset($records[$key]) ? $records[$key] : array(0, 0, 0, 0);
     $site = isset($records[$siteKey]) ? $records[$siteKey] : array(0, $now, 0, 0);
     if ($record[2] > $now || $site[2] > $now) {
-        lt_throttle_close($fp);
+        lt_unlock($fp);
         return 'paused';
     }
     $before = $records;
@@ -642,7 +636,7 @@ function lt_login_attempt($isRight)
     } else {
         $outcome = 'failed';
     }
-    lt_throttle_close($fp);
+    lt_unlock($fp);
     return $outcome;
 }
 
@@ -768,8 +762,14 @@ function lt_lock_data($wait = true)
 
 function lt_unlock_data($lock)
 {
-    flock($lock, LOCK_UN);
-    fclose($lock);
+    lt_unlock($lock);
+}
+
+// Ends a lock taken with flock() and closes its file.
+function lt_unlock($fp)
+{
+    flock($fp, LOCK_UN);
+    fclose($fp);
 }
 
 // ---------------------------------------------------------------- index of the data list
