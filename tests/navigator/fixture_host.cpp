@@ -134,6 +134,18 @@ NavigatorWindow::NavigatorWindow()
 
 void NavigatorWindow::reset()
 {
+    // A load the previous test left under way (one its stopped wait started) ends here: its end,
+    // coming late, would otherwise be taken by the next test's first wait for its own.
+    QWebEnginePage* page = m_page->mainView()->page();
+    if (page->isLoading()) {
+        bool ended = false;
+        const QMetaObject::Connection connection
+            = QObject::connect(page, &QWebEnginePage::loadFinished, [&ended] { ended = true; });
+        page->triggerAction(QWebEnginePage::Stop);
+        if (!QTest::qWaitFor([&] { return ended || !page->isLoading(); }, kLoadTimeoutMs))
+            qWarning("the page did not stop loading");
+        QObject::disconnect(connection);
+    }
     m_window->loginActive = false;
     m_window->stopRequest = false;
     m_page->setWaitTimeoutMs(kTestTimeoutMs);

@@ -31,7 +31,9 @@ STATE = sys.argv[1]
 ID = "user@fixture"
 PASSWORD = "fixture-pass"
 DOMAINS = ["infotop", "infocart", "amazon", "a8", "yahoo", "moba8", "accesstrade", "melzo",
-           "fixture", "elsewhere"]
+           "fixture", "elsewhere",
+           # look-alikes of a service's host under another domain: www.infotop.test.evil.test
+           "infotop.test.evil"]
 lock = threading.Lock()
 
 
@@ -93,6 +95,9 @@ def infotop(h, host, path, form, cookies):
     button = "送信" if host.startswith("changed.") else "ログイン"
     if host.startswith("moved.") and path == "/afi/auth/login":
         return Answer(status=302, location="https://www.elsewhere.test/afi/auth/login")
+    if host.startswith("lookalike.") and path == "/afi/auth/login":
+        # To a host whose address begins with the service's own.
+        return Answer(status=302, location="https://%s.evil.test/afi/auth/login" % host)
     if path in ("/afi/auth/login", "/afi/order/"):
         return Answer(html(INFOTOP_LOGGED + "注文" if logged else INFOTOP_FORM % button))
     if path == "/afi/loginform/login" and form is not None:
@@ -310,7 +315,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if (site, url.path) in capture_pages.PAGES:
             body, charset = capture_pages.PAGES[(site, url.path)]
             result = Answer(html(body, charset), charset=charset)
-        elif site == "elsewhere":
+        elif site in ("elsewhere", "evil"):
             # Another host with the look of a service's login page.
             result = Answer(html(INFOTOP_FORM % "ログイン"))
         elif site in ("yahoo", "fixture"):

@@ -250,6 +250,20 @@ private slots:
         // No match is no error.
         m_nav->page().AutoInput(
             QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("none"), QStringLiteral("x"));
+
+        // A fill meant for another origin than the page's fills nothing, however close it is.
+        for (const QString& origin : { QStringLiteral("http://www.elsewhere.test"),
+                 QStringLiteral("https://www.fixture.test"), QStringLiteral("http://www.fixture.tes") }) {
+            QVERIFY2(!m_nav->page().AutoInputAt(
+                         origin, QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("other"), origin),
+                qPrintable(origin));
+            QCOMPARE(m_nav->run(QStringLiteral("document.getElementsByName('other')[0].value")).toString(),
+                QString());
+        }
+        QVERIFY(m_nav->page().AutoInputAt(QStringLiteral("http://www.fixture.test"), QStringLiteral("input"),
+            QStringLiteral("text"), QStringLiteral("other"), QStringLiteral("its own")));
+        QCOMPARE(m_nav->run(QStringLiteral("document.getElementsByName('other')[0].value")).toString(),
+            QStringLiteral("its own"));
     }
 
     void getSourceGivesTheBytesAsDelivered()
