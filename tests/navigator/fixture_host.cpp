@@ -134,18 +134,11 @@ NavigatorWindow::NavigatorWindow()
 
 void NavigatorWindow::reset()
 {
-    // A load the previous test left under way (one its stopped wait started) ends here: its end,
-    // coming late, would otherwise be taken by the next test's first wait for its own.
-    QWebEnginePage* page = m_page->mainView()->page();
-    if (page->isLoading()) {
-        bool ended = false;
-        const QMetaObject::Connection connection
-            = QObject::connect(page, &QWebEnginePage::loadFinished, [&ended] { ended = true; });
-        page->triggerAction(QWebEnginePage::Stop);
-        if (!QTest::qWaitFor([&] { return ended || !page->isLoading(); }, kLoadTimeoutMs))
-            qWarning("the page did not stop loading");
-        QObject::disconnect(connection);
-    }
+    // Each test starts on a page whose load has ended. A load the previous test left under way
+    // (one its stopped wait started) may not even show as loading yet; a wait of the next test
+    // would stop it, and that stop can land on the wait's own load, which then never ends.
+    if (!load(QStringLiteral("about:blank")))
+        qWarning("the page did not settle on an empty document");
     m_window->loginActive = false;
     m_window->stopRequest = false;
     m_page->setWaitTimeoutMs(kTestTimeoutMs);
