@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace datapage_test;
@@ -365,6 +366,50 @@ private slots:
         QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
         QCOMPARE(w.visit("aaa"), 404L);
         QCOMPARE(w.visit("new2"), 302L);
+    }
+
+    void aSecondDownloadForgetsTheStringsOfTheFirst_data() { modes(); }
+    void aSecondDownloadForgetsTheStringsOfTheFirst()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(*m_env, "dl-twice");
+        w.useFtp(ftp);
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        // The list changed on the server meanwhile: "aaa" went, "bbb" came.
+        w.writeDataList({ line("http://example.com/b", "bbb") });
+        w.download();
+        QCOMPARE(w.rows().size(), std::size_t(1));
+        // After the second download "aaa" is made again on the site: an entry the server gained.
+        QVERIFY(w.shortenOnSite("http://example.com/a-again", "aaa"));
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(
+            w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(1) }));
+        std::vector<std::string> shortStrings;
+        for (const std::string& stored : serverLines(w))
+            shortStrings.push_back(script_test::splitFields(stored).at(1));
+        QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "aaa" }));
+    }
+
+    void theHttpUploadKeepsNothingOfTheAnswerForAMissingList()
+    {
+        DataPageWindow w(*m_env, "ul-nolist");
+        w.useFtp(false);
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        // The list is gone from the server: its download answers 404 with a page of its own.
+        std::filesystem::remove(w.site().dir() / "datalist.php");
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList { msg::uploadDone.toString() });
+        const std::vector<std::string> stored = serverLines(w);
+        QCOMPARE(stored.size(), std::size_t(1));
+        QCOMPARE(script_test::splitFields(stored.front()).at(1), std::string("aaa"));
     }
 
     void theHttpUploadSendsWhatTheUploadFormSends()
