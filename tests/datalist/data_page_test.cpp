@@ -88,6 +88,15 @@ std::vector<std::string> serverLines(const DataPageWindow& w)
     return script_test::splitLines(w.dataList());
 }
 
+// The short string of each line of the server's list.
+std::vector<std::string> serverShortStrings(const DataPageWindow& w)
+{
+    std::vector<std::string> shortStrings;
+    for (const std::string& stored : serverLines(w))
+        shortStrings.push_back(script_test::splitFields(stored).at(1));
+    return shortStrings;
+}
+
 } // namespace
 
 class DataPageTest : public QObject
@@ -360,10 +369,7 @@ private slots:
 
         QCOMPARE(
             w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(3) }));
-        std::vector<std::string> shortStrings;
-        for (const std::string& stored : serverLines(w))
-            shortStrings.push_back(script_test::splitFields(stored).at(1));
-        QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
+        QCOMPARE(serverShortStrings(w), (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
         QCOMPARE(w.visit("aaa"), 404L);
         QCOMPARE(w.visit("new2"), 302L);
     }
@@ -388,10 +394,7 @@ private slots:
 
         QCOMPARE(
             w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(1) }));
-        std::vector<std::string> shortStrings;
-        for (const std::string& stored : serverLines(w))
-            shortStrings.push_back(script_test::splitFields(stored).at(1));
-        QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "aaa" }));
+        QCOMPARE(serverShortStrings(w), (std::vector<std::string> { "bbb", "aaa" }));
     }
 
     void theHttpUploadKeepsNothingOfTheAnswerForAMissingList()
@@ -407,9 +410,7 @@ private slots:
         w.upload();
 
         QCOMPARE(w.prompts().messages(), QStringList { msg::uploadDone.toString() });
-        const std::vector<std::string> stored = serverLines(w);
-        QCOMPARE(stored.size(), std::size_t(1));
-        QCOMPARE(script_test::splitFields(stored.front()).at(1), std::string("aaa"));
+        QCOMPARE(serverShortStrings(w), std::vector<std::string> { "aaa" });
     }
 
     void theHttpUploadSendsWhatTheUploadFormSends()
