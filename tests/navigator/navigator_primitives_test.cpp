@@ -91,6 +91,9 @@ private slots:
         m_nav->window().loginActive = true;
         NavigatorPage& page = m_nav->page();
         QVERIFY(page.WaitNavigate(kInputs, 2));
+        // That wait ended at the address change, before its load's end; the next one starts after
+        // it. (A load that ends just as the next wait stops it is taken for the next one's end.)
+        QTRY_VERIFY_WITH_TIMEOUT(!page.mainView()->page()->isLoading(), kLoadTimeoutMs);
         QVERIFY(page.WaitNavigate(QStringLiteral("https://www.fixture.test/echo/0.html"), 1));
         QCOMPARE(page.currentAddress(), QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")));
 
