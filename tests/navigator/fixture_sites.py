@@ -350,14 +350,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    context = None  # TLS for the HTTPS sites
+
+    def get_request(self):
+        sock, address = self.socket.accept()
+        if self.context is None:
+            return sock, address
+        # The handshake is made in the connection's own thread, at its first read: made here, in
+        # the one thread that accepts, one slow client would hold up every other connection
+        # until the engine gave up on them.
+        sock.settimeout(60)
+        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), address
+
+
 def serve(secure, cert=None, key=None):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     server.secure = secure
     if secure:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
+        server.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.context.load_cert_chain(cert, key)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]
 
