@@ -27,12 +27,14 @@ cleanup() {
   fi
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
   if $system_install; then
-    apt-get purge -y -qq lintravo-pro >/dev/null 2>&1 || true
+    apt_get purge -y -qq lintravo-pro >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# apt run by anyone else on the machine holds dpkg's lock for a while: wait for it.
+apt_get() { apt-get -o DPkg::Lock::Timeout=120 "$@"; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 deb=$(ls "$work"/package/lintravo-pro_*.deb)
@@ -45,7 +47,7 @@ if [[ $(id -u) -eq 0 && ( -z $known || $known == not-installed ) ]]; then
   # Every dependency resolves against this machine's package lists.
   apt-get install -s "$deb" 2>&1 | grep -q '^Inst lintravo-pro ' || fail "apt cannot install $deb"
   system_install=true
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null || fail "apt install failed"
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -qq "$deb" >/dev/null || fail "apt install failed"
   root=""
 else
   echo "not root or a copy is known to dpkg already: installing into a temporary root instead"
@@ -93,7 +95,7 @@ kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
 if $system_install; then
-  apt-get purge -y -qq lintravo-pro >/dev/null || fail "apt could not remove the package"
+  apt_get purge -y -qq lintravo-pro >/dev/null || fail "apt could not remove the package"
   system_install=false
   [[ ! -e /usr/bin/lintravo ]] || fail "/usr/bin/lintravo is still there after removal"
 fi
