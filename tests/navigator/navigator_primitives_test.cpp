@@ -95,7 +95,10 @@ private slots:
         // it. (A load that ends just as the next wait stops it is taken for the next one's end.)
         QTRY_VERIFY_WITH_TIMEOUT(!page.mainView()->page()->isLoading(), kLoadTimeoutMs);
         QVERIFY(page.WaitNavigate(QStringLiteral("https://www.fixture.test/echo/0.html"), 1));
-        QCOMPARE(page.currentAddress(), QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")));
+        // With what the fixture sites were asked, for a wait that ended on another page.
+        QVERIFY2(page.currentAddress() == QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")),
+            qPrintable(page.currentAddress().toString() + QStringLiteral(" after the requests ")
+                + m_host.requests().join(QStringLiteral(" | "))));
 
         // A page slower than the time-out.
         page.setWaitTimeoutMs(300);
