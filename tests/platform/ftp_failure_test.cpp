@@ -14,6 +14,8 @@ struct Case
     const char* situation;
     CURLcode code;
     net::FtpFailure failure;
+
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.situation; }
 };
 
 class FtpFailureOfCurl : public testing::TestWithParam<Case>

@@ -7,6 +7,7 @@
 
 #include "platform/ftp.h"
 #include "tests/server/script_host.h"
+#include "tests/support/test_seed.h"
 
 #include <atomic>
 #include <chrono>
@@ -270,7 +271,9 @@ std::string differences(Site& site, Site& oracle, const std::vector<std::string>
 TEST_F(RedirectIndex, AnswersAsTheScanForRandomListsBeforeAndAfterReplacements)
 {
     makeOracle();
-    ListMaker maker(testing::UnitTest::GetInstance()->random_seed() + 14);
+    const unsigned seed = test_support::testSeed(testing::UnitTest::GetInstance()->random_seed() + 14);
+    SCOPED_TRACE(test_support::seedTrace(seed));
+    ListMaker maker(seed);
     auto client = ftp();
     struct Round
     {

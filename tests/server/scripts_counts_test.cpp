@@ -54,13 +54,17 @@ TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
     m_site->write("log/ends/log.php", "a\rb\nc\r\nd");
     m_site->write("log/blanks/log.php", "\n \r\n\t");
     m_site->write("log/inner/log.php", "\n\na\n\nb\n\n");
+    // Every character of code 32 or less is trimmed, not only PHP's usual white space.
+    m_site->write("log/controls/log.php", std::string("\x0C\x00\n\na\n\x1F\x0C", 8));
+    m_site->write("log/onlycontrols/log.php", "\x01\x1F");
     HttpClient client;
     ASSERT_TRUE(login(client, m_site->url(), kPassword));
 
-    const Response answer = counts(client, "three,empty,ends,blanks,inner,nolog,Bad,three");
+    const Response answer = counts(client, "three,empty,ends,blanks,inner,controls,onlycontrols,nolog,Bad,three");
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body,
-        ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\nnolog\t0\nBad\t0\nthree\t3\n");
+        ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\ncontrols\t1\nonlycontrols\t0\nnolog\t0\n"
+        "Bad\t0\nthree\t3\n");
 
     EXPECT_EQ(counts(client, "").body, ">counts<\n");
     EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=count").status, 404);
