@@ -248,12 +248,7 @@ TEST_P(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
     QFile::remove(tmp());
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, InstallerTest, testing::ValuesIn(sandboxTransports()),
-    [](const testing::TestParamInfo<net::FtpTransport>& info) { return transportName(info.param); });
-
-} // namespace
-
-TEST_F(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
+TEST_P(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
 {
     // Looked at while the upload runs, between two files.
     std::map<std::string, fs::perms> modes;
@@ -266,3 +261,8 @@ TEST_F(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
     for (const auto& [name, mode] : modes)
         EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, InstallerTest, testing::ValuesIn(sandboxTransports()),
+    [](const testing::TestParamInfo<net::FtpTransport>& info) { return transportName(info.param); });
+
+} // namespace
