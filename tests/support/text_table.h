@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 struct TextRow
@@ -19,6 +20,11 @@ struct TextRow
     QString shown;
     const char16_t* expected;
 };
+
+inline void PrintTo(const TextRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 inline std::string userTextName(const testing::TestParamInfo<TextRow>& info)
 {
