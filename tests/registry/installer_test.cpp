@@ -248,6 +248,11 @@ TEST_P(InstallerTest, FileInThePlaceOfTheTemporaryFolderEndsWithTheSystemsWords)
     QFile::remove(tmp());
 }
 
+INSTANTIATE_TEST_SUITE_P(Transports, InstallerTest, testing::ValuesIn(sandboxTransports()),
+    [](const testing::TestParamInfo<net::FtpTransport>& info) { return transportName(info.param); });
+
+} // namespace
+
 TEST_P(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
 {
     // Looked at while the upload runs, between two files.
@@ -261,8 +266,3 @@ TEST_P(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
     for (const auto& [name, mode] : modes)
         EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write) << name;
 }
-
-INSTANTIATE_TEST_SUITE_P(Transports, InstallerTest, testing::ValuesIn(sandboxTransports()),
-    [](const testing::TestParamInfo<net::FtpTransport>& info) { return transportName(info.param); });
-
-} // namespace
