@@ -42,6 +42,8 @@ inline constexpr QStringView serverNotSelected = u"サーバーが選択され�
 inline constexpr QStringView ftpInfoMissing
     = u"選択画像をアップロードする為にはFTP情報の設定を行ってください";
 inline constexpr QStringView pictureNameNotHalfWidth = u"画像ファイル名は半角英数字しか使用できません.";
+inline constexpr QStringView pictureTypeRefused = u"画像ファイルは拡張子が png, jpg, jpeg, gif, webp のもの "
+                                                  u"(ほかの拡張子を含まない名前) だけアップロードできます.";
 inline constexpr QStringView widthMissing = u"幅が指定されていません．";
 inline constexpr QStringView heightMissing = u"高さが指定されていません．";
 inline constexpr QStringView pictureUrlMissing = u"画像ファイル(URL)指定を行ってください.";
