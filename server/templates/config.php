@@ -786,12 +786,27 @@ function lt_data_stamp()
 
 // ---------------------------------------------------------------- index of the data list
 
-// The redirect finds a short string in an index instead of reading the whole list. The
-// index is a PHP file returning array(stamp, clock, map, record for visits): opcache keeps it
-// compiled in shared memory; without opcache its entry lines, sorted and one per short
-// string, are searched on disk. The map holds the target of the first line of every short string a visitor can
-// ask for, as the scan finds it. FTP and hand edits replace the list without any script,
-// so the index is used only while it carries the stamp of the list as it is now.
+// A visit must not read the whole data list. The index, datalist_index.php beside the list,
+// maps every short string a visitor can ask for to the target of its first line, as the scan
+// finds it. A visit takes one of two ways:
+//
+// 1. The fast way, in index.php before this file loads (lt_visit_from_index). Only while
+//    opcache holds the index compiled, the index carries the stamp of the list and of this file
+//    as they are now, both are at least two seconds old, and the zone's offset it carries still
+//    holds. One include, one append to the log, the redirect. It cannot call this file, so
+//    index.php keeps copies of three of its rules (the stamp, a log field, the time of a
+//    visit); a server test holds each copy to its rule.
+// 2. The full way, here (lt_find_target), for every other visit. With a current index: its
+//    map from opcache, or, without opcache, the one entry found by halving the sorted lines of
+//    the file on disk (lt_index_search). An index of another stamp is rebuilt by the visit
+//    that finds it so, under the list's lock taken without waiting (lt_index_rebuild: a
+//    temporary file renamed into place). In any doubt (list or settings younger than two
+//    seconds, lock held, index damaged or unwritable, too little memory) the list itself is
+//    scanned (lt_find_entry).
+//
+// The index is a PHP file returning array(stamp, clock, map, record for visits). FTP and hand
+// edits replace the list without any script, so an index counts only while it carries the stamp
+// of the list as it is now.
 
 define('LT_INDEX_HEAD', '<?php // datalist index 3 ');
 define('LT_INDEX_TAIL', "));\n");
@@ -1005,43 +1020,52 @@ function lt_index_search($path, $stamp, $short)
     $stat = fstat($fp);
     $found = null;
     if (fgets($fp) === LT_INDEX_HEAD . $stamp . "\n" && fgets($fp) !== false && $stat !== false) {
-        $low = ftell($fp);
-        $high = $stat['size'] - strlen(LT_INDEX_TAIL);
-        while ($high - $low > 4096) {
-            $middle = ($low + $high) >> 1;
-            fseek($fp, $middle);
-            fgets($fp);
-            $at = ftell($fp);
-            $line = $at < $high ? fgets($fp) : false;
-            if ($line === false) {
-                break; // long lines: what is left is read whole
-            }
-            $order = strcmp(substr($line, 1, strpos($line, "'", 1) - 1), $short);
-            if ($order === 0) {
-                $low = $at;
-                $high = $at + strlen($line);
-            } elseif ($order < 0) {
-                $low = $at + strlen($line);
-            } else {
-                $high = $at;
-            }
-        }
+        list($low, $high) = lt_index_narrow($fp, ftell($fp), $stat['size'] - strlen(LT_INDEX_TAIL), $short);
         fseek($fp, $low);
-        $range = "\n" . ($high > $low ? fread($fp, $high - $low) : '');
-        $key = "\n'" . $short . "'=>\"";
-        $start = strpos($range, $key);
-        $found = array();
-        if ($start !== false) {
-            $start += strlen($key);
-            // A quote inside is escaped, and a line end is written as an escape.
-            $end = strpos($range, "\",\n", $start);
-            if ($end !== false) {
-                $found[$short] = lt_php_string_value(substr($range, $start, $end - $start));
-            }
-        }
+        $found = lt_index_entry("\n" . ($high > $low ? fread($fp, $high - $low) : ''), $short);
     }
     fclose($fp);
     return $found;
+}
+
+// The range of the index file, from $low to $high, that holds the line of $short if any: the
+// range halved while it is larger than a few pages.
+function lt_index_narrow($fp, $low, $high, $short)
+{
+    while ($high - $low > 4096) {
+        fseek($fp, ($low + $high) >> 1);
+        fgets($fp); // the rest of the line the middle fell into
+        $at = ftell($fp);
+        $line = $at < $high ? fgets($fp) : false;
+        if ($line === false) {
+            break; // long lines: what is left is read whole
+        }
+        $order = strcmp(substr($line, 1, strpos($line, "'", 1) - 1), $short);
+        if ($order === 0) {
+            return array($at, $at + strlen($line));
+        }
+        if ($order < 0) {
+            $low = $at + strlen($line);
+        } else {
+            $high = $at;
+        }
+    }
+    return array($low, $high);
+}
+
+// The map of one entry, $short's, from whole lines of the index (a line feed before each), or an
+// empty map when it is not among them.
+function lt_index_entry($range, $short)
+{
+    $key = "\n'" . $short . "'=>\"";
+    $start = strpos($range, $key);
+    if ($start === false) {
+        return array();
+    }
+    $start += strlen($key);
+    // A quote inside is escaped, and a line end is written as an escape.
+    $end = strpos($range, "\",\n", $start);
+    return $end === false ? array() : array($short => lt_php_string_value(substr($range, $start, $end - $start)));
 }
 
 // Builds the index of the list with $stamp under the data list's lock and answers its map,
@@ -1079,20 +1103,7 @@ function lt_index_write($path, $stamp)
         fclose($fp);
         return null;
     }
-    $map = array();
-    while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
-        $fields = lt_fields($line);
-        if (count($fields) < 2) {
-            continue;
-        }
-        $short = trim($fields[1]);
-        if (!isset($map[$short]) && lt_is_short_string($short)) {
-            $target = trim($fields[0]);
-            // A target that would break the header is never followed; false keeps later
-            // lines of the string from taking its place.
-            $map[$short] = preg_match('/[\x00-\x1f\x7f]/', $target) ? false : $target;
-        }
-    }
+    $map = lt_index_read_map($fp);
     $after = fstat($fp);
     fclose($fp);
     clearstatcache();
@@ -1102,11 +1113,37 @@ function lt_index_write($path, $stamp)
         return null;
     }
     ksort($map, SORT_STRING);
-    // The record for visits answered before config.php loads (index.php) comes before the map,
-    // whose lines end the file; a folder name with a line break would split its line.
-    $visit = lt_data_path() . lt_log_dir();
-    $visit = strpbrk($visit, "\r\n") === false ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir())
-        . ', ' . LT_LOG_FIELD_MAX : '';
+    lt_index_put($tmp, $path, lt_index_text($stamp, $map));
+    return $map;
+}
+
+// The first target of every short string of the list read from $fp. A target that would break
+// the header is never followed; false keeps later lines of the string from taking its place.
+function lt_index_read_map($fp)
+{
+    $map = array();
+    while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
+        $fields = lt_fields($line);
+        if (count($fields) < 2) {
+            continue;
+        }
+        $short = trim($fields[1]);
+        if (!isset($map[$short]) && lt_is_short_string($short)) {
+            $target = trim($fields[0]);
+            $map[$short] = preg_match('/[\x00-\x1f\x7f]/', $target) ? false : $target;
+        }
+    }
+    return $map;
+}
+
+// The index file of the sorted $map: the head with the stamp, the clock, the record for
+// visits answered before config.php loads (index.php), then one line an entry, which end the
+// file so that they can be searched on disk. A folder name with a line break would split the
+// record's line: the record is then empty and such visits take the full way.
+function lt_index_text($stamp, $map)
+{
+    $visit = strpbrk(lt_data_path() . lt_log_dir(), "\r\n") === false
+        ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir()) . ', ' . LT_LOG_FIELD_MAX : '';
     $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ', 3 => array(' . $visit
         . "), 2 => array(\n";
     foreach ($map as $short => $target) {
@@ -1114,17 +1151,22 @@ function lt_index_write($path, $stamp)
             $text .= "'" . $short . "'=>" . lt_php_string($target) . ",\n";
         }
     }
-    $text .= LT_INDEX_TAIL;
+    return $text . LT_INDEX_TAIL;
+}
+
+// Puts the index text in place through the temporary file $tmp; a failure leaves the old index,
+// which no longer carries the list's stamp.
+function lt_index_put($tmp, $path, $text)
+{
     // An old modification time lets opcache keep the new index at once.
     if (@file_put_contents($tmp, $text) !== strlen($text) || !@touch($tmp, time() - 3 * LT_INDEX_SETTLE)
         || !@rename($tmp, $path)) {
         @unlink($tmp);
-        return $map;
+        return;
     }
     if (function_exists('opcache_invalidate')) {
         @opcache_invalidate($path, true);
     }
-    return $map;
 }
 
 // A new temporary file beside the data list (hidden from the web by ".htaccess"), with the

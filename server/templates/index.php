@@ -50,6 +50,10 @@ lt_page("<p>Lintravo</p>\n<p><a href=\"login.php\">login</a></p>\n");
 
 // ---------------------------------------------------------------- visits
 
+// The fast way cannot load config.php, so it carries copies of three of its rules: the stamp
+// (lt_visit_stamp), the escaping of a log field (lt_visit_field) and the time (lt_clock_time).
+// A test holds each copy to the rule it copies.
+
 // Logs and redirects a visit of $short from the index alone, and says whether it did. It does
 // only while opcache holds the index compiled and the index is of the data list and of the
 // settings as they are now (the checks of lt_find_target() in config.php), the string is in
@@ -74,11 +78,9 @@ function lt_visit_from_index($short)
     $own = @stat(__DIR__ . '/config.php'); // its settings are in the record
     $now = time();
     $time = lt_clock_time($index[1], $now);
-    // The stamp as lt_index_stamp() makes it; a file younger than two seconds may change unseen.
+    // A file younger than two seconds may change unseen.
     if ($stat === false || $own === false || ($stat['mode'] & 0170000) !== 0100000 || $time === null
-        || $now - $stat['ctime'] < 2 || $now - $own['ctime'] < 2
-        || $index[0] !== $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino'] . ' '
-            . $own['size'] . ' ' . $own['mtime'] . ' ' . $own['ctime'] . ' ' . $own['ino']) {
+        || $now - $stat['ctime'] < 2 || $now - $own['ctime'] < 2 || $index[0] !== lt_visit_stamp($stat, $own)) {
         return false;
     }
     // getenv() reads these where $_SERVER gets them from, without building all of $_SERVER.
@@ -88,8 +90,8 @@ function lt_visit_from_index($short)
         if ($value === false && $name === 'REQUEST_URI') {
             return false; // a server that does not give them this way
         }
-        $value = htmlspecialchars(is_string($value) ? $value : '', ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
-        if (strlen($value) > $visit[2] || strpbrk($value, "\t\r\n") !== false) {
+        $value = lt_visit_field(is_string($value) ? $value : '', $visit[2]);
+        if ($value === null) {
             return false;
         }
         $fields[] = $value;
@@ -100,6 +102,21 @@ function lt_visit_from_index($short)
     }
     header('Location: ' . $index[2][$short], true, 302);
     return true;
+}
+
+// The stamp of the data list and of config.php, as lt_index_stamp() in config.php makes it.
+function lt_visit_stamp($list, $own)
+{
+    return $list['size'] . ' ' . $list['mtime'] . ' ' . $list['ctime'] . ' ' . $list['ino'] . ' '
+        . $own['size'] . ' ' . $own['mtime'] . ' ' . $own['ctime'] . ' ' . $own['ino'];
+}
+
+// A field of the log line as lt_log_field() in config.php writes it, or null for one the full
+// way must write: too long, or with a tab or line break that lt_field() would replace.
+function lt_visit_field($value, $max)
+{
+    $value = htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+    return strlen($value) > $max || strpbrk($value, "\t\r\n") !== false ? null : $value;
 }
 
 // The time of a visit as lt_now() gives it, from the clock of an index: zone setting, offset,
