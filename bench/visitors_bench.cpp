@@ -88,8 +88,8 @@ Log makeLog(bool distinct)
 
 qint64 sum(const std::vector<visitors::NameCount>& counts)
 {
-    return std::accumulate(
-        counts.begin(), counts.end(), qint64 { 0 }, [](qint64 total, const auto& c) { return total + c.visits; });
+    return std::accumulate(counts.begin(), counts.end(), qint64 { 0 },
+        [](qint64 total, const auto& c) { return total + c.visits; });
 }
 
 // The dialog shows the visits of today, each in one group of every list.
@@ -97,7 +97,8 @@ void checkShown(BenchGoals& goals, const VisitorsDialog& dialog, const Log& log,
 {
     const visitors::Breakdown& shown = dialog.shown();
     goals.check(shown.total == log.today,
-        std::string(what) + ": " + std::to_string(shown.total) + " visits today, not " + std::to_string(log.today));
+        std::string(what) + ": " + std::to_string(shown.total) + " visits today, not "
+            + std::to_string(log.today));
     goals.check(sum(shown.sites) == shown.total && sum(shown.browsers) == shown.total
             && sum(shown.devices) == shown.total,
         std::string(what) + ": the lists do not add up to the total");
@@ -162,8 +163,9 @@ int main(int argc, char* argv[])
     const double openDistinct = medianMs(
         [&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), distinct.text); });
     checkShown(goals, dialog, distinct, "opening, every referrer and agent distinct");
-    std::printf("visits today %lld (hourly graph %lld), damaged lines %lld\n", static_cast<long long>(made.today),
-        static_cast<long long>(graphTotal), static_cast<long long>(readLog.damaged));
+    std::printf("visits today %lld (hourly graph %lld), damaged lines %lld\n",
+        static_cast<long long>(made.today), static_cast<long long>(graphTotal),
+        static_cast<long long>(readLog.damaged));
 
     std::printf("%-58s %9s\n", "median of 7 runs", "ms");
     std::printf("%-58s %9.1f\n", "reference: hourly graph, one day of the log", graph);

@@ -547,8 +547,8 @@ FtpResult FtpClient::rename(const std::string& from, const std::string& to)
     step.kind = Step::Kind::FolderCommand;
     step.url = folderUrl(m_dir);
     if (sftp()) {
-        step.commands.append(
-            "rename " + quotedPath(resolveFtpPath(m_dir, from)) + " " + quotedPath(resolveFtpPath(m_dir, to)));
+        step.commands.append("rename " + quotedPath(resolveFtpPath(m_dir, from)) + " "
+            + quotedPath(resolveFtpPath(m_dir, to)));
     } else {
         step.commands.append("RNFR " + from);
         step.commands.append("RNTO " + to);

@@ -144,8 +144,9 @@ TEST_P(FtpClientTest, MakeDirCreatesInTheCurrentFolderAndRefusesAnExistingOne)
     EXPECT_TRUE(fs::is_directory(local / "images"));
     const auto again = client.makeDir("images");
     EXPECT_EQ(again.failure, FtpFailure::Command) << again.error;
-    if (GetParam() != net::FtpTransport::Sftp)
+    if (GetParam() != net::FtpTransport::Sftp) {
         EXPECT_GE(again.replyCode, 500);
+    }
     // The session goes on after a refused command.
     ASSERT_TRUE(client.changeDir("images").ok());
     EXPECT_TRUE(client.put("pic.gif", "GIF89a").ok());

@@ -64,8 +64,9 @@ protected:
         options.port = port;
         net::FtpSession session(options, prompts);
         const net::FtpResult result = session.connect(account(transport));
-        if (result.ok())
+        if (result.ok()) {
             EXPECT_TRUE(session.changeDir(QStringLiteral("/public_html")).ok());
+        }
         return result;
     }
 

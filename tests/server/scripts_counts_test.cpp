@@ -60,7 +60,8 @@ TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
     HttpClient client;
     ASSERT_TRUE(login(client, m_site->url(), kPassword));
 
-    const Response answer = counts(client, "three,empty,ends,blanks,inner,controls,onlycontrols,nolog,Bad,three");
+    const Response answer
+        = counts(client, "three,empty,ends,blanks,inner,controls,onlycontrols,nolog,Bad,three");
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body,
         ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\ncontrols\t1\nonlycontrols\t0\nnolog\t0\n"

@@ -443,7 +443,10 @@ TEST(ServerLine, ExportFormLeavesThePasswordsEmpty)
 
 struct SelectorCase
 {
-    friend void PrintTo(const SelectorCase& c, std::ostream* os) { *os << "previous " << c.previous << " of " << c.count; }
+    friend void PrintTo(const SelectorCase& c, std::ostream* os)
+    {
+        *os << "previous " << c.previous << " of " << c.count;
+    }
     int previous;
     int count;
     int expected;

@@ -341,7 +341,10 @@ TEST(DefaultStore, LivesUnderVomraLtrvoOfTheUserSettings)
 
 struct PositionCase
 {
-    friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << "stored " << c.stored << " of " << c.count; }
+    friend void PrintTo(const PositionCase& c, std::ostream* os)
+    {
+        *os << "stored " << c.stored << " of " << c.count;
+    }
     int stored;
     int count;
     int selected;
