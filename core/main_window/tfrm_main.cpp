@@ -8,6 +8,8 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/settings/settings_store.h"
+#include "core/main_window/tabs/server_tab.h"
+#include "core/widgets/caption_colour.h"
 #include "core/widgets/selection_only_delegate.h"
 #include "platform/blocking_call.h"
 #include "platform/private_folder.h"
@@ -109,6 +111,16 @@ TfrmMain::~TfrmMain()
     FormDestroy();
 }
 
+ServerTab& TfrmMain::serverTab() const
+{
+    return *ui->TabSheet2;
+}
+
+QTreeWidget& TfrmMain::serverList() const
+{
+    return *ui->TabSheet2->LvItiran();
+}
+
 QString TfrmMain::workPath(const QString& relative) const
 {
     return QDir(m_workingFolder).filePath(relative);
@@ -119,8 +131,7 @@ void TfrmMain::setUpControls()
     setStyleSheet(QString::fromLatin1(kStyleSheet));
     // The current row gets no mark of its own (the layout does not ask the view for a row-wide
     // focus frame either): what looks selected is what the operations use.
-    for (QTreeWidget* list : { ui->LvKanri, ui->LvItiran })
-        list->setItemDelegate(new SelectionOnlyDelegate(list));
+    ui->LvKanri->setItemDelegate(new SelectionOnlyDelegate(ui->LvKanri));
 
     TimerTimeout = new QTimer(this);
     TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
@@ -148,15 +159,7 @@ void TfrmMain::setUpControls()
     for (CBEditEx* edit : passwords)
         edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
-    // Coloured captions; a disabled button keeps the usual grey.
-    const auto colourCaption = [](QWidget* button, const QColor& colour) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
-        button->setPalette(palette);
-    };
-    colourCaption(ui->bUL, Qt::blue);
-    colourCaption(ui->bSvDel, Qt::red);
+    setCaptionColour(*ui->bUL, Qt::blue);
     // Stands for the navigator's page until the navigator puts its browser views in.
     QPalette blank = ui->WebBrowser1->palette();
     blank.setColor(QPalette::Window, Qt::white);
@@ -176,9 +179,6 @@ void TfrmMain::setUpControls()
     for (int column = 0; column < 7; ++column)
         ui->LvKanri->setColumnWidth(column, kanriWidths[column]);
     ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    const int itiranWidths[] = { 200, 280, 120, 150, 120, 120, 150 };
-    for (int column = 0; column < server_rows::kColumnCount; ++column)
-        ui->LvItiran->setColumnWidth(column, itiranWidths[column]);
 
     connect(ui->bEND, &QPushButton::clicked, this, &TfrmMain::bENDClick);
     connect(ui->lblVer, &ClickLabel::doubleClicked, this, &TfrmMain::lblVerDblClick);
@@ -233,7 +233,7 @@ void TfrmMain::Dsp_Form()
 {
     ui->cboSelectSV->clear();
     m_selectorIndex = -1;
-    ui->LvItiran->clear();
+    serverList().clear();
     ui->LvKanri->clear();
 
     ui->eOrgURL->clear();
@@ -286,20 +286,20 @@ void TfrmMain::Dsp_NotStytoku()
 std::vector<ServerEntry> TfrmMain::serverEntries() const
 {
     std::vector<ServerEntry> entries;
-    const int count = ui->LvItiran->topLevelItemCount();
+    const int count = serverList().topLevelItemCount();
     entries.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        entries.push_back(server_rows::entryOf(*ui->LvItiran->topLevelItem(i)));
+        entries.push_back(server_rows::entryOf(*serverList().topLevelItem(i)));
     return entries;
 }
 
 void TfrmMain::Load_List()
 {
-    ui->LvItiran->clear();
+    serverList().clear();
     const files::ServerListLoad loaded = files::loadServerList(m_workingFolder);
     if (loaded.exists) {
         for (const ServerEntry& entry : loaded.entries)
-            ui->LvItiran->addTopLevelItem(server_rows::makeRow(entry));
+            serverList().addTopLevelItem(server_rows::makeRow(entry));
         combdouki();
     }
     m_loadWasDamaged = loaded.damaged();
@@ -344,9 +344,9 @@ void TfrmMain::combdouki()
     const int previous = selector->currentIndex();
     const QSignalBlocker rebuilding(selector);
     selector->clear();
-    const int count = ui->LvItiran->topLevelItemCount();
+    const int count = serverList().topLevelItemCount();
     for (int i = 0; i < count; ++i)
-        selector->addItem(ui->LvItiran->topLevelItem(i)->data(0, Qt::UserRole).toString());
+        selector->addItem(serverList().topLevelItem(i)->data(0, Qt::UserRole).toString());
     selector->setCurrentIndex(files::selectorPositionAfterRebuild(previous, count));
     m_selectorIndex = selector->currentIndex();
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 class QTimer;
+class QTreeWidget;
+class ServerTab;
 
 namespace Ui {
 class TfrmMain;
@@ -58,6 +60,11 @@ public:
     QString workPath(const QString& relative) const;
     prompts::Prompts& prompts() const { return *m_prompts; }
     settings::SettingsStore& settingsStore() const { return *m_settings; }
+
+    // The pages of the later subsystems, to attach their handlers to.
+    ServerTab& serverTab() const;
+    // LvItiran, the server list of the page "サーバー登録".
+    QTreeWidget& serverList() const;
 
     // The rows of LvItiran, in list order.
     std::vector<ServerEntry> serverEntries() const;

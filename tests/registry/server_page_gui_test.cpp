@@ -175,7 +175,7 @@ void ServerPageTest::init()
     m_client = std::make_unique<ScriptClient>(quick);
     m_main
         = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
-    m_sub1 = new TfrmSub1(m_main.get());
+    m_sub1 = new TfrmSub1(*m_main, *m_client);
     registry::InstallerSettings installer;
     installer.port = m_env.ftpPort;
     installer.timeout = std::chrono::seconds(5);
@@ -645,7 +645,7 @@ void ServerPageTest::autoInstallTickSurvivesOpeningsAndRuns()
     QVERIFY(files::readAutoInstall(m_work->path()));
     m_main
         = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
-    m_sub1 = new TfrmSub1(m_main.get());
+    m_sub1 = new TfrmSub1(*m_main, *m_client);
     QVERIFY(control<QCheckBox>(m_sub1, "chkAutoInst")->isChecked());
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(false);
     m_main.reset();
