@@ -3,18 +3,15 @@
 #include "navigator/capture_target.h"
 
 #include "core/main_window/tfrm_main.h"
-
-#include <QLineEdit>
-#include <QTabWidget>
+#include "core/widgets/cb_edit_ex.h"
 
 namespace navigator {
 
 void putIntoShortening(TfrmMain& window, const QString& link, const QString& memo)
 {
-    window.findChild<QLineEdit*>(QStringLiteral("eOrgURL"))->setText(link);
-    window.findChild<QLineEdit*>(QStringLiteral("eBiko"))->setText(memo);
-    window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
-    window.findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentIndex(0);
+    window.eOrgURL()->setText(link);
+    window.eBiko()->setText(memo);
+    window.showShorteningPage();
 }
 
 } // namespace navigator

@@ -8,6 +8,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/settings/settings_store.h"
+#include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tabs/server_tab.h"
 #include "core/widgets/caption_colour.h"
 #include "core/widgets/selection_only_delegate.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-static_assert(settings::kServiceCount == 8, "TfrmMain keeps one sealed password per service");
+static_assert(settings::kServiceCount == NavigatorTab::kServiceCount, "one login page per service");
 
 // How often a put-off close looks again whether the request is over.
 constexpr int kCloseRetryMs = 100;
@@ -116,6 +117,52 @@ ServerTab& TfrmMain::serverTab() const
     return *ui->TabSheet2;
 }
 
+NavigatorTab& TfrmMain::navigatorTab() const
+{
+    return *ui->TabSheet5;
+}
+
+QTimer& TfrmMain::TimerTimeout() const
+{
+    return *m_TimerTimeout;
+}
+
+QTimer& TfrmMain::TimKansi() const
+{
+    return *m_TimKansi;
+}
+
+QTimer& TfrmMain::timerSup() const
+{
+    return *m_timerSup;
+}
+
+ClickLabel* TfrmMain::lblVer() const
+{
+    return ui->lblVer;
+}
+
+CBEditEx* TfrmMain::eOrgURL() const
+{
+    return ui->eOrgURL;
+}
+
+CBEditEx* TfrmMain::eBiko() const
+{
+    return ui->eBiko;
+}
+
+CBEditEx* TfrmMain::eTinyURL() const
+{
+    return ui->eTinyURL;
+}
+
+void TfrmMain::showShorteningPage()
+{
+    ui->PageControl1->setCurrentIndex(0);
+    ui->PageControl2->setCurrentIndex(0);
+}
+
 QTreeWidget& TfrmMain::serverList() const
 {
     return *ui->TabSheet2->LvItiran();
@@ -133,42 +180,22 @@ void TfrmMain::setUpControls()
     // focus frame either): what looks selected is what the operations use.
     ui->LvKanri->setItemDelegate(new SelectionOnlyDelegate(ui->LvKanri));
 
-    TimerTimeout = new QTimer(this);
-    TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
-    TimerTimeout->setInterval(60000);
-    TimKansi = new QTimer(this);
-    TimKansi->setObjectName(QStringLiteral("TimKansi"));
-    TimKansi->setInterval(1000);
-    TimKansi->start();
+    m_TimerTimeout = new QTimer(this);
+    m_TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
+    m_TimerTimeout->setInterval(60000);
+    m_TimKansi = new QTimer(this);
+    m_TimKansi->setObjectName(QStringLiteral("TimKansi"));
+    m_TimKansi->setInterval(1000);
+    m_TimKansi->start();
     // Fires once as soon as the message loop runs; switching itself off is the single shot.
-    timerSup = new QTimer(this);
-    timerSup->setObjectName(QStringLiteral("timerSup"));
-    timerSup->setInterval(1);
-    timerSup->setSingleShot(true);
+    m_timerSup = new QTimer(this);
+    m_timerSup->setObjectName(QStringLiteral("timerSup"));
+    m_timerSup->setInterval(1);
+    m_timerSup->setSingleShot(true);
 
-    // Yahoo! Auctions and Moba8 keep their pages (the service index counts them) but are not shown.
-    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet13), false);
-    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet14), false);
-
-    CBEditEx* const latinOnly[] = { ui->eTinyString, ui->eITid, ui->eICid, ui->eAMid, ui->eA8id, ui->eYAid,
-        ui->eM8id, ui->eATid, ui->eMZid };
-    for (CBEditEx* edit : latinOnly)
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    CBEditEx* const passwords[] = { ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass, ui->eYApass,
-        ui->eM8pass, ui->eATpass, ui->eMZpass };
-    for (CBEditEx* edit : passwords)
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-
+    ui->eTinyString->setAttribute(Qt::WA_InputMethodEnabled, false);
     setCaptionColour(*ui->bUL, Qt::blue);
-    // Stands for the navigator's page until the navigator puts its browser views in.
-    QPalette blank = ui->WebBrowser1->palette();
-    blank.setColor(QPalette::Window, Qt::white);
-    ui->WebBrowser1->setPalette(blank);
     ui->bcolor->setIcon(colourIcon());
-    ui->bBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    ui->bGo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    ui->bRef->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ui->bStop->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
 
     QFont listFont;
     listFont.setFamilies(
@@ -191,7 +218,7 @@ void TfrmMain::setUpControls()
 void TfrmMain::FormCreate()
 {
     // The keyboard routing for the navigator's browser is installed by the navigator itself.
-    timerSup->stop();
+    m_timerSup->stop();
     silentCheck = false;
     const QDir folder(m_workingFolder);
     files::makePrivateFolder(folder.filePath(QStringLiteral("etc")));
@@ -204,7 +231,7 @@ void TfrmMain::FormCreate()
     stopRequest = false;
     loginActive = false;
     // The navigator attaches its browser handlers when it is wired to this window.
-    timerSup->start();
+    m_timerSup->start();
 }
 
 void TfrmMain::FormDestroy()
@@ -250,10 +277,11 @@ void TfrmMain::Dsp_Form()
     ui->bUL->setEnabled(false);
     ui->bTeisi->setEnabled(false);
 
-    ui->eURL->setText(QStringLiteral("http://"));
-    for (const settings::ServiceKeys& service : settings::kServices) {
-        findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->clear();
-        findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->clear();
+    const NavigatorTab& navigator = navigatorTab();
+    navigator.eURL()->setText(QStringLiteral("http://"));
+    for (std::size_t i = 0; i < NavigatorTab::kServiceCount; ++i) {
+        navigator.idBox(i)->clear();
+        navigator.passwordBox(i)->clear();
     }
 
     // A long tag breaks at the box edge, not only between words.
@@ -266,7 +294,7 @@ void TfrmMain::Dsp_Form()
     ui->chkUseFTP->setChecked(true);
     ui->chkUseFTP->setEnabled(false);
 
-    for (QTabWidget* pages : { ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl4 })
+    for (QTabWidget* pages : { ui->PageControl1, ui->PageControl2, ui->PageControl3, navigator.PageControl4() })
         pages->setCurrentIndex(0);
 
     for (QLabel* progress :
@@ -388,10 +416,10 @@ void TfrmMain::Read_ini()
     // FTP mode is the only mode, whatever the store says.
     ui->chkUseFTP->setChecked(true);
 
+    const NavigatorTab& navigator = navigatorTab();
     for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
-        const settings::ServiceKeys& service = settings::kServices[i];
-        findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->setText(values.logins[i].id);
-        findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->setText(values.logins[i].password);
+        navigator.idBox(i)->setText(values.logins[i].id);
+        navigator.passwordBox(i)->setText(values.logins[i].password);
         m_sealedServicePasswords[i] = values.logins[i].sealedPassword;
     }
     m_unreadableServices = read.unreadablePasswords;
@@ -431,10 +459,10 @@ void TfrmMain::Save_ini()
     values.targetBlank2 = ui->chkTargetBlank2->isChecked();
     values.copyMode = ui->rdoCmode1->isChecked() ? 1 : 2;
     values.useFtp = ui->chkUseFTP->isChecked();
+    const NavigatorTab& navigator = navigatorTab();
     for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
-        const settings::ServiceKeys& service = settings::kServices[i];
-        values.logins[i].id = findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->text();
-        values.logins[i].password = findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->text();
+        values.logins[i].id = navigator.idBox(i)->text();
+        values.logins[i].password = navigator.passwordBox(i)->text();
         values.logins[i].sealedPassword = m_sealedServicePasswords[i];
     }
     // A minimised or maximised window keeps the place it returns to.

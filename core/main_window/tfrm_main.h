@@ -14,6 +14,9 @@
 
 class QTimer;
 class QTreeWidget;
+class CBEditEx;
+class ClickLabel;
+class NavigatorTab;
 class ServerTab;
 
 namespace Ui {
@@ -63,6 +66,20 @@ public:
 
     // The pages of the later subsystems, to attach their handlers to.
     ServerTab& serverTab() const;
+    NavigatorTab& navigatorTab() const;
+    // The timers of the window: the navigator's wait time-out, the capture monitor and the
+    // start-up version check.
+    QTimer& TimerTimeout() const;
+    QTimer& TimKansi() const;
+    QTimer& timerSup() const;
+    // The version label of the top strip; the version check takes its clicks.
+    ClickLabel* lblVer() const;
+    // The boxes of the page "短縮処理" that a captured link goes into, and that page put in front
+    // ("短縮/管理" / "短縮処理").
+    CBEditEx* eOrgURL() const;
+    CBEditEx* eBiko() const;
+    CBEditEx* eTinyURL() const;
+    void showShorteningPage();
     // LvItiran, the server list of the page "サーバー登録".
     QTreeWidget& serverList() const;
 
@@ -108,9 +125,9 @@ private:
     prompts::Prompts* m_prompts = nullptr;
     settings::SettingsStore* m_settings = nullptr;
 
-    QTimer* TimerTimeout = nullptr;
-    QTimer* TimKansi = nullptr;
-    QTimer* timerSup = nullptr;
+    QTimer* m_TimerTimeout = nullptr;
+    QTimer* m_TimKansi = nullptr;
+    QTimer* m_timerSup = nullptr;
 
     // The selector position the user last chose, to tell a change from picking the same server.
     int m_selectorIndex = -1;
