@@ -39,8 +39,8 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     TfrmMain& main = *m_frmMain;
     auto* frmSub1 = new TfrmSub1(main, m_IdHTTP1);
     auto* frmSub2 = new TfrmSub2(&main);
-    auto* frmPIC = new TfrmPIC(&main);
-    auto* frmKaiseki = new TfrmKaiseki(&main);
+    auto* frmPIC = new TfrmPIC(main);
+    auto* frmKaiseki = new TfrmKaiseki(main.clock(), &main);
     auto* frmEbooks = new TfrmEbooks(main);
     auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
 
@@ -57,7 +57,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new DataPage(main, m_IdHTTP1, *frmSub2);
     // The QR code and the visitors' breakdown, each one dialog for the whole run.
     auto* frmQRCode = new QrCodeDialog(main.prompts(), &main);
-    auto* frmVisitors = new VisitorsDialog(main.prompts(), &main);
+    auto* frmVisitors = new VisitorsDialog(main.prompts(), main.clock(), &main);
     new QrCodeButton(main, *frmQRCode);
     new KanriRowMenu(main, m_IdHTTP1, *frmQRCode, *frmVisitors);
     // Yes to an update ends the program as a quit of its message loop: the windows then close

@@ -13,6 +13,7 @@
 #include "core/widgets/caption_colour.h"
 #include "core/widgets/selection_only_delegate.h"
 #include "platform/blocking_call.h"
+#include "platform/clock.h"
 #include "platform/private_folder.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
@@ -82,6 +83,7 @@ TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , m_workingFolder(QDir(context.workingFolder).absolutePath())
+    , m_clock(context.clock ? context.clock : &systemClock())
 {
     ui->setupUi(this);
 
@@ -155,6 +157,16 @@ CBEditEx* TfrmMain::eBiko() const
 CBEditEx* TfrmMain::eTinyURL() const
 {
     return ui->eTinyURL;
+}
+
+QCheckBox* TfrmMain::chkTargetBlank() const
+{
+    return ui->chkTargetBlank;
+}
+
+QPlainTextEdit* TfrmMain::memTag2() const
+{
+    return ui->memTag2;
 }
 
 void TfrmMain::showShorteningPage()

@@ -12,9 +12,12 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
+class QPlainTextEdit;
 class QTimer;
 class QTreeWidget;
 class CBEditEx;
+class Clock;
 class ClickLabel;
 class NavigatorTab;
 class ServerTab;
@@ -39,6 +42,8 @@ struct MainWindowContext
     prompts::Prompts* prompts = nullptr;
     // Null: the user's store, QSettings("vomra", "ltrvo").
     settings::SettingsStore* settings = nullptr;
+    // Null: the machine's clock. The windows that need today's date take it from here.
+    const Clock* clock = nullptr;
 };
 
 // The main window. Controls carry their names as objectName; later subsystems find them with
@@ -63,6 +68,7 @@ public:
     QString workPath(const QString& relative) const;
     prompts::Prompts& prompts() const { return *m_prompts; }
     settings::SettingsStore& settingsStore() const { return *m_settings; }
+    const Clock& clock() const { return *m_clock; }
 
     // The pages of the later subsystems, to attach their handlers to.
     ServerTab& serverTab() const;
@@ -74,11 +80,13 @@ public:
     QTimer& timerSup() const;
     // The version label of the top strip; the version check takes its clicks.
     ClickLabel* lblVer() const;
-    // The boxes of the page "短縮処理" that a captured link goes into, and that page put in front
-    // ("短縮/管理" / "短縮処理").
+    // The boxes of the page "短縮処理" that a captured link goes into and the picture tag is built
+    // from, and that page put in front ("短縮/管理" / "短縮処理").
     CBEditEx* eOrgURL() const;
     CBEditEx* eBiko() const;
     CBEditEx* eTinyURL() const;
+    QCheckBox* chkTargetBlank() const;
+    QPlainTextEdit* memTag2() const;
     void showShorteningPage();
     // LvItiran, the server list of the page "サーバー登録".
     QTreeWidget& serverList() const;
@@ -124,6 +132,7 @@ private:
     std::unique_ptr<settings::SettingsStore> m_ownSettings;
     prompts::Prompts* m_prompts = nullptr;
     settings::SettingsStore* m_settings = nullptr;
+    const Clock* m_clock = nullptr;
 
     QTimer* m_TimerTimeout = nullptr;
     QTimer* m_TimKansi = nullptr;

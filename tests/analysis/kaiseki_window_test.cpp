@@ -7,6 +7,7 @@
 #include "analysis/tfrm_kaiseki.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/support/settable_clock.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -105,8 +106,8 @@ void KaisekiWindowTest::initTestCase()
 
 void KaisekiWindowTest::windowHasItsFixedLayout()
 {
-    TfrmKaiseki graph;
-    graph.setToday([] { return kToday; });
+    const test_support::SettableClock clock(kToday);
+    TfrmKaiseki graph(clock);
     graph.dsp_form();
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
@@ -165,8 +166,8 @@ void KaisekiWindowTest::barsFollowTheDay()
     QFETCH(QString, total);
     QFETCH(HourValues, counts);
     QFETCH(HourValues, heights);
-    TfrmKaiseki graph;
-    graph.setToday([] { return kToday; });
+    const test_support::SettableClock clock(kToday);
+    TfrmKaiseki graph(clock);
     graph.showLog(QStringLiteral("http://s.example/abc"), QStringLiteral("http://t.example/"),
         log.join(QStringLiteral("\r\n")));
 
@@ -188,7 +189,7 @@ void KaisekiWindowTest::showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest()
     DataPageWindow w(*m_env, "graph");
     auto* graph = w.window().findChild<TfrmKaiseki*>();
     QVERIFY(graph);
-    graph->setToday([] { return kToday; });
+    w.clock().setToday(kToday);
     graph->dsp_form();
     QVERIFY(w.shortenOnSite("http://example.com/one", "graph1"));
     w.site().write("log/graph1/log.php",
@@ -238,7 +239,7 @@ void KaisekiWindowTest::neverVisitedEntryShowsAnEmptyGraphWithoutAMessage()
 {
     DataPageWindow w(*m_env, "graph-none");
     auto* graph = w.window().findChild<TfrmKaiseki*>();
-    graph->setToday([] { return kToday; });
+    w.clock().setToday(kToday);
     // A row whose log folder does not exist: logget.php answers 404.
     w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") })->setSelected(true);
     w.showDataPage();

@@ -139,7 +139,7 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
-    dialog->setToday([today] { return today; });
+    w.clock().setToday(today);
     const QString csvPath = w.workFolder() + QStringLiteral("/visitors.csv");
     w.prompts().answerSaveFile(csvPath);
 

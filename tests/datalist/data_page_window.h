@@ -12,6 +12,7 @@
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/settable_clock.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,8 @@ public:
 
     TfrmMain& window() { return m_windows->frmMain(); }
     prompts::RecordingPrompts& prompts() { return m_prompts; }
+    // The clock of every window; the machine's time until a test sets one.
+    test_support::SettableClock& clock() { return m_clock; }
     script_test::Site& site() { return m_site; }
     QString workFolder() const { return m_work.path(); }
     // The site's entry; its FTP host names the test host's FTP port.
@@ -111,6 +114,7 @@ private:
     const SandboxEnv& m_env;
     QTemporaryDir m_work;
     prompts::RecordingPrompts m_prompts;
+    test_support::SettableClock m_clock;
     script_test::Site m_site;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::unique_ptr<ApplicationWindows> m_windows;
