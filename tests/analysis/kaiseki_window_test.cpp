@@ -7,6 +7,7 @@
 #include "analysis/tfrm_kaiseki.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/support/sandbox_test_case.h"
 #include "tests/support/settable_clock.h"
 
 #include <QCalendarWidget>
@@ -78,12 +79,11 @@ void clickDay(QCalendarWidget& calendar, int day)
 
 } // namespace
 
-class KaisekiWindowTest : public QObject
+class KaisekiWindowTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void windowHasItsFixedLayout();
     void barsFollowTheDay_data();
@@ -93,16 +93,7 @@ private slots:
     void neverVisitedEntryShowsAnEmptyGraphWithoutAMessage();
     void refusesWithoutARowOrAServer();
 
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void KaisekiWindowTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void KaisekiWindowTest::windowHasItsFixedLayout()
 {
@@ -186,7 +177,7 @@ void KaisekiWindowTest::barsFollowTheDay()
 
 void KaisekiWindowTest::showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest()
 {
-    DataPageWindow w(*m_env, "graph");
+    DataPageWindow w(env(), "graph");
     auto* graph = w.window().findChild<TfrmKaiseki*>();
     QVERIFY(graph);
     w.clock().setToday(kToday);
@@ -237,7 +228,7 @@ void KaisekiWindowTest::showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest()
 
 void KaisekiWindowTest::neverVisitedEntryShowsAnEmptyGraphWithoutAMessage()
 {
-    DataPageWindow w(*m_env, "graph-none");
+    DataPageWindow w(env(), "graph-none");
     auto* graph = w.window().findChild<TfrmKaiseki*>();
     w.clock().setToday(kToday);
     // A row whose log folder does not exist: logget.php answers 404.
@@ -256,13 +247,13 @@ void KaisekiWindowTest::neverVisitedEntryShowsAnEmptyGraphWithoutAMessage()
 void KaisekiWindowTest::refusesWithoutARowOrAServer()
 {
     {
-        DataPageWindow w(*m_env, "graph-norow");
+        DataPageWindow w(env(), "graph-norow");
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") });
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
         QCOMPARE(w.prompts().messages(), QStringList({ msg::notSelected.toString() }));
     }
     {
-        DataPageWindow w(*m_env, "graph-noserver", DataPageWindow::Servers::None);
+        DataPageWindow w(env(), "graph-noserver", DataPageWindow::Servers::None);
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
         QCOMPARE(w.prompts().messages(), QStringList({ msg::noServer.toString() }));
@@ -270,7 +261,7 @@ void KaisekiWindowTest::refusesWithoutARowOrAServer()
     }
     {
         // The scripts do not answer: a folder without them.
-        DataPageWindow w(*m_env, "graph-dead");
+        DataPageWindow w(env(), "graph-dead");
         w.site().write("index.php", "<?php echo 'nothing here';");
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
