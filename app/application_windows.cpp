@@ -28,7 +28,6 @@
 #include "shortening/tfrm_pic.h"
 #include "shortening/three_way_button.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -61,8 +60,9 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new QrCodeButton(main, *frmQRCode);
     new KanriRowMenu(main, m_IdHTTP1, *frmQRCode, *frmVisitors);
     // Yes to an update ends the program as a quit of its message loop: the windows then close
-    // and store their lists and settings as at any end.
-    new VersionCheck(main, [] { QCoreApplication::quit(); });
+    // and store their lists and settings as at any end, without the close's questions and
+    // requests, which would run while the updater already replaces the program.
+    new VersionCheck(main, [&main] { main.endForUpdate(); });
     auto* navigatorPage = new NavigatorPage(main);
     new CapturePage(main, *navigatorPage, *frmEbooks);
 

@@ -11,6 +11,7 @@
 #include "analysis/visitors/rules/visitor_breakdown.h"
 #include "analysis/visitors/visitors_dialog.h"
 #include "platform/recording_prompts.h"
+#include "tests/support/settable_clock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,8 +91,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     prompts::RecordingPrompts prompts;
-    VisitorsDialog dialog(prompts);
-    dialog.setToday([] { return kToday; });
+    const test_support::SettableClock clock(kToday);
+    VisitorsDialog dialog(prompts, clock);
 
     const QString log = makeLog(false);
     const QString distinctLog = makeLog(true);

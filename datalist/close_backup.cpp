@@ -47,11 +47,20 @@ bool CloseBackup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &m_window || event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
-    // A close while another handler waits for the network is the window's to put off.
-    if (net::blockingCallUnderWay() && m_offer != Offer::Asking)
+    // A close while another handler waits for the network or stores the list is the window's to
+    // put off.
+    if ((net::blockingCallUnderWay() || m_window.storeUnderWay()) && m_offer != Offer::Asking)
+        return false;
+    // Ending for an update: the updater already runs, nothing more is asked or sent.
+    if (m_window.endingWithoutQuestions())
         return false;
     switch (m_offer) {
     case Offer::NotYet:
+        // Edits not uploaded are not let go without the user's word; No keeps the window open.
+        if (!m_window.mayDropDataCopy()) {
+            event->ignore();
+            return true;
+        }
         m_offer = Offer::Asking;
         FormClose();
         m_offer = Offer::Made;

@@ -6,7 +6,9 @@
 #include "platform/text_trim.h"
 
 #include <QFile>
+#include <QUuid>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace datalist {
@@ -14,12 +16,29 @@ namespace datalist {
 namespace {
 
 const QString kDataFile = QStringLiteral("datalist.php");
+// The files of a replacement lie beside the list and, like it, are not served to visitors (the
+// scripts' .htaccess refuses "datalist_*"). Not "datalist.tmp": that one is the HTTP upload's.
+const QString kPreviousName = QStringLiteral("datalist_prev.php");
+
+// The new list's name: one of this upload's own, so that two programs uploading at once never
+// rename each other's file over the list.
+QString uploadName()
+{
+    return QStringLiteral("datalist_upload_") + QUuid::createUuid().toString(QUuid::Id128).left(12)
+        + QStringLiteral(".tmp");
+}
+
 // The reply of a RETR for a file that does not exist.
 constexpr long kFileUnavailable = 550;
 
 std::filesystem::path localPath(const QString& file)
 {
     return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+bool isMissing(const net::FtpResult& result)
+{
+    return result.failure == net::FtpFailure::Transfer && result.replyCode == kFileUnavailable;
 }
 
 } // namespace
@@ -62,7 +81,10 @@ FtpStep DataListFtp::download(const QString& localFile)
 {
     if (!m_ftp)
         return FtpStep::Connect;
-    return m_ftp->getFile(kDataFile, localPath(localFile)).ok() ? FtpStep::Done : FtpStep::Transfer;
+    net::FtpResult got = m_ftp->getFile(kDataFile, localPath(localFile));
+    if (!got.ok() && isMissing(got) && putBackPrevious())
+        got = m_ftp->getFile(kDataFile, localPath(localFile));
+    return got.ok() ? FtpStep::Done : FtpStep::Transfer;
 }
 
 std::optional<std::string> DataListFtp::current()
@@ -70,18 +92,58 @@ std::optional<std::string> DataListFtp::current()
     if (!m_ftp)
         return std::nullopt;
     net::FtpValue<std::string> got = m_ftp->get(kDataFile);
+    if (!got.ok() && isMissing(got.result) && putBackPrevious())
+        got = m_ftp->get(kDataFile);
     if (got.ok())
         return std::move(got.value);
-    if (got.result.failure == net::FtpFailure::Transfer && got.result.replyCode == kFileUnavailable)
-        return std::string();
-    return std::nullopt;
+    if (!isMissing(got.result))
+        return std::nullopt;
+    // Many servers answer 550 as well for a list that is there but cannot be read: taken for
+    // none, it would be replaced without what it holds.
+    const net::FtpValue<std::vector<std::string>> names = m_ftp->list();
+    const std::string wireName = m_ftp->wire(kDataFile);
+    if (!names.ok() || std::find(names.value.begin(), names.value.end(), wireName) != names.value.end())
+        return std::nullopt;
+    return std::string();
 }
 
-FtpStep DataListFtp::upload(const QString& localFile)
+bool DataListFtp::putBackPrevious()
+{
+    return m_ftp->rename(kPreviousName, kDataFile).ok();
+}
+
+DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::string& expected)
 {
     if (!m_ftp)
-        return FtpStep::Connect;
-    return m_ftp->putFile(kDataFile, localPath(localFile)).ok() ? FtpStep::Done : FtpStep::Transfer;
+        return Replace::Failed;
+    const QString upload = uploadName();
+    const auto failed = [this, &upload](Replace outcome) {
+        m_ftp->remove(upload);
+        return outcome;
+    };
+    if (!m_ftp->putFile(upload, localPath(localFile)).ok())
+        return failed(Replace::Failed);
+    // Right before the rename: an entry shortened since the list was read would be lost.
+    const std::optional<std::string> now = current();
+    if (!now)
+        return failed(Replace::Failed);
+    if (*now != expected)
+        return failed(Replace::Changed);
+    if (m_ftp->rename(upload, kDataFile).ok())
+        return Replace::Done;
+
+    // A host that refuses to rename over an existing file (SFTP servers commonly do): the old list
+    // steps aside (a leftover of an earlier try goes first), the new one takes its place, the old
+    // one goes.
+    m_ftp->remove(kPreviousName);
+    if (!m_ftp->rename(kDataFile, kPreviousName).ok())
+        return failed(Replace::Failed);
+    if (m_ftp->rename(upload, kDataFile).ok()) {
+        m_ftp->remove(kPreviousName);
+        return Replace::Done;
+    }
+    putBackPrevious();
+    return failed(Replace::Failed);
 }
 
 void DataListFtp::close()

@@ -50,8 +50,18 @@ public:
     // The current "datalist.php" as text; an empty text when the server has none yet (550), nothing
     // when it cannot be read.
     std::optional<std::string> current();
-    // The local file stored as "datalist.php", replacing the server's.
-    FtpStep upload(const QString& localFile);
+    enum class Replace
+    {
+        Done,
+        Changed, // the list no longer reads as expected: nothing replaced
+        Failed, // nothing replaced, or the old list put back
+    };
+    // The local file stored under a temporary name of its own beside the list and, when the list still
+    // reads as expected (the text current() gave), renamed over it: readers see the old list or
+    // the new one, whole, even when the transfer breaks off or the program is killed. On a host
+    // that will not rename over an existing file the old list steps aside first and comes back
+    // if the new one cannot take its place (current() also brings it back after a kill there).
+    Replace replace(const QString& localFile, const std::string& expected);
     // Errors ignored.
     void close();
 
@@ -59,6 +69,9 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    // The list stepped aside by a replace that was cut short, renamed back; true when it was.
+    bool putBackPrevious();
+
     DataListFtpSettings m_settings;
     prompts::Prompts& m_prompts;
     std::unique_ptr<net::FtpSession> m_ftp;

@@ -22,10 +22,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -39,6 +41,8 @@ const char* const kDataControls[] = { "cboSelectSV", "bDL", "bEdit", "bDEL", "bU
 
 constexpr int kServerPage = 1;
 constexpr long kNotFound = 404;
+// Tries of an upload whose server list changes between the read and the replacement each time.
+constexpr int kReplaceTries = 3;
 
 // The upload request of HTTP mode, as the script's own upload form sends it.
 constexpr const char* kUploadAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
@@ -48,6 +52,15 @@ constexpr const char* kUploadAccept = "image/gif, image/x-xbitmap, image/jpeg, i
 std::vector<std::string> bodyLines(const std::string& body)
 {
     return files::detail::splitLines(body);
+}
+
+// The stamp of a list as read, which the replacing script compares with its list: the SHA-1 of
+// the bytes, in hexadecimal. No list reads as empty.
+std::string listStamp(const std::string& bytes)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha1)
+        .toHex()
+        .toStdString();
 }
 
 // The layout that holds the widget, searched below the top widget.
@@ -82,6 +95,11 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
         connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
     connect(LvKanri, &QTreeWidget::itemDoubleClicked, this, &DataPage::LvKanriDblClick);
     frmSub2.setPrompts(&m_window.prompts());
+    connect(&m_window, &TfrmMain::dataCopyDropped, this, [this] { m_copy.drop(); });
+    // The window outlives the page in every run; the guard keeps a late question harmless all the same.
+    m_window.setUnsavedCopyCheck([page = QPointer<DataPage>(this)] {
+        return page && page->m_copy.unsaved(page->rowLines(page->m_copyScriptUrl));
+    });
 
     // The progress of the counts, beside the upload button while they come in.
     auto* upload = control<QAbstractButton>("bUL");
@@ -94,6 +112,19 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
 }
 
 DataPage::~DataPage() = default;
+
+std::vector<std::string> DataPage::rowLines(const QString& scriptUrl) const
+{
+    std::vector<std::string> lines;
+    for (const QTreeWidgetItem* row : kanriItems(*LvKanri))
+        lines.push_back(buildLine(kanriRowOf(*row), scriptUrl));
+    return lines;
+}
+
+std::string DataPage::originOf(const ServerEntry& server)
+{
+    return text::plainTrimmed(server.scriptUrl).toStdString();
+}
 
 template<typename Control> Control* DataPage::control(const char* name) const
 {
@@ -121,9 +152,10 @@ void DataPage::showServerPage()
         servers->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool transferOnUpload)
+void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool onUpload)
 {
     prompts::Prompts& prompts = m_window.prompts();
+    const Idle after = onUpload ? Idle::UploadPending : m_afterFailedDownload;
     switch (step) {
     case FtpStep::Done:
         return;
@@ -137,12 +169,12 @@ void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool transfer
         prompts.message(smsg::ftpEnterFolderFailed(path));
         break;
     case FtpStep::Transfer:
-        prompts.message(transferOnUpload ? smsg::ftpTransferFailed(msg::dataListName.toString())
-                                         : msg::downloadFailed.toString());
-        setIdle(Idle::UploadOff);
+        prompts.message(onUpload ? smsg::ftpTransferFailed(msg::dataListName.toString())
+                                 : msg::downloadFailed.toString());
+        setIdle(after);
         return;
     }
-    setIdle(Idle::UploadOff);
+    setIdle(after);
     showServerPage();
 }
 
@@ -167,31 +199,36 @@ std::optional<ServerEntry> DataPage::checkedServer(Idle afterFailedCheck)
 
 void DataPage::bDLClick()
 {
-    LvKanri->clear();
+    if (!m_window.mayDropDataCopy())
+        return;
+    // The copy stays until the new list is here: a download that fails loses nothing, and the
+    // copy keeps the upload state it had.
+    m_afterFailedDownload = control<QWidget>("bUL")->isEnabled() ? Idle::UploadPending : Idle::UploadOff;
     IdHTTP1.reset_client();
-    const std::optional<ServerEntry> checked = checkedServer(Idle::UploadOff);
+    const std::optional<ServerEntry> checked = checkedServer(m_afterFailedDownload);
     if (!checked)
         return;
     const ServerEntry& server = *checked;
     const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
-    m_uploaded = false;
 
     std::vector<std::string> lines;
     const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
     if (!(byFtp ? downloadByFtp(server, lines) : downloadByHttp(server, lines)))
         return;
 
+    LvKanri->clear();
+    m_copy.drop();
+    m_uploaded = false;
     QList<QTreeWidgetItem*> items;
-    m_downloaded.clear();
     for (const std::string& line : lines) {
-        if (const std::optional<KanriRow> row = buildRow(line, scriptUrl)) {
+        if (const std::optional<KanriRow> row = buildRow(line, scriptUrl))
             items.push_back(newKanriItem(*row));
-            m_downloaded.insert(lineShortString(line));
-        }
     }
     LvKanri->addTopLevelItems(items);
 
     accesscount_proc(server);
+    m_copy.downloaded(originOf(server), rowLines(scriptUrl));
+    m_copyScriptUrl = scriptUrl;
 
     m_window.prompts().message(msg::downloadDone.toString());
     setIdle(Idle::UploadPending);
@@ -212,7 +249,7 @@ bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>
     const files::detail::Lines read = files::detail::readLines(dlFile);
     if (!read.exists || !read.error.isEmpty()) {
         m_window.prompts().message(msg::downloadFailed.toString());
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     lines = read.lines;
@@ -225,26 +262,26 @@ bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string
     const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
         prompts.message(smsg::loginError.toString());
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=dl");
     if (!answer.ok()) {
         IdHTTP1.reset_client();
         prompts.message(smsg::loginError.toString());
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     lines = bodyLines(answer.body);
     if (lines.empty()) {
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     const files::SaveResult saved = files::detail::writeWhole(
         m_window.workPath(QStringLiteral("dl.txt")), files::detail::joinLines(lines));
     if (!saved.ok()) {
         prompts.message(saved.error);
-        setIdle(Idle::UploadOff);
+        setIdle(m_afterFailedDownload);
         return false;
     }
     return true;
@@ -278,34 +315,31 @@ void DataPage::accesscount_proc(const ServerEntry& server)
 
 void DataPage::bULClick()
 {
+    const TfrmMain::StoreUnderWay storing(m_window);
     IdHTTP1.reset_client();
+    // Only the copy downloaded from this server in this run replaces its list.
+    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    if (!selection.refusal() && !m_copy.cameFrom(originOf(*selection.entry))) {
+        m_window.prompts().message(msg::noCopyToUpload.toString());
+        control<QWidget>("bUL")->setEnabled(false);
+        return;
+    }
     const std::optional<ServerEntry> checked = checkedServer(Idle::UploadPending);
     if (!checked)
         return;
     const ServerEntry& server = *checked;
-    const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
+    const std::vector<std::string> lines = rowLines(text::plainTrimmed(server.scriptUrl));
 
-    std::vector<std::string> rowLines;
-    for (const QTreeWidgetItem* row : kanriItems(*LvKanri))
-        rowLines.push_back(buildLine(kanriRowOf(*row), scriptUrl));
-
-    m_kept = 0;
     const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
-    if (!(byFtp ? uploadByFtp(server, rowLines) : uploadByHttp(server, rowLines)))
+    if (!(byFtp ? uploadByFtp(server, lines) : uploadByHttp(server, lines)))
         return;
 
+    m_copy.uploaded(lines);
     m_window.prompts().message(msg::uploadDone.toString());
-    if (m_kept > 0)
-        m_window.prompts().message(msg::keptAddedEntries(m_kept));
+    if (m_copy.kept() > 0)
+        m_window.prompts().message(msg::keptAddedEntries(m_copy.kept()));
     setIdle(Idle::UploadOff);
     m_uploaded = true;
-}
-
-std::vector<std::string> DataPage::keptEntries(const std::string& serverList)
-{
-    std::vector<std::string> kept = entriesAddedSince(serverList, m_downloaded);
-    m_kept = static_cast<int>(kept.size());
-    return kept;
 }
 
 bool DataPage::writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd)
@@ -320,67 +354,78 @@ bool DataPage::writeUploadFile(const std::vector<std::string>& lines, const char
 bool DataPage::uploadByFtp(const ServerEntry& server, const std::vector<std::string>& rowLines)
 {
     DataListFtp ftp(m_ftpSettings, m_window.prompts());
-    FtpStep step = ftp.open(server);
-    if (step != FtpStep::Done) {
+    const FtpStep opened = ftp.open(server);
+    if (opened != FtpStep::Done) {
         ftp.close();
-        reportFtpFailure(step, ftp.path(), true);
+        reportFtpFailure(opened, ftp.path(), true);
         return false;
     }
-    // The list is replaced whole: what the server gained since the download goes along.
-    const std::optional<std::string> current = ftp.current();
-    if (!current) {
-        ftp.close();
-        reportFtpFailure(FtpStep::Transfer, ftp.path(), true);
-        return false;
+    const QString file = m_window.workPath(QStringLiteral("data/datalist.tmp"));
+    // The list is replaced whole: what the server has beyond the copy and the user's deletions
+    // goes along. Read again when it changes before the new one is in place.
+    for (int attempt = 0; attempt < kReplaceTries; ++attempt) {
+        const std::optional<std::string> current = ftp.current();
+        if (!current)
+            break;
+        if (!writeUploadFile(m_copy.upload(rowLines, *current), "\r\n")) {
+            ftp.close();
+            setIdle(Idle::UploadPending);
+            return false;
+        }
+        const DataListFtp::Replace replaced = ftp.replace(file, *current);
+        if (replaced == DataListFtp::Replace::Done) {
+            ftp.close();
+            return true;
+        }
+        if (replaced == DataListFtp::Replace::Failed)
+            break;
     }
-    std::vector<std::string> lines = rowLines;
-    for (std::string& kept : keptEntries(*current))
-        lines.push_back(std::move(kept));
-    if (!writeUploadFile(lines, "\r\n")) {
-        ftp.close();
-        setIdle(Idle::UploadPending);
-        return false;
-    }
-    step = ftp.upload(m_window.workPath(QStringLiteral("data/datalist.tmp")));
     ftp.close();
-    if (step != FtpStep::Done) {
-        reportFtpFailure(step, ftp.path(), true);
-        return false;
-    }
-    return true;
+    reportFtpFailure(FtpStep::Transfer, ftp.path(), true);
+    return false;
 }
 
 bool DataPage::uploadByHttp(const ServerEntry& server, const std::vector<std::string>& rowLines)
 {
     prompts::Prompts& prompts = m_window.prompts();
     const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
-    const std::string base = ScriptClient::requestBase(scriptUrl);
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword)) {
         prompts.message(smsg::loginError.toString());
         setIdle(Idle::UploadPending);
         return false;
     }
+    const std::string base = ScriptClient::requestBase(scriptUrl);
+    for (int attempt = 0; attempt < kReplaceTries; ++attempt) {
+        switch (sendHttpUpload(base, rowLines)) {
+        case Sent::Done:
+            return true;
+        case Sent::Failed:
+            setIdle(Idle::UploadPending);
+            return false;
+        case Sent::Stale:
+            break;
+        }
+    }
+    prompts.message(msg::uploadFailed.toString());
+    setIdle(Idle::UploadPending);
+    return false;
+}
 
-    // The list is replaced whole: what the server gained since the download goes along. A server
-    // without a list answers 404.
+DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vector<std::string>& rowLines)
+{
+    // The list is replaced whole: what the server has beyond the copy and the user's deletions
+    // goes along. A server without a list answers 404.
     const net::HttpResult current = IdHTTP1.get(base + "sync.php?mode=dl");
     if (!current.ok() && !(current.failure == net::HttpFailure::Status && current.status == kNotFound)) {
         IdHTTP1.reset_client();
-        setIdle(Idle::UploadPending);
-        return false;
+        return Sent::Failed;
     }
-    std::vector<std::string> lines = rowLines;
-    for (std::string& kept : keptEntries(current.ok() ? current.body : std::string()))
-        lines.push_back(std::move(kept));
-    if (!writeUploadFile(lines, "\n")) {
-        setIdle(Idle::UploadPending);
-        return false;
-    }
+    const std::string read = current.ok() ? current.body : std::string();
+    if (!writeUploadFile(m_copy.upload(rowLines, read), "\n"))
+        return Sent::Failed;
     QFile file(m_window.workPath(QStringLiteral("data/datalist.tmp")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        setIdle(Idle::UploadPending);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Sent::Failed;
 
     net::MultipartPart part;
     part.name = "upload_file";
@@ -396,23 +441,25 @@ bool DataPage::uploadByHttp(const ServerEntry& server, const std::vector<std::st
     http.setAccept(kUploadAccept);
     http.setHeader("Accept-Language", "ja");
     http.setHeader("Pragma", "no-cache");
-    const net::HttpResult answer = IdHTTP1.postMultipart(base + "sync.php", { part });
+    // The stamp of the list read: the script refuses to replace a list that changed since.
+    const net::HttpResult answer
+        = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
     if (!answer.ok()) {
         IdHTTP1.reset_client();
-        setIdle(Idle::UploadPending);
-        return false;
+        return Sent::Failed;
     }
     // The next requests of this conversation go out as usual again.
     http.setReferer("");
     http.setAccept(usualAccept);
     http.setHeader("Accept-Language", "");
     http.setHeader("Pragma", "");
+    if (answer.body.find(">stale<") != std::string::npos)
+        return Sent::Stale;
     if (answer.body.find(">success<") == std::string::npos) {
-        prompts.message(msg::uploadFailed.toString());
-        setIdle(Idle::UploadPending);
-        return false;
+        m_window.prompts().message(msg::uploadFailed.toString());
+        return Sent::Failed;
     }
-    return true;
+    return Sent::Done;
 }
 
 // ---------------------------------------------------------------- editing
@@ -455,6 +502,7 @@ void DataPage::bDELClick()
     }
     if (!m_window.prompts().ask({ msg::deleteQuestion.toString() }))
         return;
+    m_copy.deleted(lineShortString(buildLine(kanriRowOf(*row), m_copyScriptUrl)));
     delete row;
     noteLocalEdit();
 }

@@ -5,12 +5,12 @@
 #include "core/files/server_entry.h"
 #include "datalist/access_count_fetch.h"
 #include "datalist/data_list_ftp.h"
+#include "datalist/rules/working_copy.h"
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,11 +63,21 @@ private:
     bool downloadByHttp(const ServerEntry& server, std::vector<std::string>& lines);
     bool uploadByFtp(const ServerEntry& server, const std::vector<std::string>& rowLines);
     bool uploadByHttp(const ServerEntry& server, const std::vector<std::string>& rowLines);
-    // The lines of the server's list that an upload must keep, and the user told of them after.
-    std::vector<std::string> keptEntries(const std::string& serverList);
+    // One try of the HTTP replacement: read the server's list, merge, send with its stamp.
+    enum class Sent
+    {
+        Done,
+        Stale, // the server's list changed since it was read: read, merge and send again
+        Failed,
+    };
+    Sent sendHttpUpload(const std::string& base, const std::vector<std::string>& rowLines);
     bool writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd);
-    // The message of an FTP step that failed; true when the server page is to be shown.
-    void reportFtpFailure(datalist::FtpStep step, const QString& path, bool transferOnUpload);
+    // The message of an FTP step that failed and the idle state after it: an upload's copy stays
+    // pending, as nothing was replaced; a download's copy stays as it was.
+    void reportFtpFailure(datalist::FtpStep step, const QString& path, bool onUpload);
+    // The copy's lines as an upload writes them, rows in display order.
+    std::vector<std::string> rowLines(const QString& scriptUrl) const;
+    static std::string originOf(const ServerEntry& server);
 
     void setDataControls(bool enabled);
     void setIdle(Idle idle);
@@ -85,11 +95,11 @@ private:
     datalist::DataListFtpSettings m_ftpSettings;
     datalist::CountFetchSettings m_countSettings;
 
-    // Short strings of the downloaded copy: what the server had, so that an upload keeps what it
-    // gained since.
-    std::set<std::string> m_downloaded;
-    // Entries of the server's list an upload kept; told after "更新完了".
-    int m_kept = 0;
+    // The upload state a failed download gives back: the one its copy had before.
+    Idle m_afterFailedDownload = Idle::UploadOff;
+    // The downloaded copy in LvKanri: its server, the user's deletions, its last matched lines.
+    datalist::WorkingCopy m_copy;
+    QString m_copyScriptUrl;
     // After a successful upload the copy is the server's list; an edit makes it pending again.
     bool m_uploaded = false;
 };

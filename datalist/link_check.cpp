@@ -99,7 +99,9 @@ void LinkCheck::bLinkCheckClick()
     }
 
     m_window.stopRequest = false;
+    m_stopped = false;
     m_broken = 0;
+    m_listChanged = false;
     bTeisi->setEnabled(true);
     lblNoLinkCnt->setText(QStringLiteral("0"));
     lblChkUrl->clear();
@@ -110,7 +112,7 @@ void LinkCheck::bLinkCheckClick()
     QEventLoop loop;
     m_loop = &loop;
     connect(m_fetch.get(), &net::BulkGet::started, this, [this, lblChkUrl](int index) {
-        if (!m_window.stopRequest)
+        if (!m_stopped)
             lblChkUrl->setText(m_rows[static_cast<std::size_t>(index)]->text(kTargetUrlColumn));
     });
     connect(m_fetch.get(), &net::BulkGet::done, this, &LinkCheck::markRow);
@@ -127,10 +129,13 @@ void LinkCheck::bLinkCheckClick()
         label->hide();
     for (const char* name : kHeldButtons)
         control<QPushButton>(name)->setEnabled(true);
-    bUL->setEnabled(uploadPending);
+    // An emptied list is no copy to upload: giving "▲更新" back would offer to replace the
+    // server's list with nothing.
+    bUL->setEnabled(uploadPending && !m_listChanged);
     cboSelectSV->setEnabled(selectorEnabled);
     m_listTools.setSortingAllowed(true);
-    const bool stopped = m_window.stopRequest;
+    // The check's own flag: an auto-login started meanwhile clears the window's.
+    const bool stopped = m_stopped;
     emit checkEnded();
     if (!stopped)
         m_window.prompts().message(finalMessage(m_broken));
@@ -139,6 +144,7 @@ void LinkCheck::bLinkCheckClick()
 void LinkCheck::bTeisiClick()
 {
     m_window.stopRequest = true;
+    m_stopped = true;
     if (m_fetch)
         m_fetch->stop();
 }
@@ -146,7 +152,7 @@ void LinkCheck::bTeisiClick()
 void LinkCheck::markRow(int index, const net::HttpResult& result)
 {
     // Answers that come in after a stop are not shown.
-    if (m_window.stopRequest || result.ok() || static_cast<std::size_t>(index) >= m_rows.size())
+    if (m_stopped || result.ok() || static_cast<std::size_t>(index) >= m_rows.size())
         return;
     m_rows[static_cast<std::size_t>(index)]->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
     ++m_broken;
@@ -155,6 +161,8 @@ void LinkCheck::markRow(int index, const net::HttpResult& result)
 
 void LinkCheck::listChanging()
 {
-    if (m_fetch)
-        bTeisiClick();
+    if (!m_fetch)
+        return;
+    m_listChanged = true;
+    bTeisiClick();
 }

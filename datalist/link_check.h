@@ -57,4 +57,7 @@ private:
     QEventLoop* m_loop = nullptr;
     std::vector<QTreeWidgetItem*> m_rows;
     int m_broken = 0;
+    // The rows went away during the check: the copy whose upload was pending is gone with them.
+    bool m_listChanged = false;
+    bool m_stopped = false;
 };

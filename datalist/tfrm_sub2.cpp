@@ -71,7 +71,15 @@ void TfrmSub2::SpeedButton4Click()
     }
     QTreeWidgetItem& row = *m_row;
     // A tab or a line break pasted into a box would split the data list's field or line.
-    row.setText(kTargetUrlColumn, text::plainTrimmed(singleLineValue(ui->eOrgURL->text())));
+    const QString target = text::plainTrimmed(singleLineValue(ui->eOrgURL->text()));
+    // A target the user typed must be one a visitor can be sent to; a row's own stays as it is.
+    if (m_targetEdited && !acceptableTarget(target)) {
+        if (m_prompts)
+            m_prompts->message(msg::badTarget.toString());
+        ui->eOrgURL->setFocus();
+        return;
+    }
+    row.setText(kTargetUrlColumn, target);
     row.setText(kAccessCountColumn, editedCount(ui->eACCES->text()));
     row.setText(kCategoryColumn, ui->cboCate->currentIndex() >= 0 ? ui->cboCate->currentText() : QString());
     row.setText(kMemoColumn, singleLineValue(ui->eBiko->text()));

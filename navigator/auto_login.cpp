@@ -94,6 +94,9 @@ void AutoLogin::bLoginClick()
 
     bLogin->setEnabled(false);
     window.loginActive = true;
+    // A stop of an earlier job (the link check's "停止", a load that could not start) is not
+    // this login's: left set, every wait of it would return at once.
+    window.stopRequest = false;
     m_page.detachAddressSync();
     // Back to idle whatever happens inside the procedure.
     struct Idle

@@ -193,7 +193,7 @@ struct FtpClient::Step
     enum class Kind
     {
         Probe,
-        MakeDir,
+        FolderCommand, // MKD, rename, delete: commands sent in the current folder
         Upload,
         Download,
         List
@@ -309,7 +309,7 @@ FtpResult FtpClient::run(Step& step)
         }
 
         // SFTP knows no NOBODY step on a folder: a listing nobody reads proves it can be entered.
-        if (sftp() && (step.kind == Step::Kind::Probe || step.kind == Step::Kind::MakeDir)) {
+        if (sftp() && (step.kind == Step::Kind::Probe || step.kind == Step::Kind::FolderCommand)) {
             easy.set(CURLOPT_PATH_AS_IS, 1L, "CURLOPT_PATH_AS_IS");
             easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
             step.received.maxBytes = m_settings.limits.maxBytes;
@@ -321,7 +321,7 @@ FtpResult FtpClient::run(Step& step)
             if (!sftp())
                 easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
             break;
-        case Step::Kind::MakeDir:
+        case Step::Kind::FolderCommand:
             if (sftp()) {
                 easy.set(CURLOPT_QUOTE, step.commands.get(), "CURLOPT_QUOTE");
                 break;
@@ -443,7 +443,7 @@ FtpResult FtpClient::makeDir(const std::string& name)
     if (name.empty() || isBadName(name))
         return failed(FtpFailure::BadName, "not a folder name");
     Step step;
-    step.kind = Step::Kind::MakeDir;
+    step.kind = Step::Kind::FolderCommand;
     step.url = folderUrl(m_dir);
     step.commands.append(sftp() ? "mkdir " + quotedPath(resolveFtpPath(m_dir, name)) : "MKD " + name);
     return run(step);
@@ -567,6 +567,39 @@ void FtpClient::disconnect()
     m_easy.reset();
     m_connected = false;
     m_dir.clear();
+}
+
+FtpResult FtpClient::rename(const std::string& from, const std::string& to)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (from.empty() || to.empty() || isBadName(from) || isBadName(to))
+        return failed(FtpFailure::BadName, "not a file name");
+    // The folder-command step: the commands go after libcurl has entered the current folder.
+    Step step;
+    step.kind = Step::Kind::FolderCommand;
+    step.url = folderUrl(m_dir);
+    if (sftp()) {
+        step.commands.append(
+            "rename " + quotedPath(resolveFtpPath(m_dir, from)) + " " + quotedPath(resolveFtpPath(m_dir, to)));
+    } else {
+        step.commands.append("RNFR " + from);
+        step.commands.append("RNTO " + to);
+    }
+    return run(step);
+}
+
+FtpResult FtpClient::remove(const std::string& name)
+{
+    if (!m_connected)
+        return failed(FtpFailure::NotConnected, "not connected");
+    if (name.empty() || isBadName(name))
+        return failed(FtpFailure::BadName, "not a file name");
+    Step step;
+    step.kind = Step::Kind::FolderCommand;
+    step.url = folderUrl(m_dir);
+    step.commands.append(sftp() ? "rm " + quotedPath(resolveFtpPath(m_dir, name)) : "DELE " + name);
+    return run(step);
 }
 
 } // namespace net

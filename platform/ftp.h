@@ -130,6 +130,12 @@ public:
     // The current folder: absolute ("/public_html/x") or relative to the login folder ("" = it).
     const std::string& currentDir() const { return m_dir; }
 
+    // RNFR from, RNTO to in the current folder. Whether an existing "to" is replaced is the
+    // server's choice; some refuse.
+    FtpResult rename(const std::string& from, const std::string& to);
+    // DELE of the file in the current folder.
+    FtpResult remove(const std::string& name);
+
 private:
     struct Step;
     FtpResult run(Step& step);

@@ -156,6 +156,21 @@ FtpResult FtpSession::getFile(const QString& name, const std::filesystem::path& 
     return m_client.getFile(wire(name), local);
 }
 
+FtpResult FtpSession::rename(const QString& from, const QString& to)
+{
+    return m_client.rename(wire(from), wire(to));
+}
+
+FtpResult FtpSession::remove(const QString& name)
+{
+    return m_client.remove(wire(name));
+}
+
+FtpValue<std::vector<std::string>> FtpSession::list()
+{
+    return m_client.list();
+}
+
 FtpOpen FtpSession::open(const FtpAccount& account, const QString& folder)
 {
     if (!connect(account).ok())

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace prompts {
 class Prompts;
@@ -74,6 +75,10 @@ public:
     FtpResult putFile(const QString& name, const std::filesystem::path& local);
     FtpValue<std::string> get(const QString& name);
     FtpResult getFile(const QString& name, const std::filesystem::path& local);
+    FtpResult rename(const QString& from, const QString& to);
+    FtpResult remove(const QString& name);
+    // The current folder's names as the server sent them (compare with wire()).
+    FtpValue<std::vector<std::string>> list();
     void disconnect() { m_client.disconnect(); }
 
     // A name or path as the server expects it: CP932 for FTP and FTPS (where that cannot hold

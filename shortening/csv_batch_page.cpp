@@ -70,7 +70,6 @@ CsvBatchPage::~CsvBatchPage() = default;
 void CsvBatchPage::bCSVClick()
 {
     auto* bCSV = ui::windowControl<QPushButton>(m_window, "bCSV");
-    m_window.Dsp_NotStytoku();
     ui::windowControl<QLineEdit>(m_window, "eTinyURL")->clear();
     ui::windowControl<QLineEdit>(m_window, "eBiko")->clear();
     bCSV->setEnabled(false);
@@ -98,6 +97,10 @@ void CsvBatchPage::runBatch()
         return;
     const std::optional<QString> input = prompts.openFile(csvDialog());
     if (!input)
+        return;
+    // The server's list is about to change: the data page lets its copy go, asking first when it
+    // holds changes not uploaded (No keeps it and sends nothing).
+    if (!m_window.dropDataCopy())
         return;
 
     const std::optional<std::string> output = shortenFile(*input, scriptUrl);

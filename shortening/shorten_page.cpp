@@ -91,7 +91,6 @@ void ShortenPage::bShortnClick()
     auto* memTag2 = control<QPlainTextEdit>("memTag2");
     prompts::Prompts& prompts = m_window.prompts();
 
-    m_window.Dsp_NotStytoku();
     eTinyURL->clear();
     memTag1->clear();
     memTag2->clear();
@@ -129,6 +128,10 @@ void ShortenPage::bShortnClick()
     fields.tinyString = eTinyString->text();
     fields.category = control<QComboBox>("cboCate")->currentText();
     fields.memo = control<QLineEdit>("eBiko")->text();
+    // The server's list is about to change: the data page lets its copy go, asking first when it
+    // holds changes not uploaded (No keeps it and shortens nothing).
+    if (!m_window.dropDataCopy())
+        return;
     const std::optional<ShortenAnswer> answer = shortenOnce(IdHTTP1, scriptUrl, fields, prompts);
     if (!answer)
         return;

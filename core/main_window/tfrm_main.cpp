@@ -21,6 +21,7 @@
 #include "platform/transfer_limits.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -40,6 +41,8 @@ static_assert(settings::kServiceCount == NavigatorTab::kServiceCount, "one login
 
 // How often a put-off close looks again whether the request is over.
 constexpr int kCloseRetryMs = 100;
+
+const char16_t kDropUnsavedCopy[] = u"未更新の変更があります。破棄しますか？";
 
 QString text16(const char16_t* value)
 {
@@ -254,6 +257,13 @@ void TfrmMain::FormDestroy()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A list upload is let finish or fail first: cancelled part way, the server could keep a cut
+    // list. The close comes back once the upload's handler has returned.
+    if (storeUnderWay()) {
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        return;
+    }
     // A close box pressed while a request runs ends the request; the close itself waits until
     // the handler that waited for it has returned, so that nothing is taken from under it.
     if (net::blockingCallUnderWay()) {
@@ -321,6 +331,41 @@ void TfrmMain::Dsp_NotStytoku()
     ui->bEdit->setEnabled(false);
     ui->bDEL->setEnabled(false);
     ui->bUL->setEnabled(false);
+    emit dataCopyDropped();
+}
+
+bool TfrmMain::mayDropDataCopy()
+{
+    if (!m_unsavedCopy || !m_unsavedCopy())
+        return true;
+    prompts::Question question { QString::fromUtf16(kDropUnsavedCopy) };
+    question.defaultNo = true;
+    return prompts().ask(question);
+}
+
+bool TfrmMain::dropDataCopy()
+{
+    if (!mayDropDataCopy())
+        return false;
+    Dsp_NotStytoku();
+    return true;
+}
+
+void TfrmMain::endForUpdate()
+{
+    m_endingWithoutQuestions = true;
+    QCoreApplication::quit();
+}
+
+TfrmMain::StoreUnderWay::StoreUnderWay(TfrmMain& window)
+    : m_window(window)
+{
+    ++m_window.m_stores;
+}
+
+TfrmMain::StoreUnderWay::~StoreUnderWay()
+{
+    --m_window.m_stores;
 }
 
 std::vector<ServerEntry> TfrmMain::serverEntries() const
@@ -396,6 +441,12 @@ void TfrmMain::cboSelectSVChange()
     const int index = ui->cboSelectSV->currentIndex();
     if (index == m_selectorIndex)
         return;
+    if (!mayDropDataCopy()) {
+        // The copy stays, and with it the server it came from.
+        const QSignalBlocker keeping(ui->cboSelectSV);
+        ui->cboSelectSV->setCurrentIndex(m_selectorIndex);
+        return;
+    }
     m_selectorIndex = index;
     Dsp_NotStytoku();
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,39 @@ public:
     // start of the program asks for this.
     void bringToFront();
 
+    // The data page tells through this whether its working copy holds changes not uploaded yet.
+    void setUnsavedCopyCheck(std::function<bool()> check) { m_unsavedCopy = std::move(check); }
+    // Asked before anything drops the working copy: true when there is nothing unsaved to lose or
+    // the user lets it go (the question's default is No).
+    bool mayDropDataCopy();
+    // mayDropDataCopy, then Dsp_NotStytoku; false (nothing reset) when the user keeps the copy.
+    bool dropDataCopy();
+
+    // While a list upload runs, a close waits for it instead of cancelling its transfers, so the
+    // server never keeps half a list. Nested guards count.
+    class StoreUnderWay final
+    {
+    public:
+        explicit StoreUnderWay(TfrmMain& window);
+        ~StoreUnderWay();
+        StoreUnderWay(const StoreUnderWay&) = delete;
+        StoreUnderWay& operator=(const StoreUnderWay&) = delete;
+
+    private:
+        TfrmMain& m_window;
+    };
+    bool storeUnderWay() const { return m_stores > 0; }
+
+    // Ends the program for an update: the application quits and the close asks none of its
+    // questions and sends nothing, as the updater already runs (the lists and the settings are
+    // still written).
+    void endForUpdate();
+    bool endingWithoutQuestions() const { return m_endingWithoutQuestions; }
+
+signals:
+    // Dsp_NotStytoku has emptied the data page: the working copy is gone.
+    void dataCopyDropped();
+
 public slots:
     void Dsp_Form();
     void Dsp_NotStytoku();
@@ -137,6 +171,10 @@ private:
     QTimer* m_TimerTimeout = nullptr;
     QTimer* m_TimKansi = nullptr;
     QTimer* m_timerSup = nullptr;
+
+    std::function<bool()> m_unsavedCopy;
+    int m_stores = 0;
+    bool m_endingWithoutQuestions = false;
 
     // The selector position the user last chose, to tell a change from picking the same server.
     int m_selectorIndex = -1;

@@ -5,7 +5,17 @@
 #include "datalist/rules/kanri_row.h"
 #include "platform/text_trim.h"
 
+#include <QUrl>
+
 namespace datalist {
+
+bool acceptableTarget(const QString& target)
+{
+    const QUrl url(target, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
 
 QString singleLineValue(const QString& text)
 {

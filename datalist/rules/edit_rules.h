@@ -14,6 +14,10 @@ namespace datalist {
 // blank, as the data list has no escape for them.
 QString singleLineValue(const QString& text);
 
+// True for a target the editor may write: an http or https address with a host. The text is the
+// trimmed value of the box.
+bool acceptableTarget(const QString& target);
+
 // The access count the editor writes back: the trimmed text as a decimal integer, 0 when it is
 // none.
 QString editedCount(const QString& text);

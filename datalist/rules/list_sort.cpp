@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/rules/list_sort.h"
 
+#include "datalist/rules/kanri_columns.h"
+
 #include <QCollator>
 
 #include <cstdlib>
@@ -20,8 +22,23 @@ int compareRows(const QStringList& a, const QStringList& b, int sortKey, const Q
     if (sortKey == 0)
         return 0;
     const int column = std::abs(sortKey) - 1;
-    const int order = collator.compare(a.value(column), b.value(column));
+    const int order = column == kAccessCountColumn ? compareCounts(a.value(column), b.value(column), collator)
+                                                   : collator.compare(a.value(column), b.value(column));
     return sortKey < 0 ? -order : order;
+}
+
+int compareCounts(const QString& a, const QString& b, const QCollator& collator)
+{
+    bool aIsNumber = false;
+    bool bIsNumber = false;
+    const qulonglong aCount = a.trimmed().toULongLong(&aIsNumber);
+    const qulonglong bCount = b.trimmed().toULongLong(&bIsNumber);
+    if (aIsNumber && bIsNumber)
+        return aCount < bCount ? -1 : (aCount > bCount ? 1 : 0);
+    // A count not fetched (empty) or not a number comes before every number.
+    if (aIsNumber != bIsNumber)
+        return aIsNumber ? 1 : -1;
+    return collator.compare(a, b);
 }
 
 } // namespace datalist

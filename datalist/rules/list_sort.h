@@ -3,8 +3,8 @@
 #pragma once
 
 // The order of the data list by a column header: a signed sort key (0: no order; k > 0 column
-// k - 1 ascending, k < 0 descending) and the comparison of two rows. Every column, the count
-// included, is compared as text.
+// k - 1 ascending, k < 0 descending) and the comparison of two rows. The access count compares as
+// a number (9 before 10), every other column as text.
 
 #include <QStringList>
 
@@ -19,5 +19,9 @@ int nextSortKey(int sortKey, int column);
 // < 0, 0 or > 0 as row a sorts before, with or after row b under the key; rows are their column
 // texts. The collator decides the order of two texts.
 int compareRows(const QStringList& a, const QStringList& b, int sortKey, const QCollator& collator);
+
+// Two texts of the access count column: numbers by value; an empty count (not fetched) or one that
+// is no number before every number, those among themselves by the collator.
+int compareCounts(const QString& a, const QString& b, const QCollator& collator);
 
 } // namespace datalist

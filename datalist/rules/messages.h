@@ -17,7 +17,13 @@ inline constexpr QStringView uploadDone = u"更新完了";
 inline constexpr QStringView uploadFailed = u"更新失敗";
 inline constexpr QStringView dataListName = u"datalist.php";
 inline constexpr QStringView targetChanged = u"転送先URLが変更されたため、必ず[▲更新]ボタンを押してください.";
+// The editor refuses an empty or malformed target.
+inline constexpr QStringView badTarget
+    = u"転送先URLを正しく入力してください. (http:// または https:// で始まるURL)";
 inline constexpr QStringView deleteQuestion = u"削除しても宜しいですか?";
+// The upload of a list that was not downloaded from the selected server in this run.
+inline constexpr QStringView noCopyToUpload
+    = u"このサーバーから取得したデータがありません. 「取得▼」で取得してから更新してください.";
 
 // "アクセス数取得中 n / N" while the counts come in.
 QString countProgress(int done, int total);

@@ -14,17 +14,18 @@ std::string lineShortString(std::string_view line)
     return text::PlainTrim(text::TabField(line, 2));
 }
 
-std::vector<std::string> entriesAddedSince(
-    std::string_view serverList, const std::set<std::string>& downloadedShortStrings)
+std::vector<std::string> entriesToKeep(std::string_view serverList,
+    const std::set<std::string>& rowShortStrings, const std::set<std::string>& deletedShortStrings)
 {
-    std::vector<std::string> added;
+    std::vector<std::string> kept;
     for (const std::string& line : splitLines(serverList)) {
         if (text::PlainTrim(line).empty())
             continue;
-        if (!downloadedShortStrings.contains(lineShortString(line)))
-            added.emplace_back(line);
+        const std::string shortString = lineShortString(line);
+        if (!rowShortStrings.contains(shortString) && !deletedShortStrings.contains(shortString))
+            kept.emplace_back(line);
     }
-    return added;
+    return kept;
 }
 
 std::string uploadFile(const std::vector<std::string>& lines, std::string_view lineEnd)

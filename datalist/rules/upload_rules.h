@@ -12,12 +12,13 @@
 
 namespace datalist {
 
-// The lines of the server's current data list whose short string was not in the downloaded copy:
-// shortened meanwhile (by the three-way dialog, another computer, a batch), so an upload that
-// replaces the whole list must keep them. Blank lines are dropped; the others stay as they are,
-// in the server's order. Entries the user deleted were in the copy and stay deleted.
-std::vector<std::string> entriesAddedSince(
-    std::string_view serverList, const std::set<std::string>& downloadedShortStrings);
+// The lines of the server's current data list that an upload replacing the whole list must keep:
+// every entry whose short string is neither among the rows uploaded nor deleted by the user in
+// this copy (shortened meanwhile by the three-way dialog, another computer, a batch; or missing
+// from the rows for any other reason). Blank lines are dropped; the others stay as they are, in
+// the server's order.
+std::vector<std::string> entriesToKeep(std::string_view serverList,
+    const std::set<std::string>& rowShortStrings, const std::set<std::string>& deletedShortStrings);
 
 // The short string of a data-list line as the scripts compare it: field 2, trimmed.
 std::string lineShortString(std::string_view line);

@@ -508,6 +508,18 @@ function lt_unlock_data($lock)
     fclose($lock);
 }
 
+// The SHA-1 of the data list's bytes in hexadecimal, as a client computes it over the list it
+// downloaded; no list counts as an empty one.
+function lt_data_stamp()
+{
+    $path = lt_data_path();
+    if (!is_file($path)) {
+        return sha1('');
+    }
+    $hash = @sha1_file($path);
+    return $hash === false ? '' : $hash;
+}
+
 // ---------------------------------------------------------------- index of the data list
 
 // The redirect finds a short string in an index instead of reading the whole list. The

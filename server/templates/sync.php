@@ -31,6 +31,14 @@ $lock = lt_lock_data();
 if ($lock === false) {
     lt_forbidden(true);
 }
+// An upload that names the stamp of the list it read replaces only that list: an entry
+// shortened since would be lost. The program then reads the list again and merges.
+$stamp = lt_get('stamp');
+if ($stamp !== null && !hash_equals(lt_data_stamp(), strtolower($stamp))) {
+    lt_unlock_data($lock);
+    echo '<p>stale</p>';
+    exit;
+}
 $tmp = LT_DIR . '/datalist.tmp';
 if (file_exists($tmp) && !@unlink($tmp)) {
     lt_unlock_data($lock);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +145,26 @@ private slots:
 
         QVERIFY(visibleWhenTheRequestEnded);
         QTRY_VERIFY(!main.isVisible());
+    }
+
+    // Yes to an update ends the program while the updater runs: the windows close without the
+    // backup question and its requests, and the lists and settings are written as at any end.
+    void endingForAnUpdateAsksNoCloseQuestions()
+    {
+        auto windows = std::make_unique<ApplicationWindows>(
+            MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+        TfrmMain& main = windows->frmMain();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        main.endForUpdate();
+        // The application's quit closes the windows; here the test does, as the loop is its own.
+        main.close();
+
+        QCOMPARE(m_prompts->questions(), QStringList());
+        QVERIFY(!main.isVisible());
+        windows.reset();
+        QVERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("data/server.lst"))));
     }
 
 private:

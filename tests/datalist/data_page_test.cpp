@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace datapage_test;
@@ -96,13 +97,6 @@ class DataPageTest : public QObject
 private:
     std::optional<SandboxEnv> m_env;
 
-    void modes()
-    {
-        QTest::addColumn<bool>("ftp");
-        QTest::newRow("FTP") << true;
-        QTest::newRow("HTTP") << false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -112,7 +106,7 @@ private slots:
 
     // ---------------------------------------------------------------- download and counts
 
-    void downloadShowsTheRowsWithTheirCounts_data() { modes(); }
+    void downloadShowsTheRowsWithTheirCounts_data() { addTransferModes(); }
     void downloadShowsTheRowsWithTheirCounts()
     {
         QFETCH(bool, ftp);
@@ -273,7 +267,7 @@ private slots:
 
     // ---------------------------------------------------------------- upload
 
-    void roundTripThroughTheEditor_data() { modes(); }
+    void roundTripThroughTheEditor_data() { addTransferModes(); }
     void roundTripThroughTheEditor()
     {
         QFETCH(bool, ftp);
@@ -340,7 +334,7 @@ private slots:
         QCOMPARE(w.visit("ddd"), 404L);
     }
 
-    void theUploadKeepsWhatTheServerGainedSinceTheDownload_data() { modes(); }
+    void theUploadKeepsWhatTheServerGainedSinceTheDownload_data() { addTransferModes(); }
     void theUploadKeepsWhatTheServerGainedSinceTheDownload()
     {
         QFETCH(bool, ftp);
@@ -440,14 +434,26 @@ private slots:
                                      << true << false;
         QTest::newRow("FTP password gone")
             << true << Spoil([](DataPageWindow&, ServerEntry& s) { s.ftpPassword.clear(); })
-            << msg::ftpInfoMissing.toString() << false << true;
+            << msg::ftpInfoMissing.toString() << true << true;
         QTest::newRow("FTP login refused")
             << true << Spoil([](DataPageWindow&, ServerEntry& s) { s.ftpPassword = QStringLiteral("wrong"); })
-            << smsg::ftpConnectFailed.toString() << false << true;
+            << smsg::ftpConnectFailed.toString() << true << true;
         QTest::newRow("FTP folder gone") << true << Spoil([](DataPageWindow&, ServerEntry& s) {
             s.ftpPath = QStringLiteral("/public_html/nothere");
         }) << smsg::ftpEnterFolderFailed(QStringLiteral("/public_html/nothere"))
-                                         << false << true;
+                                         << true << true;
+        // Nothing was stored, so the copy stays uploadable.
+        QTest::newRow("FTP list unreadable") << true << Spoil([](DataPageWindow& w, ServerEntry&) {
+            std::filesystem::permissions(w.site().dir() / "datalist.php", std::filesystem::perms::none);
+        }) << smsg::ftpTransferFailed(msg::dataListName.toString())
+                                             << true << false;
+        QTest::newRow("FTP folder not writable") << true << Spoil([](DataPageWindow& w, ServerEntry&) {
+            std::filesystem::permissions(w.site().dir(),
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                    | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
+                    | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        }) << smsg::ftpTransferFailed(msg::dataListName.toString())
+                                                 << true << false;
         QTest::newRow("HTTP password changed")
             << false
             << Spoil([](DataPageWindow&, ServerEntry& s) { s.authPassword = QStringLiteral("wrong"); })
@@ -482,6 +488,9 @@ private slots:
         QCOMPARE(w.prompts().messages(), QStringList { message });
         expectIdle(w, stillPending);
         QCOMPARE(w.find<QTabWidget>("PageControl1")->currentIndex(), serverPage ? 1 : 0);
+        std::filesystem::permissions(w.site().dir(), std::filesystem::perms::all);
+        std::filesystem::permissions(w.site().dir() / "datalist.php",
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         QCOMPARE(serverLines(w), std::vector<std::string> { line("http://example.com/a", "aaa") });
     }
 
@@ -556,6 +565,35 @@ private slots:
         }));
         QCOMPARE(w.rows()[0][5], QStringLiteral("2012/03/04 17:05:06"));
         QCOMPARE(w.prompts().messages(), QStringList { msg::targetChanged.toString() });
+    }
+
+    void theEditorRefusesATargetNoVisitorCanBeSentTo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks only") << QStringLiteral("  ");
+        QTest::newRow("no scheme") << QStringLiteral("example.com/x");
+        QTest::newRow("another scheme") << QStringLiteral("ftp://example.com/x");
+        QTest::newRow("no host") << QStringLiteral("http://");
+    }
+    void theEditorRefusesATargetNoVisitorCanBeSentTo()
+    {
+        QFETCH(QString, typed);
+        DataPageWindow w(*m_env, "ed-bad");
+        w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
+        w.download();
+        w.prompts().clear();
+        w.select(0);
+        bool stillOpen = false;
+        QVERIFY(withEditor(w, [&](TfrmSub2& e) {
+            in<QLineEdit>(e, "eOrgURL")->setText(typed);
+            clickOk(e);
+            stillOpen = e.isVisible();
+        }));
+        QVERIFY(stillOpen);
+        QCOMPARE(w.prompts().messages(), QStringList { msg::badTarget.toString() });
+        QCOMPARE(w.rows()[0][1], QStringLiteral("http://example.com/a"));
+        QCOMPARE(w.rows()[0][5], QStringLiteral("2010/01/01 00:00:01"));
     }
 
     void aDoubleClickOpensTheEditor()
@@ -636,7 +674,7 @@ private slots:
         QCOMPARE(order(), QStringLiteral("ccc,aaa"));
     }
 
-    void theWindowKeepsRepaintingWithAThousandEntries_data() { modes(); }
+    void theWindowKeepsRepaintingWithAThousandEntries_data() { addTransferModes(); }
     void theWindowKeepsRepaintingWithAThousandEntries()
     {
         QFETCH(bool, ftp);

@@ -174,6 +174,13 @@ std::string line(const std::string& target, const std::string& shortString, cons
     return target + "\t" + shortString + "\t" + memo + "\t" + timestamp + "\t" + count + "\t" + category;
 }
 
+void addTransferModes()
+{
+    QTest::addColumn<bool>("ftp");
+    QTest::newRow("FTP") << true;
+    QTest::newRow("HTTP") << false;
+}
+
 bool withModal(QWidget& dialog, const std::function<void()>& click, const std::function<void()>& inside)
 {
     // The click may wait for the server before the dialog opens: look until it shows.

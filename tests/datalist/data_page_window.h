@@ -125,6 +125,9 @@ std::string line(const std::string& target, const std::string& shortString, cons
     const std::string& timestamp = "2010/05/09 07:03:00", const std::string& count = "0",
     const std::string& category = {});
 
+// The data column "ftp" with a row for each transfer mode, FTP and HTTP.
+void addTransferModes();
+
 // Runs inside the modal dialog that the click opens, then closes it when still open. False when
 // the click opened no such dialog.
 bool withModal(QWidget& dialog, const std::function<void()>& click, const std::function<void()>& inside);

@@ -264,15 +264,17 @@ void DataServicesTest::listToolsWorkOnADownloadedList()
     QHeaderView* header = w.list().header();
     const QPoint countHeader(header->sectionViewportPosition(2) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, countHeader);
-    QCOMPARE(counts(), QStringList({ "1", "10", "9" }));
+    QCOMPARE(counts(), QStringList({ "1", "9", "10" }));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, countHeader);
-    QCOMPARE(counts(), QStringList({ "9", "10", "1" }));
-    // A new download shows the server's order; the next click turns the remembered order round.
+    QCOMPARE(counts(), QStringList({ "10", "9", "1" }));
+    // A new download shows the server's order (the new order was not uploaded: Yes lets it go);
+    // the next click turns the remembered order round.
     w.writeLog("tool1", 2);
+    w.prompts().answerQuestion(true);
     w.download();
     QCOMPARE(counts(), QStringList({ "2", "10", "1" }));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, countHeader);
-    QCOMPARE(counts(), QStringList({ "1", "10", "2" }));
+    QCOMPARE(counts(), QStringList({ "1", "2", "10" }));
 
     // The sorted list saved as CSV, the memo's quotes doubled.
     const QString path = QDir(w.workFolder()).filePath(QStringLiteral("list.csv"));
@@ -284,8 +286,8 @@ void DataServicesTest::listToolsWorkOnADownloadedList()
     const QString expected = QStringLiteral(
         "\"短縮URL\",\"転送先URL\",\"アクセス数\",\"カテゴリ\",\"備考\",\"タイムスタンプ\"\r\n"
         "\"%1tool3\",\"http://example.com/c\",\"1\",\"\",\"\",\"2010/05/09 07:03:00\"\r\n"
-        "\"%1tool2\",\"http://example.com/b\",\"10\",\"\",\"\",\"2010/05/09 07:03:00\"\r\n"
-        "\"%1tool1\",\"http://example.com/a\",\"2\",\"\",\"言う\"\"はい\"\"\",\"2010/05/09 07:03:00\"\r\n")
+        "\"%1tool1\",\"http://example.com/a\",\"2\",\"\",\"言う\"\"はい\"\"\",\"2010/05/09 07:03:00\"\r\n"
+        "\"%1tool2\",\"http://example.com/b\",\"10\",\"\",\"\",\"2010/05/09 07:03:00\"\r\n")
                                  .arg(base);
     QCOMPARE(file.readAll().toStdString(), codepage::toCp932(expected).bytes);
 }

@@ -9,6 +9,7 @@
 #include "datalist/rules/kanri_row.h"
 #include "datalist/rules/short_string.h"
 #include "datalist/rules/upload_rules.h"
+#include "datalist/rules/working_copy.h"
 
 #include <QStringList>
 
@@ -174,17 +175,53 @@ TEST(ShortStrings, AreLowerCaseLettersAndDigits)
 
 // ---------------------------------------------------------------- upload
 
-TEST(UploadKeeps, EntriesTheServerGainedSinceTheDownload)
+TEST(UploadKeeps, EntriesNeitherInTheRowsNorDeletedByTheUser)
 {
     const std::string server = "http://a/\taa\tm\tt\t0\tc\n"
                                "\n"
                                "http://n1/\tnew1\tm\tt\t0\tc\r\n"
                                "http://b/\t bb \tm\tt\t0\tc\n"
+                               "http://d/\tdeleted\tm\tt\t0\tc\n"
                                "http://n2/\tnew2\t\xff\tt\t0\tc\n";
-    const std::vector<std::string> kept = entriesAddedSince(server, { "aa", "bb", "deleted" });
+    const std::vector<std::string> kept = entriesToKeep(server, { "aa", "bb" }, { "deleted" });
     EXPECT_EQ(kept,
         (std::vector<std::string> { "http://n1/\tnew1\tm\tt\t0\tc", "http://n2/\tnew2\t\xff\tt\t0\tc" }));
-    EXPECT_TRUE(entriesAddedSince("", { "aa" }).empty());
+    EXPECT_TRUE(entriesToKeep("", { "aa" }, {}).empty());
+}
+
+// The working copy: an upload never loses an entry of the server that the user did not delete.
+TEST(WorkingCopy, UploadKeepsWhatTheRowsLackUnlessDeleted)
+{
+    const std::string server = "t\taa\tm\tts\t1\tc\nt\tbb\tm\tts\t2\tc\nt\tcc\tm\tts\t3\tc\n";
+    WorkingCopy copy;
+    copy.downloaded("s", { "t\taa\tm\tts\t1\tc", "t\tbb\tm\tts\t2\tc", "t\tcc\tm\tts\t3\tc" });
+    // The rows emptied (the page reset under it): every entry stays.
+    EXPECT_EQ(copy.upload({}, server).size(), 3U);
+    EXPECT_EQ(copy.kept(), 3);
+    // bb deleted by the user, cc missing from the rows for another reason: only bb goes.
+    copy.deleted("bb");
+    EXPECT_EQ(copy.upload({ "t\taa\tm\tts\t9\tc" }, server),
+        (std::vector<std::string> { "t\taa\tm\tts\t9\tc", "t\tcc\tm\tts\t3\tc" }));
+    EXPECT_EQ(copy.kept(), 1);
+}
+
+TEST(WorkingCopy, UnsavedWhileItsLinesDifferFromTheServers)
+{
+    WorkingCopy copy;
+    EXPECT_FALSE(copy.present());
+    EXPECT_FALSE(copy.unsaved({ "x" }));
+    copy.downloaded("s", { "a", "b" });
+    EXPECT_TRUE(copy.cameFrom("s"));
+    EXPECT_FALSE(copy.cameFrom("other"));
+    EXPECT_FALSE(copy.unsaved({ "a", "b" }));
+    EXPECT_TRUE(copy.unsaved({ "b", "a" })); // moved
+    EXPECT_TRUE(copy.unsaved({ "a" })); // deleted
+    copy.uploaded({ "a" });
+    EXPECT_FALSE(copy.unsaved({ "a" }));
+    copy.drop();
+    EXPECT_FALSE(copy.present());
+    EXPECT_FALSE(copy.cameFrom("s"));
+    EXPECT_FALSE(copy.unsaved({ "b" }));
 }
 
 TEST(UploadFile, EndsEveryLine)
@@ -220,3 +257,14 @@ TEST(Moves, WrapAtTheTopAndStopAtTheBottom)
 }
 
 } // namespace
+
+// The editor's check of a typed target: what a visitor can be sent to passes.
+TEST(EditRules, AcceptableTargets)
+{
+    for (const char* good : { "http://example.com/", "https://example.com/a?b=c#d", "HTTP://EXAMPLE.COM",
+             "http://日本語.jp/パス", "http://127.0.0.1:8080/x" })
+        EXPECT_TRUE(acceptableTarget(QString::fromUtf8(good))) << good;
+    for (const char* bad :
+        { "", "example.com", "ftp://example.com/", "http://", "javascript:alert(1)", "http//x" })
+        EXPECT_FALSE(acceptableTarget(QString::fromUtf8(bad))) << bad;
+}

@@ -48,11 +48,12 @@ TEST(ListSort, TheSameHeaderTurnsTheDirectionAnotherSortsAscending)
         EXPECT_EQ(nextSortKey(c.key, c.column), c.next) << c.key << " column " << c.column;
 }
 
-TEST(ListSort, CountsSortAsText)
+TEST(ListSort, CountsSortAsNumbersAfterTheEmptyOnes)
 {
-    const std::vector<QStringList> rows = { row("a", "9"), row("b", "10"), row("c", "1") };
-    EXPECT_EQ(sorted(rows, 3, 2), QStringList({ "1", "10", "9" }));
-    EXPECT_EQ(sorted(rows, -3, 2), QStringList({ "9", "10", "1" }));
+    const std::vector<QStringList> rows
+        = { row("a", "9"), row("b", "10"), row("c", "1"), row("d", ""), row("e", "100"), row("f", "0") };
+    EXPECT_EQ(sorted(rows, 3, 2), QStringList({ "", "0", "1", "9", "10", "100" }));
+    EXPECT_EQ(sorted(rows, -3, 2), QStringList({ "100", "10", "9", "1", "0", "" }));
 }
 
 TEST(ListSort, TimestampsSortInTimeOrderAndCaseCounts)

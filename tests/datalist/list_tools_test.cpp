@@ -30,7 +30,7 @@ class ListToolsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void countHeaderSortsAsTextAndTurnsRound();
+    void countHeaderSortsAsNumbersAndTurnsRound();
     void aNewDownloadKeepsTheServerOrderAndTheRememberedDirection();
     void sortKeepsTheSelectedRows();
     void searchesFindCaseSensitivelyWithoutWrapping();
@@ -40,14 +40,14 @@ private slots:
     void copyPutsTheShortUrlOrTheAnchorOnTheClipboard();
 };
 
-void ListToolsTest::countHeaderSortsAsTextAndTurnsRound()
+void ListToolsTest::countHeaderSortsAsNumbersAndTurnsRound()
 {
     ListWindow w;
     w.download({ { "a", "9" }, { "b", "10" }, { "c", "1" } });
     w.clickHeader(2);
-    QCOMPARE(w.column(2), QStringList({ "1", "10", "9" }));
+    QCOMPARE(w.column(2), QStringList({ "1", "9", "10" }));
     w.clickHeader(2);
-    QCOMPARE(w.column(2), QStringList({ "9", "10", "1" }));
+    QCOMPARE(w.column(2), QStringList({ "10", "9", "1" }));
     w.clickHeader(0);
     QCOMPARE(w.column(2), QStringList({ "9", "10", "1" }));
     QCOMPARE(w.column(0).first(), QStringLiteral("http://s.example/a"));

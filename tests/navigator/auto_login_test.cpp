@@ -174,6 +174,19 @@ private slots:
         QCOMPARE(m_host.posts().size(), 0);
     }
 
+    // "停止" of a link check (or a load that could not start) leaves the stop request set; a
+    // login started afterwards still waits for its pages.
+    void aStopOfAnEarlierJobDoesNotEndTheLogin()
+    {
+        m_nav->window().stopRequest = true;
+        login(0, kTypedId, kTypedPassword);
+        QVERIFY2(
+            m_nav->prompts().messages().isEmpty(), qPrintable(m_host.requests().join(QLatin1Char('\n'))));
+        QCOMPARE(
+            m_nav->page().currentAddress(), QUrl(QStringLiteral("https://www.infotop.test/afi/item/list")));
+        QCOMPARE(m_host.posts().size(), 1);
+    }
+
     void wrongCredentialsFail()
     {
         login(3, QStringLiteral("user@fixture"), QStringLiteral("wrong"));

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, InstallerTest, testing::ValuesIn(sandboxTra
 
 } // namespace
 
-TEST_F(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
+TEST_P(InstallerTest, TheFilesWaitingForTheUploadAreTheUsersAlone)
 {
     // Looked at while the upload runs, between two files.
     std::map<std::string, fs::perms> modes;

@@ -85,6 +85,17 @@ class ShiftJisTLSFTPHandler(ShiftJis, TLS_FTPHandler):
     pass
 
 
+class RefuseRenameOver:
+    """A host that refuses to rename a file over an existing one, as some do."""
+
+    def ftp_RNTO(self, path):
+        if os.path.exists(path):
+            self.respond("553 Requested action not taken: the target exists.")
+            self._rnfr = None
+            return
+        return super().ftp_RNTO(path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -94,6 +105,8 @@ def main():
     parser.add_argument("--log-file", required=True)
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
+    parser.add_argument("--refuse-rename-over", action="store_true",
+                        help="answer RNTO onto an existing file with 553")
     args = parser.parse_args()
 
     with open(args.password_file, encoding="utf-8") as f:
@@ -113,6 +126,8 @@ def main():
     else:
         handler = ShiftJisFTPHandler
         handler.dtp_handler = AsciiStoringDTPHandler
+    if args.refuse_rename_over:
+        handler = type("RefusingRenameOver" + handler.__name__, (RefuseRenameOver, handler), {})
     handler.authorizer = authorizer
     handler.passive_ports = None  # any free port
     handler.masquerade_address = None

@@ -73,12 +73,19 @@ void fillResultBoxes(ShorteningWindow& w)
     new QTreeWidgetItem(w.find<QTreeWidget>("LvKanri"), QStringList { QStringLiteral("http://old/x") });
 }
 
-void expectResultBoxesEmpty(ShorteningWindow& w)
+// The data page is emptied only once the shortening is sent; a refusal before keeps its copy.
+enum class DataPage
+{
+    Kept,
+    Emptied,
+};
+
+void expectResultBoxesEmpty(ShorteningWindow& w, DataPage dataPage)
 {
     QCOMPARE(w.find<QLineEdit>("eTinyURL")->text(), QString());
     QCOMPARE(w.find<QPlainTextEdit>("memTag1")->toPlainText(), QString());
     QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), QString());
-    QCOMPARE(w.find<QTreeWidget>("LvKanri")->topLevelItemCount(), 0);
+    QCOMPARE(w.find<QTreeWidget>("LvKanri")->topLevelItemCount(), dataPage == DataPage::Kept ? 1 : 0);
 }
 
 } // namespace
@@ -185,7 +192,7 @@ void ShortenPageTest::usedStringIsRefusedAndTheBoxesShowTheFailure()
     w.shorten(QStringLiteral("http://example.com/other"), QStringLiteral(" dupe1"), QStringLiteral("memo"));
 
     QCOMPARE(w.prompts().messages(), QStringList { msg::usedString.toString() });
-    expectResultBoxesEmpty(w);
+    expectResultBoxesEmpty(w, DataPage::Emptied);
     // The inputs stay, the short string in its trimmed form, for the user to change it.
     QCOMPARE(w.find<QLineEdit>("eTinyString")->text(), QStringLiteral("dupe1"));
     QCOMPARE(w.find<QLineEdit>("eOrgURL")->text(), QStringLiteral("http://example.com/other"));
@@ -241,7 +248,7 @@ void ShortenPageTest::localRefusalsDoNotContactTheServer()
     w.shorten(orgUrl, tiny);
 
     QCOMPARE(w.prompts().messages(), QStringList { message });
-    expectResultBoxesEmpty(w);
+    expectResultBoxesEmpty(w, DataPage::Kept);
     QCOMPARE(w.find<QLineEdit>("eTinyString")->text(), tinyAfter);
     QCOMPARE(w.find<QLineEdit>("eOrgURL")->text(), orgUrl);
     QWidget* focused = w.window().focusWidget();
@@ -258,18 +265,20 @@ void ShortenPageTest::serverSideFailures_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("orgUrl");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("dataPageKept");
 
     const QString good = QString::fromStdString(kScriptPassword);
     QTest::newRow("the server refuses the URL")
-        << true << good << QStringLiteral("xhttp") << msg::shortenError.toString();
+        << true << good << QStringLiteral("xhttp") << msg::shortenError.toString() << false;
     QTest::newRow("a URL that neither Shift-JIS nor a browser form can write is not posted")
-        << true << good << QStringLiteral("http://a b😀.example/") << msg::shortenError.toString();
+        << true << good << QStringLiteral("http://a b😀.example/") << msg::shortenError.toString() << false;
     QTest::newRow("an entry too long for the server's list is not posted")
         << true << good << QStringLiteral("http://example.com/") + QString(9000, QChar(u'a'))
-        << msg::orgUrlTooLong.toString();
-    QTest::newRow("no scripts at the URL") << false << good << kTarget << msg::scriptNotRunning.toString();
+        << msg::orgUrlTooLong.toString() << false;
+    QTest::newRow("no scripts at the URL")
+        << false << good << kTarget << msg::scriptNotRunning.toString() << true;
     QTest::newRow("wrong password") << true << QStringLiteral("wrong") << kTarget
-                                    << msg::loginError.toString();
+                                    << msg::loginError.toString() << true;
 }
 
 void ShortenPageTest::serverSideFailures()
@@ -278,6 +287,7 @@ void ShortenPageTest::serverSideFailures()
     QFETCH(QString, password);
     QFETCH(QString, orgUrl);
     QFETCH(QString, message);
+    QFETCH(bool, dataPageKept);
     const QString nowhere = QString::fromStdString(env().baseUrl + uniqueSiteName("absent") + "/");
     ShorteningWindow w(env(), "refused", [&](ServerEntry server) {
         if (!scriptsThere)
@@ -290,7 +300,7 @@ void ShortenPageTest::serverSideFailures()
     w.shorten(orgUrl, QStringLiteral("ok1"), QStringLiteral("memo"));
 
     QCOMPARE(w.prompts().messages(), QStringList { message });
-    expectResultBoxesEmpty(w);
+    expectResultBoxesEmpty(w, dataPageKept ? DataPage::Kept : DataPage::Emptied);
     QCOMPARE(w.find<QLineEdit>("eTinyString")->text(), QStringLiteral("ok1"));
     QCOMPARE(w.find<QLineEdit>("eOrgURL")->text(), orgUrl);
     QCOMPARE(w.dataList(), std::nullopt);

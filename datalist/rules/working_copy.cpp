@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "datalist/rules/working_copy.h"
+
+#include "datalist/rules/upload_rules.h"
+
+namespace datalist {
+
+void WorkingCopy::downloaded(std::string origin, std::vector<std::string> rowLines)
+{
+    m_present = true;
+    m_origin = std::move(origin);
+    m_matched = std::move(rowLines);
+    m_deleted.clear();
+}
+
+void WorkingCopy::uploaded(std::vector<std::string> rowLines)
+{
+    m_matched = std::move(rowLines);
+    // Gone from the server now; a later entry of the same string is someone else's.
+    m_deleted.clear();
+}
+
+void WorkingCopy::drop()
+{
+    *this = WorkingCopy();
+}
+
+void WorkingCopy::deleted(std::string shortString)
+{
+    if (m_present)
+        m_deleted.insert(std::move(shortString));
+}
+
+bool WorkingCopy::unsaved(const std::vector<std::string>& rowLines) const
+{
+    return m_present && rowLines != m_matched;
+}
+
+std::vector<std::string> WorkingCopy::upload(
+    const std::vector<std::string>& rowLines, std::string_view serverList) const
+{
+    std::set<std::string> inRows;
+    for (const std::string& line : rowLines)
+        inRows.insert(lineShortString(line));
+    std::vector<std::string> lines = rowLines;
+    std::vector<std::string> kept = entriesToKeep(serverList, inRows, m_deleted);
+    m_kept = static_cast<int>(kept.size());
+    for (std::string& line : kept)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+} // namespace datalist
