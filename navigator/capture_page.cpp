@@ -3,6 +3,7 @@
 #include "navigator/capture_page.h"
 
 #include "core/main_window/tabs/navigator_tab.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "navigator/capture/ebook_list.h"
@@ -50,9 +51,9 @@ CapturePage::CapturePage(TfrmMain& window, NavigatorPage& navigator, TfrmEbooks&
     , frmEbooks(frmEbooks)
     , bGetUrl(window.navigatorTab().bGetUrl())
     , PageControl4(window.navigatorTab().PageControl4())
-    , eOrgURL(window.eOrgURL())
-    , eBiko(window.eBiko())
-    , eTinyURL(window.eTinyURL())
+    , eOrgURL(window.shortenTab().eOrgURL())
+    , eBiko(window.shortenTab().eBiko())
+    , eTinyURL(window.shortenTab().eTinyURL())
 {
     bGetUrl->hide();
     connect(bGetUrl, &QPushButton::clicked, this, &CapturePage::bGetUrlClick);

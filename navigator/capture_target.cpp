@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/capture_target.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/widgets/cb_edit_ex.h"
 
@@ -9,8 +10,8 @@ namespace navigator {
 
 void putIntoShortening(TfrmMain& window, const QString& link, const QString& memo)
 {
-    window.eOrgURL()->setText(link);
-    window.eBiko()->setText(memo);
+    window.shortenTab().eOrgURL()->setText(link);
+    window.shortenTab().eBiko()->setText(memo);
     window.showShorteningPage();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui_tfrm_pic.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "platform/ftp.h"
@@ -170,8 +171,8 @@ void TfrmPIC::bOkClick()
     if (input.editSize)
         size = shortening::PictureSize { input.width, input.height };
     const QString tag = shortening::imageTag(
-        m_main.eTinyURL()->text(), m_main.eBiko()->text(), m_main.chkTargetBlank()->isChecked(), src, size);
-    m_main.memTag2()->setPlainText(tag);
+        m_main.shortenTab().eTinyURL()->text(), m_main.shortenTab().eBiko()->text(), m_main.shortenTab().chkTargetBlank()->isChecked(), src, size);
+    m_main.shortenTab().memTag2()->setPlainText(tag);
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings/settings_store.h"
 #include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tabs/server_tab.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/widgets/caption_colour.h"
 #include "core/widgets/selection_only_delegate.h"
 #include "platform/blocking_call.h"
@@ -25,8 +26,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -63,23 +63,6 @@ QTreeWidget#LvKanri::item:selected, QTreeWidget#LvItiran::item:selected {
 }
 )";
 
-QIcon colourIcon()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(11);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
-    const QColor stripes[] = { Qt::red, QColor(0, 160, 0), Qt::blue };
-    for (int i = 0; i < 3; ++i)
-        painter.fillRect(QRect(1 + 5 * i, 12, 5, 3), stripes[i]);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
@@ -109,7 +92,7 @@ TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
     // another: the layout's own minimum, fixed before the first show.
     setMinimumSize(minimumSizeHint());
     // Typing at once goes to the long URL: the program opens on the shortening page.
-    ui->eOrgURL->setFocus(Qt::OtherFocusReason);
+    shortenTab().eOrgURL()->setFocus(Qt::OtherFocusReason);
 }
 
 TfrmMain::~TfrmMain()
@@ -147,29 +130,24 @@ ClickLabel* TfrmMain::lblVer() const
     return ui->lblVer;
 }
 
-CBEditEx* TfrmMain::eOrgURL() const
+ShortenTab& TfrmMain::shortenTab() const
 {
-    return ui->eOrgURL;
+    return *ui->TabSheet3;
 }
 
-CBEditEx* TfrmMain::eBiko() const
+QComboBox* TfrmMain::cboSelectSV() const
 {
-    return ui->eBiko;
+    return ui->cboSelectSV;
 }
 
-CBEditEx* TfrmMain::eTinyURL() const
+QPushButton* TfrmMain::bCSV() const
 {
-    return ui->eTinyURL;
+    return ui->bCSV;
 }
 
-QCheckBox* TfrmMain::chkTargetBlank() const
+QPushButton* TfrmMain::SpeedButton11() const
 {
-    return ui->chkTargetBlank;
-}
-
-QPlainTextEdit* TfrmMain::memTag2() const
-{
-    return ui->memTag2;
+    return ui->SpeedButton11;
 }
 
 void TfrmMain::showShorteningPage()
@@ -208,9 +186,7 @@ void TfrmMain::setUpControls()
     m_timerSup->setInterval(1);
     m_timerSup->setSingleShot(true);
 
-    ui->eTinyString->setAttribute(Qt::WA_InputMethodEnabled, false);
     setCaptionColour(*ui->bUL, Qt::blue);
-    ui->bcolor->setIcon(colourIcon());
 
     QFont listFont;
     listFont.setFamilies(
@@ -224,8 +200,8 @@ void TfrmMain::setUpControls()
 
     connect(ui->bEND, &QPushButton::clicked, this, &TfrmMain::bENDClick);
     connect(ui->lblVer, &ClickLabel::doubleClicked, this, &TfrmMain::lblVerDblClick);
-    connect(ui->SpeedButton2, &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
-    connect(ui->SpeedButton3, &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
+    connect(shortenTab().SpeedButton2(), &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
+    connect(shortenTab().SpeedButton3(), &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
     // activated comes from the user only; the rebuilds of combdouki do not count as a change.
     connect(ui->cboSelectSV, &QComboBox::activated, this, &TfrmMain::cboSelectSVChange);
 }
@@ -285,12 +261,12 @@ void TfrmMain::Dsp_Form()
     serverList().clear();
     ui->LvKanri->clear();
 
-    ui->eOrgURL->clear();
-    ui->eTinyString->clear();
-    ui->eBiko->clear();
-    ui->eTinyURL->clear();
+    shortenTab().eOrgURL()->clear();
+    shortenTab().eTinyString()->clear();
+    shortenTab().eBiko()->clear();
+    shortenTab().eTinyURL()->clear();
     ui->eKensaku->clear();
-    ui->chkTargetBlank->setChecked(false);
+    shortenTab().chkTargetBlank()->setChecked(false);
     ui->chkTargetBlank2->setChecked(false);
     ui->rdoCmode1->setChecked(true);
 
@@ -307,7 +283,7 @@ void TfrmMain::Dsp_Form()
     }
 
     // A long tag breaks at the box edge, not only between words.
-    for (QPlainTextEdit* tag : { ui->memTag1, ui->memTag2 }) {
+    for (QPlainTextEdit* tag : { shortenTab().memTag1(), shortenTab().memTag2() }) {
         tag->clear();
         tag->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         tag->setWordWrapMode(QTextOption::WrapAnywhere);
@@ -316,7 +292,8 @@ void TfrmMain::Dsp_Form()
     ui->chkUseFTP->setChecked(true);
     ui->chkUseFTP->setEnabled(false);
 
-    for (QTabWidget* pages : { ui->PageControl1, ui->PageControl2, ui->PageControl3, navigator.PageControl4() })
+    for (QTabWidget* pages :
+        { ui->PageControl1, ui->PageControl2, shortenTab().PageControl3(), navigator.PageControl4() })
         pages->setCurrentIndex(0);
 
     for (QLabel* progress :
@@ -457,7 +434,7 @@ void TfrmMain::Read_ini()
     const settings::Values& values = read.values;
     QStringList problems;
 
-    ui->chkTargetBlank->setChecked(values.targetBlank);
+    shortenTab().chkTargetBlank()->setChecked(values.targetBlank);
 
     QComboBox* selector = ui->cboSelectSV;
     const int count = selector->count();
@@ -516,7 +493,7 @@ void TfrmMain::placeCentred()
 void TfrmMain::Save_ini()
 {
     settings::Values values;
-    values.targetBlank = ui->chkTargetBlank->isChecked();
+    values.targetBlank = shortenTab().chkTargetBlank()->isChecked();
     values.svindex
         = settings::storedSelectorPosition(ui->cboSelectSV->currentIndex(), ui->cboSelectSV->count());
     values.targetBlank2 = ui->chkTargetBlank2->isChecked();
@@ -542,21 +519,21 @@ void TfrmMain::Save_ini()
 void TfrmMain::loadCategories()
 {
     const files::CategoryLoad loaded = files::loadCategoriesAtStart(m_workingFolder);
-    ui->cboCate->clear();
+    shortenTab().cboCate()->clear();
     for (qsizetype i = 0; i < loaded.names.size(); ++i)
-        ui->cboCate->addItem(
+        shortenTab().cboCate()->addItem(
             loaded.names.at(i), i < loaded.stored.size() ? loaded.stored.at(i) : QByteArray());
-    if (ui->cboCate->count() > 0)
-        ui->cboCate->setCurrentIndex(0);
+    if (shortenTab().cboCate()->count() > 0)
+        shortenTab().cboCate()->setCurrentIndex(0);
     if (!loaded.report.ok())
         prompts().message(loaded.report.message());
 }
 
 void TfrmMain::categoryEntries(QStringList* names, QList<QByteArray>* stored) const
 {
-    for (int i = 0; i < ui->cboCate->count(); ++i) {
-        *names << ui->cboCate->itemText(i);
-        *stored << ui->cboCate->itemData(i).toByteArray();
+    for (int i = 0; i < shortenTab().cboCate()->count(); ++i) {
+        *names << shortenTab().cboCate()->itemText(i);
+        *stored << shortenTab().cboCate()->itemData(i).toByteArray();
     }
 }
 
@@ -576,13 +553,13 @@ void TfrmMain::SpeedButton1Click()
         prompts().message(saved.error);
         return;
     }
-    ui->cboCate->addItem(answer);
-    ui->cboCate->setCurrentIndex(ui->cboCate->count() - 1);
+    shortenTab().cboCate()->addItem(answer);
+    shortenTab().cboCate()->setCurrentIndex(shortenTab().cboCate()->count() - 1);
 }
 
 void TfrmMain::SpeedButton3Click()
 {
-    const int index = ui->cboCate->currentIndex();
+    const int index = shortenTab().cboCate()->currentIndex();
     if (index < 0)
         return;
     QStringList names;
@@ -599,7 +576,7 @@ void TfrmMain::SpeedButton3Click()
         prompts().message(saved.error);
         return;
     }
-    ui->cboCate->removeItem(index);
+    shortenTab().cboCate()->removeItem(index);
 }
 
 void TfrmMain::lblVerDblClick()

@@ -13,15 +13,15 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
-class QPlainTextEdit;
-class QTimer;
-class QTreeWidget;
-class CBEditEx;
 class Clock;
 class ClickLabel;
 class NavigatorTab;
+class QComboBox;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
 class ServerTab;
+class ShortenTab;
 
 namespace Ui {
 class TfrmMain;
@@ -81,13 +81,12 @@ public:
     QTimer& timerSup() const;
     // The version label of the top strip; the version check takes its clicks.
     ClickLabel* lblVer() const;
-    // The boxes of the page "短縮処理" that a captured link goes into and the picture tag is built
-    // from, and that page put in front ("短縮/管理" / "短縮処理").
-    CBEditEx* eOrgURL() const;
-    CBEditEx* eBiko() const;
-    CBEditEx* eTinyURL() const;
-    QCheckBox* chkTargetBlank() const;
-    QPlainTextEdit* memTag2() const;
+    ShortenTab& shortenTab() const;
+    // The header strip of "短縮/管理": the server selector and the two batch buttons.
+    QComboBox* cboSelectSV() const;
+    QPushButton* bCSV() const;
+    QPushButton* SpeedButton11() const;
+    // "短縮/管理" / "短縮処理" in front.
     void showShorteningPage();
     // LvItiran, the server list of the page "サーバー登録".
     QTreeWidget& serverList() const;
