@@ -4,8 +4,8 @@
 
 #include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tfrm_main.h"
-#include "core/widgets/cb_edit_ex.h"
 #include "core/text/markup_helpers.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "navigator/affiliate_service.h"
 #include "navigator/navigator_page.h"
 #include "navigator/service_addresses.h"
@@ -13,8 +13,8 @@
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
 

@@ -170,8 +170,8 @@ void TfrmPIC::bOkClick()
     std::optional<shortening::PictureSize> size;
     if (input.editSize)
         size = shortening::PictureSize { input.width, input.height };
-    const QString tag = shortening::imageTag(
-        m_main.shortenTab().eTinyURL()->text(), m_main.shortenTab().eBiko()->text(), m_main.shortenTab().chkTargetBlank()->isChecked(), src, size);
+    const QString tag = shortening::imageTag(m_main.shortenTab().eTinyURL()->text(),
+        m_main.shortenTab().eBiko()->text(), m_main.shortenTab().chkTargetBlank()->isChecked(), src, size);
     m_main.shortenTab().memTag2()->setPlainText(tag);
     accept();
 }

@@ -7,12 +7,11 @@
 #include "core/files/category_list.h"
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
-#include "core/settings/settings_store.h"
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tabs/server_tab.h"
 #include "core/main_window/tabs/shorten_tab.h"
-#include "core/widgets/caption_colour.h"
-#include "core/widgets/selection_only_delegate.h"
+#include "core/settings/settings_store.h"
 #include "platform/blocking_call.h"
 #include "platform/clock.h"
 #include "platform/private_folder.h"
@@ -21,12 +20,16 @@
 #include "platform/secret.h"
 #include "platform/transfer_limits.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -130,6 +133,11 @@ ClickLabel* TfrmMain::lblVer() const
     return ui->lblVer;
 }
 
+DataTab& TfrmMain::dataTab() const
+{
+    return *ui->TabSheet4;
+}
+
 ShortenTab& TfrmMain::shortenTab() const
 {
     return *ui->TabSheet3;
@@ -148,6 +156,16 @@ QPushButton* TfrmMain::bCSV() const
 QPushButton* TfrmMain::SpeedButton11() const
 {
     return ui->SpeedButton11;
+}
+
+QTabWidget* TfrmMain::PageControl1() const
+{
+    return ui->PageControl1;
+}
+
+QTabWidget* TfrmMain::PageControl2() const
+{
+    return ui->PageControl2;
 }
 
 void TfrmMain::showShorteningPage()
@@ -169,9 +187,6 @@ QString TfrmMain::workPath(const QString& relative) const
 void TfrmMain::setUpControls()
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
-    // The current row gets no mark of its own (the layout does not ask the view for a row-wide
-    // focus frame either): what looks selected is what the operations use.
-    ui->LvKanri->setItemDelegate(new SelectionOnlyDelegate(ui->LvKanri));
 
     m_TimerTimeout = new QTimer(this);
     m_TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
@@ -185,18 +200,6 @@ void TfrmMain::setUpControls()
     m_timerSup->setObjectName(QStringLiteral("timerSup"));
     m_timerSup->setInterval(1);
     m_timerSup->setSingleShot(true);
-
-    setCaptionColour(*ui->bUL, Qt::blue);
-
-    QFont listFont;
-    listFont.setFamilies(
-        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic") });
-    listFont.setPixelSize(13);
-    ui->LvKanri->setFont(listFont);
-    const int kanriWidths[] = { 200, 200, 80, 130, 300, 200, 100 };
-    for (int column = 0; column < 7; ++column)
-        ui->LvKanri->setColumnWidth(column, kanriWidths[column]);
-    ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
 
     connect(ui->bEND, &QPushButton::clicked, this, &TfrmMain::bENDClick);
     connect(ui->lblVer, &ClickLabel::doubleClicked, this, &TfrmMain::lblVerDblClick);
@@ -259,21 +262,21 @@ void TfrmMain::Dsp_Form()
     ui->cboSelectSV->clear();
     m_selectorIndex = -1;
     serverList().clear();
-    ui->LvKanri->clear();
+    dataTab().LvKanri()->clear();
 
     shortenTab().eOrgURL()->clear();
     shortenTab().eTinyString()->clear();
     shortenTab().eBiko()->clear();
     shortenTab().eTinyURL()->clear();
-    ui->eKensaku->clear();
+    dataTab().eKensaku()->clear();
     shortenTab().chkTargetBlank()->setChecked(false);
-    ui->chkTargetBlank2->setChecked(false);
-    ui->rdoCmode1->setChecked(true);
+    dataTab().chkTargetBlank2()->setChecked(false);
+    dataTab().rdoCmode1()->setChecked(true);
 
-    ui->bDL->setEnabled(true);
-    ui->bEdit->setEnabled(true);
-    ui->bUL->setEnabled(false);
-    ui->bTeisi->setEnabled(false);
+    dataTab().bDL()->setEnabled(true);
+    dataTab().bEdit()->setEnabled(true);
+    dataTab().bUL()->setEnabled(false);
+    dataTab().bTeisi()->setEnabled(false);
 
     const NavigatorTab& navigator = navigatorTab();
     navigator.eURL()->setText(QStringLiteral("http://"));
@@ -289,25 +292,25 @@ void TfrmMain::Dsp_Form()
         tag->setWordWrapMode(QTextOption::WrapAnywhere);
     }
 
-    ui->chkUseFTP->setChecked(true);
-    ui->chkUseFTP->setEnabled(false);
+    dataTab().chkUseFTP()->setChecked(true);
+    dataTab().chkUseFTP()->setEnabled(false);
 
     for (QTabWidget* pages :
         { ui->PageControl1, ui->PageControl2, shortenTab().PageControl3(), navigator.PageControl4() })
         pages->setCurrentIndex(0);
 
-    for (QLabel* progress :
-        { ui->lblChkUrlCaption, ui->lblChkUrl, ui->lblNoLinkCntCaption, ui->lblNoLinkCnt })
+    for (QLabel* progress : { dataTab().lblChkUrlCaption(), dataTab().lblChkUrl(),
+             dataTab().lblNoLinkCntCaption(), dataTab().lblNoLinkCnt() })
         progress->hide();
 }
 
 void TfrmMain::Dsp_NotStytoku()
 {
-    ui->LvKanri->clear();
-    ui->bDL->setEnabled(true);
-    ui->bEdit->setEnabled(false);
-    ui->bDEL->setEnabled(false);
-    ui->bUL->setEnabled(false);
+    dataTab().LvKanri()->clear();
+    dataTab().bDL()->setEnabled(true);
+    dataTab().bEdit()->setEnabled(false);
+    dataTab().bDEL()->setEnabled(false);
+    dataTab().bUL()->setEnabled(false);
     emit dataCopyDropped();
 }
 
@@ -449,12 +452,12 @@ void TfrmMain::Read_ini()
         problems << position.error;
 
     if (values.copyMode == 2)
-        ui->rdoCmode2->setChecked(true);
+        dataTab().rdoCmode2()->setChecked(true);
     else
-        ui->rdoCmode1->setChecked(true);
-    ui->chkTargetBlank2->setChecked(values.targetBlank2);
+        dataTab().rdoCmode1()->setChecked(true);
+    dataTab().chkTargetBlank2()->setChecked(values.targetBlank2);
     // FTP mode is the only mode, whatever the store says.
-    ui->chkUseFTP->setChecked(true);
+    dataTab().chkUseFTP()->setChecked(true);
 
     const NavigatorTab& navigator = navigatorTab();
     for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
@@ -496,9 +499,9 @@ void TfrmMain::Save_ini()
     values.targetBlank = shortenTab().chkTargetBlank()->isChecked();
     values.svindex
         = settings::storedSelectorPosition(ui->cboSelectSV->currentIndex(), ui->cboSelectSV->count());
-    values.targetBlank2 = ui->chkTargetBlank2->isChecked();
-    values.copyMode = ui->rdoCmode1->isChecked() ? 1 : 2;
-    values.useFtp = ui->chkUseFTP->isChecked();
+    values.targetBlank2 = dataTab().chkTargetBlank2()->isChecked();
+    values.copyMode = dataTab().rdoCmode1()->isChecked() ? 1 : 2;
+    values.useFtp = dataTab().chkUseFTP()->isChecked();
     const NavigatorTab& navigator = navigatorTab();
     for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
         values.logins[i].id = navigator.idBox(i)->text();

@@ -15,9 +15,11 @@
 
 class Clock;
 class ClickLabel;
+class DataTab;
 class NavigatorTab;
 class QComboBox;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class ServerTab;
@@ -47,9 +49,11 @@ struct MainWindowContext
     const Clock* clock = nullptr;
 };
 
-// The main window. Controls carry their names as objectName; later subsystems find them with
-// findChild and attach their handlers to them. FormCreate runs in the constructor, FormDestroy
-// in the destructor.
+// The main window: the shell (top and bottom strips, the header of "短縮/管理", the page
+// controls and timers) with one widget per tab page (ServerTab, NavigatorTab, ShortenTab,
+// DataTab), each with its own .ui. Controls carry their names as objectName; the later
+// subsystems attach their handlers to the pages' typed controls. FormCreate runs in the
+// constructor, FormDestroy in the destructor.
 class TfrmMain final : public QMainWindow
 {
     Q_OBJECT
@@ -82,10 +86,14 @@ public:
     // The version label of the top strip; the version check takes its clicks.
     ClickLabel* lblVer() const;
     ShortenTab& shortenTab() const;
+    DataTab& dataTab() const;
     // The header strip of "短縮/管理": the server selector and the two batch buttons.
     QComboBox* cboSelectSV() const;
     QPushButton* bCSV() const;
     QPushButton* SpeedButton11() const;
+    // The outer page control and the one of "短縮/管理".
+    QTabWidget* PageControl1() const;
+    QTabWidget* PageControl2() const;
     // "短縮/管理" / "短縮処理" in front.
     void showShorteningPage();
     // LvItiran, the server list of the page "サーバー登録".

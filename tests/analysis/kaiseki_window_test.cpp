@@ -92,7 +92,6 @@ private slots:
     void showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest();
     void neverVisitedEntryShowsAnEmptyGraphWithoutAMessage();
     void refusesWithoutARowOrAServer();
-
 };
 
 void KaisekiWindowTest::windowHasItsFixedLayout()

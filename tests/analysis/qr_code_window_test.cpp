@@ -59,7 +59,6 @@ private slots:
     void buttonBesideTheCopyButtonShowsTheShortUrl();
     void rowMenuShowsTheCodeOfTheRowWithoutARequest();
     void failedSaveIsToldAndCancelWritesNothing();
-
 };
 
 void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()

@@ -86,7 +86,6 @@ private slots:
     void countsRealVisitsPerPeriodAndSavesThem();
     void neverVisitedEntryShowsNothingWithoutAMessage();
     void refusesLikeTheHourlyGraph();
-
 };
 
 void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()

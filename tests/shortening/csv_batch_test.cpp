@@ -129,7 +129,6 @@ private slots:
     void utf8FileIsReadAndWrittenBackInItsEncoding();
     void everyWayTheClickEnds_data();
     void everyWayTheClickEnds();
-
 };
 
 void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()

@@ -109,7 +109,6 @@ private slots:
     void pictureChoice_data();
     void pictureChoice();
     void withoutASelectedServerNothingIsUploaded();
-
 };
 
 void PicDialogTest::startsAsCreatedAndKeepsItsStateBetweenOpenings()

@@ -115,7 +115,6 @@ private slots:
     void colourDialogOpensWithTheLastColourAndCancelChangesNothing();
     void wrappingNeedsTheFocusInATagBox();
     void imageButtonDoesNothingBeforeAShortening();
-
 };
 
 // --- Shortening ---

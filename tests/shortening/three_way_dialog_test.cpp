@@ -77,7 +77,6 @@ private slots:
     void failuresOfTheRequests_data();
     void failuresOfTheRequests();
     void contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheStart();
-
 };
 
 void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
@@ -195,8 +194,8 @@ void ThreeWayDialogTest::refusalsBeforeAnyRequest()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QFETCH(QStringList, wishedAfter);
-    ShorteningWindow w(env(), "douji-local",
-        registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
+    ShorteningWindow w(
+        env(), "douji-local", registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
     if (!selected)
         w.find<QComboBox>("cboSelectSV")->setCurrentIndex(-1);
     const std::size_t logBefore = w.accessLogLinesOfSite().size();

@@ -12,8 +12,8 @@ NavigatorTab::NavigatorTab(QWidget* parent)
 {
     ui->setupUi(this);
     m_idBoxes = { ui->eITid, ui->eICid, ui->eAMid, ui->eA8id, ui->eYAid, ui->eM8id, ui->eATid, ui->eMZid };
-    m_passwordBoxes
-        = { ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass, ui->eYApass, ui->eM8pass, ui->eATpass, ui->eMZpass };
+    m_passwordBoxes = { ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass, ui->eYApass, ui->eM8pass,
+        ui->eATpass, ui->eMZpass };
 
     // Yahoo! Auctions and Moba8 keep their pages (the service index counts them) but are not shown.
     ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet13), false);
