@@ -9,6 +9,7 @@
 #include "datalist/tfrm_sub2.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -90,27 +91,18 @@ std::vector<std::string> serverLines(const DataPageWindow& w)
 
 } // namespace
 
-class DataPageTest : public QObject
+class DataPageTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
-private:
-    std::optional<SandboxEnv> m_env;
-
 private slots:
-    void initTestCase()
-    {
-        m_env = loadSandboxEnv();
-        QVERIFY2(m_env, "the local test host is not running (LINTRAVO_SANDBOX)");
-    }
-
     // ---------------------------------------------------------------- download and counts
 
     void downloadShowsTheRowsWithTheirCounts_data() { addTransferModes(); }
     void downloadShowsTheRowsWithTheirCounts()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "dl-rows");
+        DataPageWindow w(env(), "dl-rows");
         w.useFtp(ftp);
         const QString U = S(w.site().url());
         w.writeDataList({
@@ -151,7 +143,7 @@ private slots:
     {
         // Scripts installed before the counts request existed answer it with 404: one log request
         // per row gives the same counts.
-        DataPageWindow w(*m_env, "dl-oldlogget");
+        DataPageWindow w(env(), "dl-oldlogget");
         w.site().write("logget.php",
             "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login('');\n$short = lt_get('string');\n"
             "if (!lt_is_short_string($short)) {\n    lt_not_found();\n}\n"
@@ -175,7 +167,7 @@ private slots:
 
     void aWrongPasswordLeavesTheCountsEmpty()
     {
-        DataPageWindow w(*m_env, "dl-wrongpw", [](ServerEntry server) {
+        DataPageWindow w(env(), "dl-wrongpw", [](ServerEntry server) {
             server.authPassword = QStringLiteral("wrong");
             return std::vector { server };
         });
@@ -233,7 +225,7 @@ private slots:
         QFETCH(bool, dataFile);
         QFETCH(QString, message);
         QFETCH(bool, serverPage);
-        DataPageWindow w(*m_env, "dl-fail", [&](ServerEntry server) {
+        DataPageWindow w(env(), "dl-fail", [&](ServerEntry server) {
             change(server);
             return std::vector { ServerEntry { QStringLiteral("前"), {}, {}, {}, {}, {}, {} }, server };
         });
@@ -257,7 +249,7 @@ private slots:
 
     void anEmptyHttpAnswerEndsWithoutAMessage()
     {
-        DataPageWindow w(*m_env, "dl-empty");
+        DataPageWindow w(env(), "dl-empty");
         w.useFtp(false);
         w.site().write("datalist.php", "");
         w.download();
@@ -271,7 +263,7 @@ private slots:
     void roundTripThroughTheEditor()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "ul-round");
+        DataPageWindow w(env(), "ul-round");
         w.useFtp(ftp);
         // Shift-JIS bytes and a lone continuation byte: no UTF-8, and no text to show them as.
         const std::string rawMemo = "\x83\x81\x83\x82\x80 sjis";
@@ -338,7 +330,7 @@ private slots:
     void theUploadKeepsWhatTheServerGainedSinceTheDownload()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "ul-kept");
+        DataPageWindow w(env(), "ul-kept");
         w.useFtp(ftp);
         w.writeDataList({ line("http://example.com/a", "aaa"), line("http://example.com/b", "bbb") });
         w.download();
@@ -363,7 +355,7 @@ private slots:
 
     void theHttpUploadSendsWhatTheUploadFormSends()
     {
-        DataPageWindow w(*m_env, "ul-request");
+        DataPageWindow w(env(), "ul-request");
         w.useFtp(false);
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ") });
         w.download();
@@ -409,7 +401,7 @@ private slots:
 
     void anEmptyListEmptiesTheServersList()
     {
-        DataPageWindow w(*m_env, "ul-empty");
+        DataPageWindow w(env(), "ul-empty");
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
         w.prompts().answerQuestion(true);
@@ -473,7 +465,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, stillPending);
         QFETCH(bool, serverPage);
-        DataPageWindow w(*m_env, "ul-fail");
+        DataPageWindow w(env(), "ul-fail");
         w.useFtp(ftp);
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
@@ -498,7 +490,7 @@ private slots:
 
     void theEditorShowsTheRow()
     {
-        DataPageWindow w(*m_env, "ed-show");
+        DataPageWindow w(env(), "ed-show");
         w.writeDataList(
             { line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01", "0", "知らない") });
         w.writeLog("aaa", 4);
@@ -534,7 +526,7 @@ private slots:
 
     void theEditorWritesBack()
     {
-        DataPageWindow w(*m_env, "ed-write");
+        DataPageWindow w(env(), "ed-write");
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
         w.download();
         TfrmSub2& editor = editorOf(w);
@@ -579,7 +571,7 @@ private slots:
     void theEditorRefusesATargetNoVisitorCanBeSentTo()
     {
         QFETCH(QString, typed);
-        DataPageWindow w(*m_env, "ed-bad");
+        DataPageWindow w(env(), "ed-bad");
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
         w.download();
         w.prompts().clear();
@@ -598,7 +590,7 @@ private slots:
 
     void aDoubleClickOpensTheEditor()
     {
-        DataPageWindow w(*m_env, "ed-dbl");
+        DataPageWindow w(env(), "ed-dbl");
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
         w.showDataPage();
@@ -616,7 +608,7 @@ private slots:
 
     void anEditAfterTheUploadMakesTheCopyPendingAgain()
     {
-        DataPageWindow w(*m_env, "ed-again");
+        DataPageWindow w(env(), "ed-again");
         w.writeDataList({ line("http://example.com/a", "aaa"), line("http://example.com/b", "bbb") });
         w.download();
         w.upload();
@@ -630,7 +622,7 @@ private slots:
 
     void deleteAndMove()
     {
-        DataPageWindow w(*m_env, "ed-move");
+        DataPageWindow w(env(), "ed-move");
         w.writeDataList({ line("http://a/", "aaa"), line("http://b/", "bbb"), line("http://c/", "ccc") });
         w.download();
         auto order = [&w] {
@@ -678,7 +670,7 @@ private slots:
     void theWindowKeepsRepaintingWithAThousandEntries()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "gap");
+        DataPageWindow w(env(), "gap");
         w.useFtp(ftp);
         std::vector<std::string> lines;
         for (int i = 0; i < 1000; ++i) {
@@ -739,7 +731,7 @@ private slots:
 
     void withoutServersNothingIsTried()
     {
-        DataPageWindow w(*m_env, "dl-none", [](const ServerEntry&) { return std::vector<ServerEntry> {}; });
+        DataPageWindow w(env(), "dl-none", [](const ServerEntry&) { return std::vector<ServerEntry> {}; });
         w.download();
         QCOMPARE(w.prompts().messages(), QStringList { smsg::noServer.toString() });
     }

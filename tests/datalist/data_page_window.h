@@ -13,6 +13,7 @@
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/settable_clock.h"
+#include "tests/support/window_controls.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,14 +47,7 @@ struct Row
     QString timestamp = {};
 };
 
-// The control of that name; a missing one ends the run with its name.
-template<typename T> T* control(const QObject& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
+using test_support::control;
 
 class DataPageWindow final
 {
