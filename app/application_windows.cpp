@@ -37,7 +37,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // FormCreate of the main window has run; the dialogs follow in their order.
     TfrmMain& main = *m_frmMain;
     auto* frmSub1 = new TfrmSub1(main, m_IdHTTP1);
-    auto* frmSub2 = new TfrmSub2(&main);
+    auto* frmSub2 = new TfrmSub2(main.prompts(), main.clock(), &main);
     auto* frmPIC = new TfrmPIC(main);
     auto* frmKaiseki = new TfrmKaiseki(main.clock(), &main);
     auto* frmEbooks = new TfrmEbooks(main);

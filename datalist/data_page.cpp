@@ -78,7 +78,6 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     connect(tab.bUE(), &QPushButton::clicked, this, &DataPage::bUEClick);
     connect(tab.bSITA(), &QPushButton::clicked, this, &DataPage::bSITAClick);
     connect(LvKanri, &QTreeWidget::itemDoubleClicked, this, &DataPage::LvKanriDblClick);
-    frmSub2.setPrompts(&m_window.prompts());
     connect(&m_window, &TfrmMain::dataCopyDropped, this, [this] { m_copy.drop(); });
     // The window outlives the page in every run; the guard keeps a late question harmless all the same.
     m_window.setUnsavedCopyCheck([page = QPointer<DataPage>(this)] {

@@ -530,7 +530,7 @@ private slots:
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
         w.download();
         TfrmSub2& editor = editorOf(w);
-        editor.setClock([] { return QDateTime(QDate(2012, 3, 4), QTime(17, 5, 6)); });
+        w.clock().setNow(QDateTime(QDate(2012, 3, 4), QTime(17, 5, 6)));
         QUrl opened;
         editor.setUrlOpener([&opened](const QUrl& url) { opened = url; });
         w.prompts().clear();
