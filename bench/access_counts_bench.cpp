@@ -3,8 +3,10 @@
 
 // Access counts of 1,000 entries with logs of 0 to 50 lines on the local test host: the data page's
 // way (counts requests side by side, one log request per row side by side on scripts without them)
-// against one log request after another, in the same run, with the same counts.
+// against one log request after another, in the same run, with the same counts. Exits non-zero
+// when the goal is missed or a way counted wrong.
 
+#include "bench/bench_goal.h"
 #include "datalist/access_count_fetch.h"
 #include "datalist/rules/access_count_rules.h"
 #include "server/client/script_client.h"
@@ -111,6 +113,10 @@ int main(int argc, char* argv[])
     std::printf("program (counts requests):        %9.1f ms  (%.1fx)\n", programMs, referenceMs / programMs);
     std::printf("program on scripts without them:  %9.1f ms  (%.1fx)\n", perRowMs, referenceMs / perRowMs);
     std::printf("same counts: %s\n", same ? "yes" : "NO");
-    std::printf("GOAL access_counts: %.2f (goal >= 5)\n", same ? referenceMs / programMs : 0.0);
-    return same ? 0 : 1;
+    BenchGoals goals;
+    goals.check(oneByOne == expected, "one request after another counted other visits than the logs hold");
+    goals.check(program == expected, "the program counted other visits than the logs hold");
+    goals.check(perRow == expected, "the program on scripts without counts requests counted wrong");
+    goals.atLeast("access_counts", referenceMs / programMs, 5);
+    return goals.exitCode();
 }

@@ -3,9 +3,11 @@
 
 // The link check of 200 targets, 20 of which answer only after 2 s, on local peers: the program's
 // check through its real window against one request after another, the marks of both compared;
-// then the time from "停止" to the idle state. Run through bench/link_check.
+// then the time from "停止" to the idle state. Exits non-zero when a goal is missed or a mark is
+// wrong. Run through bench/link_check.
 
 #include "app/application_windows.h"
+#include "bench/bench_goal.h"
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
 #include "platform/http.h"
@@ -139,6 +141,13 @@ int main(int argc, char* argv[])
     int broken = 0;
     for (const bool mark : programMarks)
         broken += mark;
+    // Every missing page and nothing else is marked, by both ways.
+    std::vector<bool> expectedMarks;
+    for (int i = 0; i < kTargets; ++i)
+        expectedMarks.push_back(pathOf(i).rfind("/missing", 0) == 0);
+    BenchGoals goals;
+    goals.check(programMarks == expectedMarks, "the program marked other targets than the missing ones");
+    goals.check(referenceMarks == expectedMarks, "one request after another marked other targets");
     const bool sameMarks = programMarks == referenceMarks;
     std::printf("targets: %d on %d local hosts, %d answering after %d ms; broken: %d\n", kTargets, kPeers,
         kTargets / 10, kSlowAnswerMs, broken);
@@ -159,11 +168,12 @@ int main(int argc, char* argv[])
     });
     window.button("bLinkCheck")->click();
     const double stopSeconds = static_cast<double>(sinceStop.nsecsElapsed()) / 1e9;
-    std::printf("stop to idle: %.1f ms (window idle: %s)\n", stopSeconds * 1000,
-        window.button("bLinkCheck")->isEnabled() ? "yes" : "NO");
+    const bool idle = window.button("bLinkCheck")->isEnabled();
+    std::printf("stop to idle: %.1f ms (window idle: %s)\n", stopSeconds * 1000, idle ? "yes" : "NO");
+    goals.check(sinceStop.isValid(), "the check ended before \"停止\" was clicked");
+    goals.check(idle, "the window is not idle after the stop");
 
-    const double ratio = sameMarks ? referenceSeconds / programSeconds : 0.0;
-    std::printf("GOAL link_check_speedup: %.2f (goal >= 5)\n", ratio);
-    std::printf("GOAL link_check_stop_seconds: %.4f (goal < 1)\n", stopSeconds);
-    return 0;
+    goals.atLeast("link_check_speedup", referenceSeconds / programSeconds, 5);
+    goals.below("link_check_stop_seconds", stopSeconds, 1, 4);
+    return goals.exitCode();
 }

@@ -4,12 +4,14 @@
 // How long the breakdown of visitors takes for an access log of 100,000 lines: the dialog
 // "参照元・ブラウザ" taking a fetched log (reading every line, counting today, filling the
 // lists), a change of period, and the hourly graph's day on the same text for reference.
-// Prints the median of several runs of each and one GOAL line per goal.
+// Prints the median of several runs of each and one GOAL line per goal; exits non-zero when a
+// goal is missed or when what was timed counted other visits than the log holds.
 
 #include "analysis/rules/hourly_graph.h"
 #include "analysis/visitors/rules/visit_log.h"
 #include "analysis/visitors/rules/visitor_breakdown.h"
 #include "analysis/visitors/visitors_dialog.h"
+#include "bench/bench_goal.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/settable_clock.h"
 
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -45,17 +48,29 @@ const char* const kAgents[] = {
 // A log as a busy link collects it over 60 days: a few hundred referring pages on some dozens of
 // sites, a few hundred agent versions, one line in a thousand damaged. With `distinct` every
 // line has a referrer and an agent of its own, the worst case for the per-text caches.
-QString makeLog(bool distinct)
+struct Log
 {
+    QString text;
+    qint64 visits = 0; // the lines that are visits
+    qint64 damaged = 0;
+    qint64 today = 0; // the visits of kToday
+};
+
+Log makeLog(bool distinct)
+{
+    Log made;
     std::mt19937 random(7);
     QStringList lines;
     lines.reserve(kLines);
     for (int i = 0; i < kLines; ++i) {
         if (i % 1000 == 999) {
             lines << QStringLiteral("2026/03/07 10:00:00\t/s/abc\thttps://cut.example/");
+            ++made.damaged;
             continue;
         }
         const QDate day = kToday.addDays(-static_cast<int>(random() % 60));
+        ++made.visits;
+        made.today += day == kToday;
         const auto page = distinct ? static_cast<unsigned>(i) : random() % 400;
         const QString referrer = page % 5 == 0
             ? QString()
@@ -68,7 +83,25 @@ QString makeLog(bool distinct)
                       .arg(random() % 60, 2, 10, QLatin1Char('0'))
                 + referrer + u'\t' + agent + QStringLiteral("\t192.0.2.%1").arg(random() % 250);
     }
-    return analysis::storedLogText(lines.join(u'\n'));
+    made.text = analysis::storedLogText(lines.join(u'\n'));
+    return made;
+}
+
+qint64 sum(const std::vector<visitors::NameCount>& counts)
+{
+    return std::accumulate(
+        counts.begin(), counts.end(), qint64 { 0 }, [](qint64 total, const auto& c) { return total + c.visits; });
+}
+
+// The dialog shows the visits of today, each in one group of every list.
+void checkShown(BenchGoals& goals, const VisitorsDialog& dialog, const Log& log, const char* what)
+{
+    const visitors::Breakdown& shown = dialog.shown();
+    goals.check(shown.total == log.today,
+        std::string(what) + ": " + std::to_string(shown.total) + " visits today, not " + std::to_string(log.today));
+    goals.check(sum(shown.sites) == shown.total && sum(shown.browsers) == shown.total
+            && sum(shown.devices) == shown.total,
+        std::string(what) + ": the lists do not add up to the total");
 }
 
 double medianMs(const std::function<void()>& work)
@@ -94,27 +127,44 @@ int main(int argc, char* argv[])
     const test_support::SettableClock clock(kToday);
     VisitorsDialog dialog(prompts, clock);
 
-    const QString log = makeLog(false);
-    const QString distinctLog = makeLog(true);
+    const Log made = makeLog(false);
+    const Log distinct = makeLog(true);
+    const QString& log = made.text;
     std::printf(
         "access log: %d lines, %.1f MB as stored\n", kLines, static_cast<double>(log.toUtf8().size()) / 1e6);
 
-    qint64 total = 0;
-    const double graph = medianMs([&] { total += analysis::dayGraph(log, kToday).total(); });
-    const double read
-        = medianMs([&] { total += static_cast<qint64>(visitors::readVisitLog(log).visits.size()); });
+    BenchGoals goals;
+    qint64 graphTotal = 0;
+    const double graph = medianMs([&] { graphTotal = analysis::dayGraph(log, kToday).total(); });
+    // The graph counts every line of the day, the damaged ones (dated today) too.
+    goals.check(graphTotal == made.today + made.damaged,
+        "the hourly graph counts " + std::to_string(graphTotal) + " lines of today, not "
+            + std::to_string(made.today + made.damaged));
+    visitors::VisitLog readLog;
+    const double read = medianMs([&] { readLog = visitors::readVisitLog(log); });
+    goals.check(static_cast<qint64>(readLog.visits.size()) == made.visits && readLog.damaged == made.damaged,
+        "reading the log found " + std::to_string(readLog.visits.size()) + " visits and "
+            + std::to_string(readLog.damaged) + " damaged lines, not " + std::to_string(made.visits) + " and "
+            + std::to_string(made.damaged));
     const double open
         = medianMs([&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), log); });
+    checkShown(goals, dialog, made, "opening");
     auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("rdoVisitAll"));
     auto* day = dialog.findChild<QRadioButton*>(QStringLiteral("rdoVisitDay"));
+    qint64 allTotal = 0;
     const double change = medianMs([&] {
         all->setChecked(true);
+        allTotal = dialog.shown().total;
         day->setChecked(true);
     }) / 2;
+    goals.check(allTotal == made.visits,
+        "the whole period shows " + std::to_string(allTotal) + " visits, not " + std::to_string(made.visits));
+    checkShown(goals, dialog, made, "a change of period");
     const double openDistinct = medianMs(
-        [&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), distinctLog); });
-    std::printf("checksum %lld, damaged lines %lld\n", static_cast<long long>(total),
-        static_cast<long long>(visitors::readVisitLog(log).damaged));
+        [&] { dialog.showLog(QStringLiteral("http://example.com/s/abc"), QString(), distinct.text); });
+    checkShown(goals, dialog, distinct, "opening, every referrer and agent distinct");
+    std::printf("visits today %lld (hourly graph %lld), damaged lines %lld\n", static_cast<long long>(made.today),
+        static_cast<long long>(graphTotal), static_cast<long long>(readLog.damaged));
 
     std::printf("%-58s %9s\n", "median of 7 runs", "ms");
     std::printf("%-58s %9.1f\n", "reference: hourly graph, one day of the log", graph);
@@ -123,8 +173,8 @@ int main(int argc, char* argv[])
     std::printf("%-58s %9.1f\n", "breakdown: a change of period", change);
     std::printf("%-58s %9.1f\n", "breakdown: opening, every referrer and agent distinct", openDistinct);
     std::printf("ratio opening / hourly graph: %.2f\n", open / graph);
-    std::printf("GOAL visitors_open_100k_ms: %.1f (goal <= 200)\n", open);
-    std::printf("GOAL visitors_open_100k_distinct_ms: %.1f (goal <= 500)\n", openDistinct);
-    std::printf("GOAL visitors_period_change_100k_ms: %.1f (goal <= 50)\n", change);
-    return 0;
+    goals.atMost("visitors_open_100k_ms", open, 200);
+    goals.atMost("visitors_open_100k_distinct_ms", openDistinct, 500);
+    goals.atMost("visitors_period_change_100k_ms", change, 50);
+    return goals.exitCode();
 }

@@ -41,6 +41,14 @@ std::string logUrl(const std::string& base, const std::string& shortString)
     return base + "logget.php?string=" + shortString;
 }
 
+// Scripts installed by older versions answer a counts request as a log request without a short
+// string: not found, or a page without the counts. A server error or a lost connection says
+// nothing of the kind.
+bool scriptsLackCounts(const net::HttpResult& first)
+{
+    return first.ok() || (first.failure == net::HttpFailure::Status && first.status == 404);
+}
+
 std::vector<std::vector<std::string>> chunks(const std::vector<std::string>& strings, std::size_t size)
 {
     std::vector<std::vector<std::string>> parts;
@@ -62,6 +70,7 @@ public:
         , m_total(total)
     {
         m_bulk.http = client.http().settings();
+        m_bulk.maxBodyBytes = settings.logMaxBytes;
         m_bulk.cookies = client.http().cookies();
         m_bulk.maxInFlight = std::max(1, settings.parallel);
         // Every request goes to the one script host.
@@ -145,12 +154,17 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
             done = static_cast<int>(parts.front().size());
             if (progress)
                 progress(done, total);
-            for (std::size_t i = 1; i < parts.size(); ++i)
-                jobs.push_back({ std::move(parts[i]), true });
-        } else {
+        } else if (scriptsLackCounts(first)) {
             for (const std::string& shortString : asked)
                 jobs.push_back({ { shortString }, false });
+            parts.clear();
+        } else {
+            // The scripts have the request, but this one failed: its strings one log at a time.
+            for (const std::string& shortString : parts.front())
+                jobs.push_back({ { shortString }, false });
         }
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            jobs.push_back({ std::move(parts[i]), true });
         CountRun(client, base, settings, progress, total).run(std::move(jobs), counts, done);
     }
 

@@ -8,6 +8,7 @@
 // parallel requests share the login's cookies; the scripts release the session lock of a read,
 // so they do not queue behind each other.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,14 +23,19 @@ struct CountFetchSettings
     int parallel = 6;
     // Short strings per counts request.
     int perRequest = 100;
+    // The largest log downloaded to count it where a counts request failed: six of them are in
+    // memory at once. A bigger log counts 0, as a failed request does.
+    std::size_t logMaxBytes = std::size_t { 16 } * 1024 * 1024;
 };
 
 // Called on the caller's thread while the counts come in: short strings counted so far, of all.
 using CountProgress = std::function<void(int done, int total)>;
 
 // The count of each short string, in order: the lines of its log; 0 for a string that is no short
-// string, a missing log or a failed request. base is the script URL as requests use it. Blocks
-// its caller, which must be the application's thread; the window keeps painting meanwhile.
+// string, a missing log or a failed request. Only the strings of a counts request that failed
+// are asked for one log at a time; all are where the scripts have no counts request. base is the script URL
+// as requests use it. Blocks its caller, which must be the application's thread; the window keeps painting
+// meanwhile.
 std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base,
     const std::vector<std::string>& shortStrings, const CountFetchSettings& settings = {},
     const CountProgress& progress = {});

@@ -62,8 +62,8 @@ void AccessReset::bLOGDELClick()
     if (!IdHTTP1.script_login(scriptUrl, selection.entry->authPassword))
         return;
     const QString shortString = shortStringOf(row->text(kShortUrlColumn));
-    const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl)
-        + "logdel.php?string=" + QUrl::toPercentEncoding(shortString).toStdString());
+    const net::HttpResult answer = IdHTTP1.get(IdHTTP1.withToken(ScriptClient::requestBase(scriptUrl)
+        + "logdel.php?string=" + QUrl::toPercentEncoding(shortString).toStdString()));
     // Only the current row, even with several selected; the zero reaches the server's list with
     // the next upload. A log the server did not empty keeps its count.
     if (logIsEmptyAfter(answer) && LvKanri->indexOfTopLevelItem(row) >= 0)

@@ -129,7 +129,8 @@ bool CloseBackup::ServerBackUp()
         prompts.message(msg::loginError.toString());
         return false;
     }
-    const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=bk");
+    const net::HttpResult answer
+        = IdHTTP1.get(IdHTTP1.withToken(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=bk"));
     if (!answer.ok()) {
         IdHTTP1.reset_client();
         prompts.message(msg::loginError.toString());

@@ -5,6 +5,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "core/settings/settings_store.h"
 #include "core/widgets/click_label.h"
+#include "maintenance/messages.h"
 #include "maintenance/updater_launch.h"
 #include "maintenance/version_rules.h"
 #include "platform/prompts.h"
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 namespace {
+
+namespace msg = maintenance::msg;
 
 net::HttpSettings clientSettings(std::chrono::seconds readTimeout, const std::string& testCertificates)
 {
@@ -65,10 +68,8 @@ void VersionCheck::lblVerClick()
     const QString base = maintenance::updateServerBase(setting);
     if (base.isEmpty()) {
         if (!m_window.silentCheck)
-            m_window.prompts().message(setting.isEmpty()
-                    ? QStringLiteral("更新サーバーが設定されていません.")
-                    : QStringLiteral("更新サーバーは https:// で始まるアドレスで設定してください.\n%1")
-                          .arg(setting));
+            m_window.prompts().message(
+                setting.isEmpty() ? msg::noUpdateServer.toString() : msg::updateServerNotHttps(setting));
         return;
     }
     const net::HttpResult list = IdHTTP2.get(maintenance::versionListAddress(base).toStdString());
@@ -77,8 +78,8 @@ void VersionCheck::lblVerClick()
         return;
     }
 
-    prompts::Question question { QStringLiteral("新しいバージョンがあります. 更新しますか？") };
-    question.caption = QStringLiteral("更新");
+    prompts::Question question { msg::updateQuestion.toString() };
+    question.caption = msg::updateCaption.toString();
     question.defaultNo = true;
     if (!m_window.prompts().ask(question))
         return;
@@ -88,9 +89,7 @@ void VersionCheck::lblVerClick()
         m_window.workingFolder(), updateFolder, QCoreApplication::applicationFilePath());
     // The program ends only when the updater has really taken over.
     if (!maintenance::startUpdater(command)) {
-        m_window.prompts().message(QStringLiteral("更新プログラム %1 を起動できません.\n"
-                                                  "新しいバージョンは次のアドレスにあります:\n%2")
-                                       .arg(maintenance::updaterFileName(), updateFolder));
+        m_window.prompts().message(msg::updaterNotStarted(maintenance::updaterFileName(), updateFolder));
         return;
     }
     m_endProgram();
@@ -99,5 +98,5 @@ void VersionCheck::lblVerClick()
 void VersionCheck::noNewVersion()
 {
     if (!m_window.silentCheck)
-        m_window.prompts().message(QStringLiteral("新しいバージョンはありません."));
+        m_window.prompts().message(msg::noNewVersion.toString());
 }

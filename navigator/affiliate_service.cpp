@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/affiliate_service.h"
 
+#include "navigator/messages.h"
+
 namespace navigator {
 
 const std::array<AffiliateService, kAffiliateServiceCount> kAffiliateServices { {
@@ -17,18 +19,12 @@ const std::array<AffiliateService, kAffiliateServiceCount> kAffiliateServices { 
 
 QString idMessage(const AffiliateService& service)
 {
-    return QString::fromUtf16(service.messagePrefix) + QStringLiteral("：ログインIDを入力してください.");
+    return QString::fromUtf16(service.messagePrefix) + msg::idMissingEnding.toString();
 }
 
 QString passwordMessage(const AffiliateService& service)
 {
-    return QString::fromUtf16(service.messagePrefix)
-        + QStringLiteral("：ログインパスワードを入力してください.");
-}
-
-QString loginFailedMessage()
-{
-    return QStringLiteral("ログインできません.");
+    return QString::fromUtf16(service.messagePrefix) + msg::passwordMissingEnding.toString();
 }
 
 } // namespace navigator

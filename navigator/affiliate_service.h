@@ -32,7 +32,4 @@ extern const std::array<AffiliateService, kAffiliateServiceCount> kAffiliateServ
 QString idMessage(const AffiliateService& service);
 QString passwordMessage(const AffiliateService& service);
 
-// The texts of the login as the user sees them.
-QString loginFailedMessage();
-
 } // namespace navigator

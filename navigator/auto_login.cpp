@@ -7,6 +7,7 @@
 #include "core/text/markup_helpers.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "navigator/affiliate_service.h"
+#include "navigator/messages.h"
 #include "navigator/navigator_page.h"
 #include "navigator/service_addresses.h"
 #include "navigator/service_hosts.h"
@@ -124,7 +125,7 @@ void AutoLogin::bLoginClick()
 
 void AutoLogin::fail()
 {
-    m_page.window().prompts().message(loginFailedMessage());
+    m_page.window().prompts().message(msg::loginFailed.toString());
 }
 
 void AutoLogin::readSource(QByteArray& source)

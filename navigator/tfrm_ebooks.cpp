@@ -6,6 +6,7 @@
 
 #include "core/main_window/tfrm_main.h"
 #include "navigator/capture_target.h"
+#include "navigator/messages.h"
 #include "platform/prompts.h"
 
 #include <QScreen>
@@ -49,7 +50,7 @@ void TfrmEbooks::bOKClick()
 {
     const QList<QTreeWidgetItem*> selected = ui->LvItiran->selectedItems();
     if (selected.isEmpty()) {
-        frmMain.prompts().message(QStringLiteral("選択されていません."));
+        frmMain.prompts().message(navigator::msg::notSelected.toString());
         return;
     }
     // A page's own word for its book: no link test here.

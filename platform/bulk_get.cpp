@@ -4,19 +4,20 @@
 #include "platform/bulk_get.h"
 
 #include "platform/curl_handle.h"
-#include "platform/http_failure.h"
+#include "platform/curl_transfer.h"
 
 #include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace net {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TransferClock;
 
 // Longest sleep of the worker between rounds; a stop wakes it at once.
 constexpr int kRoundMs = 100;
@@ -27,29 +28,12 @@ struct Transfer
     std::string host;
     CurlEasy easy;
     CurlStringList headers;
-    std::string body;
-    std::size_t maxBody = 0;
+    BodySink body;
     bool stopAtFinalHeaders = false;
     bool finalHeadersSeen = false;
-    bool tooLarge = false;
     Clock::time_point startedAt = Clock::now();
     Clock::time_point lastActivity = Clock::now();
 };
-
-size_t receiveBody(char* data, size_t size, size_t count, void* target)
-{
-    auto* transfer = static_cast<Transfer*>(target);
-    const size_t bytes = size * count;
-    transfer->lastActivity = Clock::now();
-    if (transfer->maxBody == 0)
-        return bytes;
-    if (transfer->body.size() + bytes > transfer->maxBody) {
-        transfer->tooLarge = true;
-        return 0;
-    }
-    transfer->body.append(data, bytes);
-    return bytes;
-}
 
 size_t receiveHeader(char* data, size_t size, size_t count, void* target)
 {
@@ -91,57 +75,30 @@ std::string hostOf(const std::string& url)
 void configure(Transfer& transfer, const std::string& url, const BulkSettings& settings)
 {
     CurlEasy& easy = transfer.easy;
-    const char* protocols = settings.http.plainHttpOnly ? "http" : "http,https";
-    easy.set(CURLOPT_PROTOCOLS_STR, protocols, "CURLOPT_PROTOCOLS_STR");
-    easy.set(CURLOPT_REDIR_PROTOCOLS_STR, protocols, "CURLOPT_REDIR_PROTOCOLS_STR");
-    easy.set(CURLOPT_URL, url.c_str(), "CURLOPT_URL");
-    easy.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1), "CURLOPT_HTTP_VERSION");
-    easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
-    easy.set(CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
-    easy.set(CURLOPT_MAXREDIRS, settings.http.maxRedirects, "CURLOPT_MAXREDIRS");
-    const auto limit = std::max<std::chrono::seconds>(std::chrono::seconds(1), settings.http.readTimeout);
-    easy.set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(limit.count()), "CURLOPT_CONNECTTIMEOUT");
+    setHttpBasics(easy, settings.http, url, true, transfer.headers);
     easy.set(CURLOPT_SSL_VERIFYPEER, settings.verifyTls ? 1L : 0L, "CURLOPT_SSL_VERIFYPEER");
     easy.set(CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L, "CURLOPT_SSL_VERIFYHOST");
-    easy.set(CURLOPT_USERAGENT, settings.http.userAgent.c_str(), "CURLOPT_USERAGENT");
     // Each transfer has a cookie store of its own, for the cookies its redirects set.
-    easy.set(CURLOPT_COOKIEFILE, "", "CURLOPT_COOKIEFILE");
     for (const std::string& cookie : settings.cookies)
         easy.set(CURLOPT_COOKIELIST, cookie.c_str(), "CURLOPT_COOKIELIST");
-    transfer.headers.append("Accept: " + settings.http.accept);
     easy.set(CURLOPT_HTTPHEADER, transfer.headers.get(), "CURLOPT_HTTPHEADER");
     easy.set(CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
-    easy.set(CURLOPT_WRITEFUNCTION, &receiveBody, "CURLOPT_WRITEFUNCTION");
-    easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer), "CURLOPT_WRITEDATA");
+    transfer.body.maxBytes = settings.maxBodyBytes;
+    transfer.body.keep = settings.maxBodyBytes > 0;
+    transfer.body.activity = &transfer.lastActivity;
+    sinkBodyInto(easy, transfer.body);
     easy.set(CURLOPT_HEADERFUNCTION, &receiveHeader, "CURLOPT_HEADERFUNCTION");
     easy.set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer), "CURLOPT_HEADERDATA");
     easy.set(CURLOPT_PRIVATE, static_cast<void*>(&transfer), "CURLOPT_PRIVATE");
-    transfer.maxBody = settings.maxBodyBytes;
     transfer.stopAtFinalHeaders = settings.stopAtFinalHeaders;
 }
 
 HttpResult resultOf(Transfer& transfer, CURLcode code)
 {
-    HttpResult result;
+    // The header callback's stop after a successful final answer is no failure.
     if (transfer.finalHeadersSeen && code == CURLE_WRITE_ERROR)
         code = CURLE_OK;
-    result.failure = failureOfCurl(code);
-    if (transfer.tooLarge) {
-        result.failure = HttpFailure::TooLarge;
-        result.error = "answer larger than allowed";
-    } else if (code != CURLE_OK) {
-        result.error = transfer.easy.errorText(code);
-    }
-    result.status = transfer.easy.responseCode();
-    char* finalUrl = nullptr;
-    if (curl_easy_getinfo(transfer.easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
-        result.finalUrl = finalUrl;
-    result.body = std::move(transfer.body);
-    if (result.failure == HttpFailure::None && (result.status < 200 || result.status > 299)) {
-        result.failure = HttpFailure::Status;
-        result.error = "status " + std::to_string(result.status);
-    }
-    return result;
+    return httpResultOf(transfer.easy, { code, false, false, transfer.body.tooLarge }, transfer.body);
 }
 
 HttpResult timedOut(Transfer& transfer, const char* why)
@@ -180,8 +137,12 @@ struct BulkGet::Shared
 
 void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettings& settings)
 {
-    ensureCurlGlobalInit();
-    CURLM* handle = curl_multi_init();
+    // Without a multi handle (curl cannot start) the run ends at once, nothing done.
+    std::optional<CurlMulti> owned;
+    try {
+        owned.emplace();
+    } catch (const CurlSetupError&) { }
+    CURLM* handle = owned ? owned->get() : nullptr;
     {
         std::lock_guard lock(mutex);
         multi = handle;
@@ -196,7 +157,7 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
 
     const auto finish = [&](int index, HttpResult result) {
         Transfer& transfer = *inFlight.at(index);
-        curl_multi_remove_handle(handle, transfer.easy.get());
+        owned->remove(transfer.easy);
         --perHost[transfer.host];
         inFlight.erase(index);
         report([&](BulkGet& owner) { emit owner.done(index, result); });
@@ -227,7 +188,7 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
                 report([&](BulkGet& owner) { emit owner.done(index, failed); });
                 continue;
             }
-            if (curl_multi_add_handle(handle, transfer->easy.get()) != CURLM_OK) {
+            if (!owned->add(transfer->easy)) {
                 HttpResult failed;
                 failed.failure = HttpFailure::Transport;
                 failed.error = "cannot add the transfer";
@@ -278,10 +239,8 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
         multi = nullptr;
     }
     for (auto& [index, transfer] : inFlight)
-        curl_multi_remove_handle(handle, transfer->easy.get());
+        owned->remove(transfer->easy);
     inFlight.clear();
-    if (handle)
-        curl_multi_cleanup(handle);
 }
 
 BulkGet::BulkGet(std::vector<std::string> urls, BulkSettings settings, QObject* parent)

@@ -123,7 +123,7 @@ CurlMulti& CurlMulti::operator=(CurlMulti&& other) noexcept
 CURLcode CurlMulti::perform(CurlEasy& easy, int maxWaitMs)
 {
     easy.clearError();
-    if (curl_multi_add_handle(m_multi, easy.get()) != CURLM_OK)
+    if (!add(easy))
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_OK;
     int running = 1;
@@ -147,8 +147,18 @@ CURLcode CurlMulti::perform(CurlEasy& easy, int maxWaitMs)
     while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get())
             result = message->data.result;
-    curl_multi_remove_handle(m_multi, easy.get());
+    remove(easy);
     return result;
+}
+
+bool CurlMulti::add(CurlEasy& easy)
+{
+    return curl_multi_add_handle(m_multi, easy.get()) == CURLM_OK;
+}
+
+void CurlMulti::remove(CurlEasy& easy)
+{
+    curl_multi_remove_handle(m_multi, easy.get());
 }
 
 CurlStringList::~CurlStringList()

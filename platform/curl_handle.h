@@ -73,9 +73,10 @@ private:
     std::unique_ptr<std::array<char, CURL_ERROR_SIZE>> m_errors;
 };
 
-// A multi handle driving one easy handle at a time, with a short wait between rounds. Its
-// connection cache outlives each transfer, so the control connection of an FTP session stays
-// open from one step to the next.
+// A multi handle: one easy handle at a time driven to its end (perform), with a short wait
+// between rounds, or many at once driven by the caller (add, remove, and curl's multi calls on
+// get()). Its connection cache outlives each transfer, so the control connection of an FTP
+// session stays open from one step to the next.
 class CurlMulti final
 {
 public:
@@ -90,6 +91,11 @@ public:
     // after an FTP passive reply before it opens the data connection; rounds of at most
     // maxWaitMs avoid that stall.
     CURLcode perform(CurlEasy& easy, int maxWaitMs = 20);
+
+    CURLM* get() const { return m_multi; }
+    // False when curl refuses the handle; it is then not part of the multi handle.
+    bool add(CurlEasy& easy);
+    void remove(CurlEasy& easy);
 
 private:
     CURLM* m_multi = nullptr;

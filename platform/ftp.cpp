@@ -6,6 +6,7 @@
 #include "core/text/text_helpers.h"
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
+#include "platform/curl_transfer.h"
 #include "platform/ftp_failure.h"
 #include "platform/ftp_host_key.h"
 #include "platform/ftp_tls.h"
@@ -34,32 +35,6 @@ size_t readFromSource(char* buffer, size_t size, size_t count, void* source)
     std::memcpy(buffer, upload->data.data() + upload->position, length);
     upload->position += length;
     return length;
-}
-
-struct DownloadSink
-{
-    std::string bytes;
-    std::size_t maxBytes = 0;
-    bool tooLarge = false;
-};
-
-size_t appendToSink(char* data, size_t size, size_t count, void* target)
-{
-    auto* sink = static_cast<DownloadSink*>(target);
-    if (!fitsWithin(sink->bytes.size(), size * count, sink->maxBytes)) {
-        sink->tooLarge = true;
-        return 0; // ends the transfer with a write error
-    }
-    sink->bytes.append(data, size * count);
-    return size * count;
-}
-
-int checkCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    if (!transfersCancelled())
-        return 0;
-    *static_cast<bool*>(cancelled) = true;
-    return 1;
 }
 
 bool isBadName(std::string_view text)
@@ -126,6 +101,25 @@ FtpResult failed(FtpFailure failure, std::string why)
     FtpResult result;
     result.failure = failure;
     result.error = std::move(why);
+    return result;
+}
+
+// What a step that ended so reports: the server's last reply and the failure. refused is the
+// peer the TLS or host-key check turned down, if any.
+FtpResult stepResult(
+    const CurlEasy& easy, const TransferEnd& end, bool sftp, const FtpPeer& refused, bool probe)
+{
+    FtpResult result;
+    result.replyCode = sftp ? 0 : easy.responseCode();
+    if (end.code == CURLE_OK)
+        return result;
+    result.error = easy.errorText(end.code);
+    const bool untrusted = refused.kind != FtpPeer::Kind::None;
+    result.failure = ftpStepFailure(end, untrusted, probe);
+    if (result.failure == FtpFailure::Untrusted && untrusted)
+        result.peer = refused;
+    else if (sftp && end.code == CURLE_REMOTE_FILE_NOT_FOUND)
+        result.replyCode = 550;
     return result;
 }
 
@@ -201,9 +195,9 @@ struct FtpClient::Step
     Kind kind = Kind::Probe;
     std::string url;
     UploadSource upload;
-    DownloadSink received;
+    BodySink received;
     CurlStringList commands;
-    bool cancelled = false;
+    TransferWatch watch;
 };
 
 FtpClient::FtpClient(FtpSettings settings)
@@ -254,131 +248,104 @@ std::string FtpClient::fileUrl(const std::string& name) const
 
 FtpResult FtpClient::run(Step& step)
 {
-    if (m_busy)
+    const TransferGuard guard(m_busy);
+    if (guard.refusal() == TransferGuard::Refusal::Busy)
         return failed(FtpFailure::Busy, "step already under way");
-    if (transfersCancelled())
+    if (guard.refusal() == TransferGuard::Refusal::Cancelled)
         return failed(FtpFailure::Cancelled, "transfers cancelled");
-    m_busy = true;
-    struct Unbusy
-    {
-        bool& flag;
-        ~Unbusy() { flag = false; }
-    } unbusy { m_busy };
-
-    CurlEasy& easy = *m_easy;
     try {
-        // Every step starts from curl's defaults; the connection itself survives the reset.
-        easy.reset();
-        easy.set(CURLOPT_PROTOCOLS_STR, sftp() ? "sftp" : "ftp", "CURLOPT_PROTOCOLS_STR");
-        easy.set(CURLOPT_URL, step.url.c_str(), "CURLOPT_URL");
-        easy.set(CURLOPT_USERNAME, m_user.c_str(), "CURLOPT_USERNAME");
-        easy.set(CURLOPT_PASSWORD, m_password.c_str(), "CURLOPT_PASSWORD");
-        easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
-        const long seconds
-            = static_cast<long>(std::max<std::chrono::seconds::rep>(1, m_settings.readTimeout.count()));
-        easy.set(CURLOPT_CONNECTTIMEOUT, seconds, "CURLOPT_CONNECTTIMEOUT");
-        easy.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds, "CURLOPT_SERVER_RESPONSE_TIMEOUT");
-        easy.set(CURLOPT_LOW_SPEED_LIMIT, 1L, "CURLOPT_LOW_SPEED_LIMIT");
-        easy.set(CURLOPT_LOW_SPEED_TIME, seconds, "CURLOPT_LOW_SPEED_TIME");
-        const auto deadline
-            = std::max<std::chrono::milliseconds>(std::chrono::milliseconds(1), m_settings.limits.deadline);
-        easy.set(CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()), "CURLOPT_TIMEOUT_MS");
-        easy.set(CURLOPT_NOPROGRESS, 0L, "CURLOPT_NOPROGRESS");
-        easy.set(CURLOPT_XFERINFOFUNCTION, &checkCancelled, "CURLOPT_XFERINFOFUNCTION");
-        easy.set(CURLOPT_XFERINFODATA, static_cast<void*>(&step.cancelled), "CURLOPT_XFERINFODATA");
-        // Passive mode is libcurl's default (EPSV, then PASV); the data connection goes to the
-        // control connection's address whatever the PASV reply says.
-        easy.set(CURLOPT_FTP_SKIP_PASV_IP, 1L, "CURLOPT_FTP_SKIP_PASV_IP");
-        easy.set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD), "CURLOPT_FTP_FILEMETHOD");
-        easy.set(CURLOPT_TRANSFERTEXT, m_type == FtpType::Ascii && !sftp() ? 1L : 0L, "CURLOPT_TRANSFERTEXT");
-        switch (m_settings.transport) {
-        case FtpTransport::Plain:
-            break;
-        case FtpTransport::Ftps:
-            // All or nothing: a server that refuses AUTH TLS ends the connect before USER.
-            easy.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL), "CURLOPT_USE_SSL");
-            easy.set(CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS), "CURLOPT_FTPSSLAUTH");
-            easy.set(CURLOPT_SSL_SESSIONID_CACHE, 1L, "CURLOPT_SSL_SESSIONID_CACHE");
-            m_tls->pinned = m_settings.pinnedCertificate;
-            useTlsCheck(easy, *m_tls);
-            break;
-        case FtpTransport::Sftp:
-            m_hostKey->knownHostsFile = m_settings.knownHostsFile;
-            useHostKeyCheck(easy, *m_hostKey);
-            break;
-        }
-
-        // SFTP knows no NOBODY step on a folder: a listing nobody reads proves it can be entered.
-        if (sftp() && (step.kind == Step::Kind::Probe || step.kind == Step::Kind::FolderCommand)) {
-            easy.set(CURLOPT_PATH_AS_IS, 1L, "CURLOPT_PATH_AS_IS");
-            easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
-            step.received.maxBytes = m_settings.limits.maxBytes;
-            easy.set(CURLOPT_WRITEFUNCTION, &appendToSink, "CURLOPT_WRITEFUNCTION");
-            easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&step.received), "CURLOPT_WRITEDATA");
-        }
-        switch (step.kind) {
-        case Step::Kind::Probe:
-            if (!sftp())
-                easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
-            break;
-        case Step::Kind::FolderCommand:
-            if (sftp()) {
-                easy.set(CURLOPT_QUOTE, step.commands.get(), "CURLOPT_QUOTE");
-                break;
-            }
-            // Sent after libcurl has entered the URL's folder, so a relative name lands there.
-            easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
-            easy.set(CURLOPT_POSTQUOTE, step.commands.get(), "CURLOPT_POSTQUOTE");
-            break;
-        case Step::Kind::Upload:
-            easy.set(CURLOPT_UPLOAD, 1L, "CURLOPT_UPLOAD");
-            easy.set(CURLOPT_READFUNCTION, &readFromSource, "CURLOPT_READFUNCTION");
-            easy.set(CURLOPT_READDATA, static_cast<void*>(&step.upload), "CURLOPT_READDATA");
-            easy.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.upload.data.size()),
-                "CURLOPT_INFILESIZE_LARGE");
-            break;
-        case Step::Kind::List:
-            easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
-            [[fallthrough]];
-        case Step::Kind::Download:
-            step.received.maxBytes = m_settings.limits.maxBytes;
-            easy.set(CURLOPT_WRITEFUNCTION, &appendToSink, "CURLOPT_WRITEFUNCTION");
-            easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&step.received), "CURLOPT_WRITEDATA");
-            break;
-        }
+        configure(step);
     } catch (const CurlSetupError& error) {
         return failed(FtpFailure::Connect, error.what());
     }
 
+    CurlEasy& easy = *m_easy;
     CurlMulti& multi = *m_multi;
     const CURLcode code = runBlocking([&easy, &multi] { return multi.perform(easy); });
+    const TransferEnd end { code, step.watch.cancelled, false, step.received.tooLarge };
+    return stepResult(
+        easy, end, sftp(), sftp() ? m_hostKey->refused : m_tls->refused, step.kind == Step::Kind::Probe);
+}
 
-    FtpResult result;
-    result.replyCode = sftp() ? 0 : easy.responseCode();
-    if (code == CURLE_OK)
-        return result;
-    result.error = easy.errorText(code);
-    if (step.cancelled) {
-        result.failure = FtpFailure::Cancelled;
-        return result;
+void FtpClient::configure(Step& step)
+{
+    CurlEasy& easy = *m_easy;
+    // Every step starts from curl's defaults; the connection itself survives the reset.
+    easy.reset();
+    easy.set(CURLOPT_PROTOCOLS_STR, sftp() ? "sftp" : "ftp", "CURLOPT_PROTOCOLS_STR");
+    easy.set(CURLOPT_URL, step.url.c_str(), "CURLOPT_URL");
+    easy.set(CURLOPT_USERNAME, m_user.c_str(), "CURLOPT_USERNAME");
+    easy.set(CURLOPT_PASSWORD, m_password.c_str(), "CURLOPT_PASSWORD");
+    easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+    const long seconds
+        = static_cast<long>(std::max<std::chrono::seconds::rep>(1, m_settings.readTimeout.count()));
+    easy.set(CURLOPT_CONNECTTIMEOUT, seconds, "CURLOPT_CONNECTTIMEOUT");
+    easy.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds, "CURLOPT_SERVER_RESPONSE_TIMEOUT");
+    easy.set(CURLOPT_LOW_SPEED_LIMIT, 1L, "CURLOPT_LOW_SPEED_LIMIT");
+    easy.set(CURLOPT_LOW_SPEED_TIME, seconds, "CURLOPT_LOW_SPEED_TIME");
+    const auto deadline
+        = std::max<std::chrono::milliseconds>(std::chrono::milliseconds(1), m_settings.limits.deadline);
+    easy.set(CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()), "CURLOPT_TIMEOUT_MS");
+    // The low-speed limit bounds silence here; the watch only ends a cancelled step.
+    watchTransfer(easy, step.watch);
+    // Passive mode is libcurl's default (EPSV, then PASV); the data connection goes to the
+    // control connection's address whatever the PASV reply says.
+    easy.set(CURLOPT_FTP_SKIP_PASV_IP, 1L, "CURLOPT_FTP_SKIP_PASV_IP");
+    easy.set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD), "CURLOPT_FTP_FILEMETHOD");
+    easy.set(CURLOPT_TRANSFERTEXT, m_type == FtpType::Ascii && !sftp() ? 1L : 0L, "CURLOPT_TRANSFERTEXT");
+    switch (m_settings.transport) {
+    case FtpTransport::Plain:
+        break;
+    case FtpTransport::Ftps:
+        // All or nothing: a server that refuses AUTH TLS ends the connect before USER.
+        easy.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL), "CURLOPT_USE_SSL");
+        easy.set(CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS), "CURLOPT_FTPSSLAUTH");
+        easy.set(CURLOPT_SSL_SESSIONID_CACHE, 1L, "CURLOPT_SSL_SESSIONID_CACHE");
+        m_tls->pinned = m_settings.pinnedCertificate;
+        useTlsCheck(easy, *m_tls);
+        break;
+    case FtpTransport::Sftp:
+        m_hostKey->knownHostsFile = m_settings.knownHostsFile;
+        useHostKeyCheck(easy, *m_hostKey);
+        break;
     }
-    if (step.received.tooLarge) {
-        result.failure = FtpFailure::TooLarge;
-        return result;
+
+    // SFTP knows no NOBODY step on a folder: a listing nobody reads proves it can be entered.
+    if (sftp() && (step.kind == Step::Kind::Probe || step.kind == Step::Kind::FolderCommand)) {
+        easy.set(CURLOPT_PATH_AS_IS, 1L, "CURLOPT_PATH_AS_IS");
+        easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
+        step.received.maxBytes = m_settings.limits.maxBytes;
+        sinkBodyInto(easy, step.received);
     }
-    const FtpPeer& refused = sftp() ? m_hostKey->refused : m_tls->refused;
-    if (refused.kind != FtpPeer::Kind::None) {
-        result.failure = FtpFailure::Untrusted;
-        result.peer = refused;
-        return result;
+    switch (step.kind) {
+    case Step::Kind::Probe:
+        if (!sftp())
+            easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+        break;
+    case Step::Kind::FolderCommand:
+        if (sftp()) {
+            easy.set(CURLOPT_QUOTE, step.commands.get(), "CURLOPT_QUOTE");
+            break;
+        }
+        // Sent after libcurl has entered the URL's folder, so a relative name lands there.
+        easy.set(CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+        easy.set(CURLOPT_POSTQUOTE, step.commands.get(), "CURLOPT_POSTQUOTE");
+        break;
+    case Step::Kind::Upload:
+        easy.set(CURLOPT_UPLOAD, 1L, "CURLOPT_UPLOAD");
+        easy.set(CURLOPT_READFUNCTION, &readFromSource, "CURLOPT_READFUNCTION");
+        easy.set(CURLOPT_READDATA, static_cast<void*>(&step.upload), "CURLOPT_READDATA");
+        easy.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.upload.data.size()),
+            "CURLOPT_INFILESIZE_LARGE");
+        break;
+    case Step::Kind::List:
+        easy.set(CURLOPT_DIRLISTONLY, 1L, "CURLOPT_DIRLISTONLY");
+        [[fallthrough]];
+    case Step::Kind::Download:
+        step.received.maxBytes = m_settings.limits.maxBytes;
+        sinkBodyInto(easy, step.received);
+        break;
     }
-    if (sftp() && code == CURLE_REMOTE_FILE_NOT_FOUND)
-        result.replyCode = 550;
-    result.failure = ftpFailureOfCurl(code);
-    // A folder that cannot be listed (SFTP) is one that cannot be entered.
-    if (step.kind == Step::Kind::Probe && result.failure == FtpFailure::Transfer)
-        result.failure = FtpFailure::Directory;
-    return result;
 }
 
 FtpResult FtpClient::connect(

@@ -139,6 +139,8 @@ public:
 private:
     struct Step;
     FtpResult run(Step& step);
+    // The options of one step: the session's (time-outs, transport, checks) and the step's own.
+    void configure(Step& step);
     std::string folderUrl(const std::string& dir) const;
     std::string fileUrl(const std::string& name) const;
     bool sftp() const { return m_settings.transport == FtpTransport::Sftp; }

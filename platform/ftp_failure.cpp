@@ -34,4 +34,20 @@ FtpFailure ftpFailureOfCurl(CURLcode code)
     }
 }
 
+FtpFailure ftpStepFailure(const TransferEnd& end, bool untrusted, bool probe)
+{
+    if (end.code == CURLE_OK)
+        return FtpFailure::None;
+    if (end.cancelled)
+        return FtpFailure::Cancelled;
+    if (end.tooLarge)
+        return FtpFailure::TooLarge;
+    if (untrusted)
+        return FtpFailure::Untrusted;
+    const FtpFailure failure = ftpFailureOfCurl(end.code);
+    if (probe && failure == FtpFailure::Transfer)
+        return FtpFailure::Directory;
+    return failure;
+}
+
 } // namespace net

@@ -5,7 +5,7 @@
 
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
-#include "platform/http_failure.h"
+#include "platform/curl_transfer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,65 +14,10 @@ namespace net {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Ends a transfer when nothing has moved, in either direction, for the read time-out. libcurl's
-// low-speed limit would be the obvious tool, but it judges an average over several seconds: a
-// stall after some data is noticed seconds late, and a slow trickle fails although data keeps
-// coming.
-struct IdleWatch
-{
-    Clock::duration limit {};
-    Clock::time_point lastActivity = Clock::now();
-    curl_off_t received = 0;
-    curl_off_t sent = 0;
-    bool expired = false;
-    bool cancelled = false;
-
-    void poke() { lastActivity = Clock::now(); }
-};
-
-int checkIdle(void* watch, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
-{
-    auto* idle = static_cast<IdleWatch*>(watch);
-    if (transfersCancelled()) {
-        idle->cancelled = true;
-        return 1;
-    }
-    if (received != idle->received || sent != idle->sent) {
-        idle->received = received;
-        idle->sent = sent;
-        idle->poke();
-    } else if (Clock::now() - idle->lastActivity >= idle->limit) {
-        idle->expired = true;
-        return 1;
-    }
-    return 0;
-}
-
-struct BodySink
-{
-    std::string bytes;
-    IdleWatch* idle = nullptr;
-    std::size_t maxBytes = 0;
-    bool tooLarge = false;
-};
-
-size_t appendToBody(char* data, size_t size, size_t count, void* target)
-{
-    auto* sink = static_cast<BodySink*>(target);
-    if (!fitsWithin(sink->bytes.size(), size * count, sink->maxBytes)) {
-        sink->tooLarge = true;
-        return 0; // ends the transfer with a write error
-    }
-    sink->bytes.append(data, size * count);
-    sink->idle->poke();
-    return size * count;
-}
-
+// Headers count as activity for the read time-out as much as the body does.
 size_t noteHeader(char*, size_t size, size_t count, void* watch)
 {
-    static_cast<IdleWatch*>(watch)->poke();
+    static_cast<TransferWatch*>(watch)->poke();
     return size * count;
 }
 
@@ -82,31 +27,15 @@ bool hasLineBreak(std::string_view value)
         || value.find('\0') != std::string_view::npos;
 }
 
-HttpResult refused(std::string why)
+HttpResult refused(HttpFailure failure, std::string why)
 {
     HttpResult result;
-    result.failure = HttpFailure::Transport;
+    result.failure = failure;
     result.error = std::move(why);
     return result;
 }
 
 } // namespace
-
-HttpFailure failureOfCurl(CURLcode code)
-{
-    switch (code) {
-    case CURLE_OK:
-        return HttpFailure::None;
-    case CURLE_OPERATION_TIMEDOUT:
-        return HttpFailure::Timeout;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return HttpFailure::RedirectLimit;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return HttpFailure::Protocol;
-    default:
-        return HttpFailure::Transport;
-    }
-}
 
 struct HttpClient::Request
 {
@@ -125,7 +54,7 @@ struct HttpClient::Request
     // Owned for the duration of the transfer.
     CurlStringList headers;
     std::optional<CurlMime> mime;
-    IdleWatch idle;
+    TransferWatch watch;
     BodySink received;
 };
 
@@ -200,19 +129,7 @@ void HttpClient::configure(Request& request)
     // headers) leaks into it; connections and cookies survive the reset.
     easy.reset();
 
-    const char* protocols = m_settings.tlsOnly ? "https" : m_settings.plainHttpOnly ? "http" : "http,https";
-    easy.set(CURLOPT_PROTOCOLS_STR, protocols, "CURLOPT_PROTOCOLS_STR");
-    easy.set(CURLOPT_REDIR_PROTOCOLS_STR, protocols, "CURLOPT_REDIR_PROTOCOLS_STR");
-    if (!m_settings.trustedCertificates.empty())
-        easy.set(CURLOPT_CAINFO, m_settings.trustedCertificates.c_str(), "CURLOPT_CAINFO");
-    easy.set(CURLOPT_URL, request.url.c_str(), "CURLOPT_URL");
-    easy.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1), "CURLOPT_HTTP_VERSION");
-    // The worker thread must not take signals for DNS time-outs.
-    easy.set(CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
-    // "" switches the in-memory cookie engine on without reading a file.
-    easy.set(CURLOPT_COOKIEFILE, "", "CURLOPT_COOKIEFILE");
-    easy.set(CURLOPT_FOLLOWLOCATION, m_followRedirects ? 1L : 0L, "CURLOPT_FOLLOWLOCATION");
-    easy.set(CURLOPT_MAXREDIRS, m_settings.maxRedirects, "CURLOPT_MAXREDIRS");
+    setHttpBasics(easy, m_settings, request.url, m_followRedirects, request.headers);
     // A redirected POST stays a POST only where the server asks for it with 307/308, as browsers do.
     easy.set(CURLOPT_POSTREDIR, 0L, "CURLOPT_POSTREDIR");
 
@@ -222,21 +139,14 @@ void HttpClient::configure(Request& request)
     // An announced size above the limit ends the request before the body comes.
     easy.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_settings.limits.maxBytes),
         "CURLOPT_MAXFILESIZE_LARGE");
-    const auto limit = std::max<std::chrono::seconds>(std::chrono::seconds(1), m_settings.readTimeout);
-    easy.set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(limit.count()), "CURLOPT_CONNECTTIMEOUT");
-    request.idle.limit = limit;
-    request.idle.poke();
-    easy.set(CURLOPT_NOPROGRESS, 0L, "CURLOPT_NOPROGRESS");
-    easy.set(CURLOPT_XFERINFOFUNCTION, &checkIdle, "CURLOPT_XFERINFOFUNCTION");
-    easy.set(CURLOPT_XFERINFODATA, static_cast<void*>(&request.idle), "CURLOPT_XFERINFODATA");
+    request.watch.idleLimit = std::max<std::chrono::seconds>(std::chrono::seconds(1), m_settings.readTimeout);
+    watchTransfer(easy, request.watch);
     easy.set(CURLOPT_HEADERFUNCTION, &noteHeader, "CURLOPT_HEADERFUNCTION");
-    easy.set(CURLOPT_HEADERDATA, static_cast<void*>(&request.idle), "CURLOPT_HEADERDATA");
+    easy.set(CURLOPT_HEADERDATA, static_cast<void*>(&request.watch), "CURLOPT_HEADERDATA");
 
-    easy.set(CURLOPT_USERAGENT, m_settings.userAgent.c_str(), "CURLOPT_USERAGENT");
     if (!m_referer.empty())
         easy.set(CURLOPT_REFERER, m_referer.c_str(), "CURLOPT_REFERER");
 
-    request.headers.append("Accept: " + m_settings.accept);
     for (const auto& [name, value] : m_headers)
         request.headers.append(name + ": " + value);
     // Old shared hosts answer "Expect: 100-continue" badly; send bodies at once.
@@ -263,71 +173,39 @@ void HttpClient::configure(Request& request)
     }
     easy.set(CURLOPT_HTTPHEADER, request.headers.get(), "CURLOPT_HTTPHEADER");
 
-    request.received.idle = &request.idle;
+    request.received.activity = &request.watch.lastActivity;
     request.received.maxBytes = m_settings.limits.maxBytes;
-    easy.set(CURLOPT_WRITEFUNCTION, &appendToBody, "CURLOPT_WRITEFUNCTION");
-    easy.set(CURLOPT_WRITEDATA, static_cast<void*>(&request.received), "CURLOPT_WRITEDATA");
+    sinkBodyInto(easy, request.received);
 }
 
 HttpResult HttpClient::perform(Request& request)
 {
-    // A timer handler running inside the wait of a request must not reuse the same handle.
-    if (m_busy) {
-        HttpResult result;
-        result.failure = HttpFailure::Busy;
-        result.error = "request already under way";
-        return result;
-    }
-    if (transfersCancelled()) {
-        HttpResult result;
-        result.failure = HttpFailure::Cancelled;
-        result.error = "transfers cancelled";
-        return result;
+    const TransferGuard guard(m_busy);
+    switch (guard.refusal()) {
+    case TransferGuard::Refusal::None:
+        break;
+    case TransferGuard::Refusal::Busy:
+        return refused(HttpFailure::Busy, "request already under way");
+    case TransferGuard::Refusal::Cancelled:
+        return refused(HttpFailure::Cancelled, "transfers cancelled");
     }
     if (hasLineBreak(request.url) || hasLineBreak(m_referer) || hasLineBreak(m_settings.accept)
         || hasLineBreak(request.contentType))
-        return refused("line break in the URL or a header");
+        return refused(HttpFailure::Transport, "line break in the URL or a header");
     for (const auto& [name, value] : m_headers)
         if (hasLineBreak(name) || hasLineBreak(value))
-            return refused("line break in a header");
+            return refused(HttpFailure::Transport, "line break in a header");
 
-    m_busy = true;
-    struct Unbusy
-    {
-        bool& flag;
-        ~Unbusy() { flag = false; }
-    } unbusy { m_busy };
-
-    HttpResult result;
     try {
         configure(request);
     } catch (const CurlSetupError& error) {
-        return refused(error.what());
+        return refused(HttpFailure::Transport, error.what());
     }
 
     CurlEasy& easy = *m_easy;
     const CURLcode code = runBlocking([&easy] { return easy.perform(); });
-
-    result.failure = failureOfCurl(code);
-    if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.cancelled)
-        result.failure = HttpFailure::Cancelled;
-    else if (code == CURLE_ABORTED_BY_CALLBACK && request.idle.expired)
-        result.failure = HttpFailure::Timeout;
-    else if ((code == CURLE_WRITE_ERROR && request.received.tooLarge) || code == CURLE_FILESIZE_EXCEEDED)
-        result.failure = HttpFailure::TooLarge;
-    if (code != CURLE_OK)
-        result.error = easy.errorText(code);
-    result.status = easy.responseCode();
-    char* finalUrl = nullptr;
-    if (curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
-        result.finalUrl = finalUrl;
-    if (result.failure != HttpFailure::TooLarge)
-        result.body = std::move(request.received.bytes);
-    if (result.failure == HttpFailure::None && (result.status < 200 || result.status > 299)) {
-        result.failure = HttpFailure::Status;
-        result.error = "status " + std::to_string(result.status);
-    }
-    return result;
+    const TransferEnd end { code, request.watch.cancelled, request.watch.idle, request.received.tooLarge };
+    return httpResultOf(easy, end, request.received);
 }
 
 } // namespace net

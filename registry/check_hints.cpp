@@ -33,19 +33,4 @@ bool offersFtps(const ServerEntry& server, const net::FtpOptions& options)
     }
 }
 
-QString httpsOfferText(const QString& httpsUrl)
-{
-    return QStringLiteral("このサーバーの短縮スクリプトは https:// でも動作しています.\n"
-                          "PHP設置URLを\n%1\nに切り替えますか?\n"
-                          "（ログインパスワードが暗号化されて送られるようになります）")
-        .arg(httpsUrl);
-}
-
-QString ftpsHintText()
-{
-    return QStringLiteral("このサーバーはFTPS（明示的TLS）に対応しています.\n"
-                          "「編　　集」で接続方式を「FTPS (明示的TLS)」にすると、"
-                          "FTPのパスワードとデータが暗号化されます.");
-}
-
 } // namespace registry

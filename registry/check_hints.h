@@ -9,15 +9,10 @@
 #include "core/files/server_entry.h"
 #include "platform/ftp_session.h"
 
-#include <QString>
-
 namespace registry {
 
 // True when the server's FTP port takes AUTH TLS: the probe logs in over TLS or stops at a
 // certificate the program does not trust yet; nothing is sent in clear and nothing is asked.
 bool offersFtps(const ServerEntry& server, const net::FtpOptions& options);
-
-QString httpsOfferText(const QString& httpsUrl);
-QString ftpsHintText();
 
 } // namespace registry

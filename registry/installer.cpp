@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "registry/installer.h"
 
+#include "platform/ftp_messages.h"
 #include "platform/ftp_session.h"
 #include "platform/prompts.h"
+#include "registry/messages.h"
 #include "registry/server_rules.h"
 #include "server/templates/server_templates.h"
 
@@ -37,9 +39,9 @@ QString systemWords(const std::error_code& error)
     return QString::fromLocal8Bit(QByteArray::fromStdString(error.message()));
 }
 
-[[noreturn]] void fail(const char16_t* what, const fs::path& path, const std::error_code& error)
+[[noreturn]] void fail(QStringView what, const fs::path& path, const std::error_code& error)
 {
-    throw FolderError(QString::fromUtf16(what).arg(shown(path), systemWords(error)));
+    throw FolderError(what.toString().arg(shown(path), systemWords(error)));
 }
 
 void deleteTree(const fs::path& folder)
@@ -48,14 +50,14 @@ void deleteTree(const fs::path& folder)
     // A link in place of the folder goes as a link: what it points to is not ours to empty.
     if (fs::is_symlink(fs::symlink_status(folder, error))) {
         if (!fs::remove(folder, error))
-            fail(u"フォルダーを削除できません: %1\n%2", folder, error);
+            fail(msg::folderNotRemoved, folder, error);
         return;
     }
     std::vector<fs::path> folders;
     std::vector<fs::path> files;
     fs::directory_iterator entries(folder, error);
     if (error)
-        fail(u"フォルダーを削除できません: %1\n%2", folder, error);
+        fail(msg::folderNotRemoved, folder, error);
     for (const fs::directory_entry& entry : entries) {
         // symlink_status: a link to a folder is removed as a link, its target stays.
         if (fs::is_directory(entry.symlink_status(error)))
@@ -67,10 +69,10 @@ void deleteTree(const fs::path& folder)
         deleteTree(sub);
     for (const fs::path& file : files) {
         if (!fs::remove(file, error) && error)
-            fail(u"ファイルを削除できません: %1\n%2", file, error);
+            fail(msg::fileNotRemoved, file, error);
     }
     if (!fs::remove(folder, error) && error)
-        fail(u"フォルダーを削除できません: %1\n%2", folder, error);
+        fail(msg::folderNotRemoved, folder, error);
 }
 
 void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
@@ -82,8 +84,8 @@ void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
         if (!file.open(QIODevice::WriteOnly)
             || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || file.write(server_templates::installableFile(name, authPassword)) < 0 || !file.commit())
-            throw FolderError(QStringLiteral("ファイルを書き込めません: %1\n%2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+            throw FolderError(
+                msg::fileNotWritten.toString().arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
 
@@ -113,17 +115,17 @@ struct Transfer
         case net::FtpOpen::Done:
             break;
         case net::FtpOpen::Connect:
-            prompts.message(QStringLiteral("FTP接続に失敗しました"));
+            prompts.message(net::msg::ftpConnectFailed.toString());
             return false;
         case net::FtpOpen::Directory:
-            prompts.message(QStringLiteral("ディレクトリ移動に失敗しました\n") + folder);
+            prompts.message(net::msg::ftpEnterFolderFailed(folder));
             return false;
         }
         ftp.setType(net::FtpType::Ascii);
 
         const QString htaccess = QStringLiteral(".htaccess");
         if (!upload(ftp, htaccess)) {
-            prompts.message(QStringLiteral("転送失敗[.htaccess]"));
+            prompts.message(net::msg::ftpTransferFailed(htaccess));
             return false;
         }
 
@@ -134,7 +136,7 @@ struct Transfer
                 hooks.betweenFiles();
             if (upload(ftp, names[i]))
                 continue;
-            prompts.message(QStringLiteral("転送失敗[%1]").arg(names[i]));
+            prompts.message(net::msg::ftpTransferFailed(names[i]));
             allSent = false;
             // Only a failure of the first file lets the others follow.
             if (i > 0)
@@ -165,7 +167,7 @@ bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
         DeleteDirTree(tmpFolder);
     std::error_code error;
     if (!fs::create_directory(toPath(tmpFolder), error))
-        fail(u"フォルダーを作成できません: %1\n%2", toPath(tmpFolder),
+        fail(msg::folderNotMade, toPath(tmpFolder),
             error ? error : std::make_error_code(std::errc::file_exists));
 
     bool installed = false;

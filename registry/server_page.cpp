@@ -8,6 +8,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
 #include "registry/check_hints.h"
+#include "registry/messages.h"
 #include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
 #include "server/client/script_client.h"
@@ -46,11 +47,11 @@ int ServerPage::currentRow() const
 bool ServerPage::haveCurrentRow()
 {
     if (m_list->topLevelItemCount() == 0) {
-        m_main.prompts().message(QStringLiteral("サーバーが一件も登録されていません."));
+        m_main.prompts().message(registry::msg::noServer.toString());
         return false;
     }
     if (currentRow() < 0) {
-        m_main.prompts().message(QStringLiteral("選択されていません."));
+        m_main.prompts().message(registry::msg::notSelected.toString());
         return false;
     }
     return true;
@@ -77,15 +78,15 @@ void ServerPage::bCheckClick()
     const int row = currentRow();
     ServerEntry server = m_main.serverEntries()[static_cast<std::size_t>(row)];
     if (m_client.check_proc(server.scriptUrl))
-        m_main.prompts().message(QStringLiteral("正常動作"));
+        m_main.prompts().message(registry::msg::scriptsRunning.toString());
     else
-        m_main.prompts().message(QStringLiteral("選択されたサーバー上の短縮スクリプトは動作していません..."));
+        m_main.prompts().message(registry::msg::scriptNotRunning.toString());
 
     // The login password goes to the scripts in a POST: over HTTPS where the host serves them so.
     // The certificate is verified as for every script request.
     const QString https = registry::httpsVariant(server.scriptUrl);
     if (!https.isEmpty() && m_client.check_proc(https)
-        && m_main.prompts().question(registry::httpsOfferText(https))) {
+        && m_main.prompts().question(registry::msg::httpsOffer(https))) {
         server.scriptUrl = https;
         if (QTreeWidgetItem* item = m_list->topLevelItem(row))
             server_rows::fillRow(*item, server);
@@ -93,15 +94,14 @@ void ServerPage::bCheckClick()
     }
     if (server.transport == net::FtpTransport::Plain
         && registry::offersFtps(server, m_registration.installerSettings()))
-        m_main.prompts().message(registry::ftpsHintText());
+        m_main.prompts().message(registry::msg::ftpsHint.toString());
 }
 
 void ServerPage::bSvDelClick()
 {
     if (!haveCurrentRow())
         return;
-    if (!m_main.prompts().question(
-            QStringLiteral("削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません.")))
+    if (!m_main.prompts().question(registry::msg::deleteQuestion.toString()))
         return;
     delete m_list->takeTopLevelItem(currentRow());
     m_main.combdouki();
@@ -136,9 +136,9 @@ void ServerPage::moveCurrentRow(bool up)
 void ServerPage::bOutClick()
 {
     prompts::FileDialog dialog;
-    dialog.fileName = QStringLiteral("短縮サーバーリスト");
-    dialog.filter = QStringLiteral("csvファイル(*.csv)");
-    dialog.defaultSuffix = QStringLiteral("csv");
+    dialog.fileName = registry::msg::exportFileName.toString();
+    dialog.filter = registry::msg::csvFilter.toString();
+    dialog.defaultSuffix = registry::msg::csvSuffix.toString();
     dialog.confirmOverwrite = true;
     const std::optional<QString> path = m_main.prompts().saveFile(dialog);
     if (!path)

@@ -4,6 +4,7 @@
 
 #include "core/files/server_list.h"
 #include "platform/text_trim.h"
+#include "registry/messages.h"
 
 namespace registry {
 
@@ -39,39 +40,38 @@ std::optional<Refusal> registrationRefusal(
 {
     const QString name = blankTrimmed(input.name);
     if (name.isEmpty())
-        return Refusal { QStringLiteral("サーバー名を入力してください"), InputBox::Name };
+        return Refusal { msg::nameMissing.toString(), InputBox::Name };
     if (!input.url.contains(u"http"))
-        return Refusal { QStringLiteral("PHP設置URLを入力してください"), InputBox::Url };
+        return Refusal { msg::urlMissing.toString(), InputBox::Url };
     if (text::plainTrimmed(input.authPassword).isEmpty())
-        return Refusal { QStringLiteral("認証用パスワードを入力してください"), InputBox::AuthPassword };
+        return Refusal { msg::authPasswordMissing.toString(), InputBox::AuthPassword };
 
     if (input.autoInstall) {
         const struct
         {
             const QString& text;
             InputBox box;
-            const char16_t* message;
+            QStringView message;
         } ftpBoxes[] = {
-            { input.ftpHost, InputBox::FtpHost, u"FTPホスト名を入力してください" },
-            { input.ftpUser, InputBox::FtpUser, u"FTPユーザー名を入力してください" },
-            { input.ftpPassword, InputBox::FtpPassword, u"FTPパスワードを入力してください" },
-            { input.ftpPath, InputBox::FtpPath, u"FTP転送先PATHを入力してください" },
+            { input.ftpHost, InputBox::FtpHost, msg::ftpHostMissing },
+            { input.ftpUser, InputBox::FtpUser, msg::ftpUserMissing },
+            { input.ftpPassword, InputBox::FtpPassword, msg::ftpPasswordMissing },
+            { input.ftpPath, InputBox::FtpPath, msg::ftpPathMissing },
         };
         for (const auto& box : ftpBoxes) {
             if (text::plainTrimmed(box.text).isEmpty())
-                return Refusal { QString::fromUtf16(box.message), box.box };
+                return Refusal { box.message.toString(), box.box };
         }
     }
 
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         if (row != editedRow && blankTrimmed(rows[static_cast<std::size_t>(row)].name) == name)
-            return Refusal { QStringLiteral("サーバー名[%1]は既に使用されています.").arg(name),
-                std::nullopt };
+            return Refusal { msg::nameInUse(name), std::nullopt };
     }
     const QString url = text::plainTrimmed(input.url);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         if (row != editedRow && text::plainTrimmed(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
-            return Refusal { QStringLiteral("PHP設置URL[%1]は既に使用されています.").arg(url), std::nullopt };
+            return Refusal { msg::urlInUse(url), std::nullopt };
     }
     return std::nullopt;
 }
@@ -107,15 +107,6 @@ QString installFolder(const QString& ftpPath)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
-}
-
-QString scriptsNotRunningMessage()
-{
-    return QStringLiteral("サーバー上の短縮スクリプトは正常動作していません.\n"
-                          "①PHP設置URLの入力間違い.\n"
-                          "②PHP未対応のサーバーを使用.\n"
-                          "③PHPファイルが正常にアップロードされていない.\n"
-                          "等の原因が考えられます。");
 }
 
 QString httpsVariant(const QString& scriptUrl)

@@ -90,9 +90,6 @@ ServerEntry keepUnreadPasswords(ServerEntry stored, const ServerEntry& edited);
 // The folder the installer changes to: the trimmed FTP path with "/" appended when it lacks one.
 QString installFolder(const QString& ftpPath);
 
-// The message of a failed operation check after a registration, its five lines joined by "\n".
-QString scriptsNotRunningMessage();
-
 // The same script URL with "https://" for one that begins with "http://" (any letter case, blanks
 // around dropped); else empty. The server check offers it when the scripts answer there too.
 QString httpsVariant(const QString& scriptUrl);

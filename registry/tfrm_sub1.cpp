@@ -10,6 +10,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/private_folder.h"
 #include "platform/prompts.h"
+#include "registry/messages.h"
 #include "server/client/script_client.h"
 
 #include <QCloseEvent>
@@ -117,7 +118,8 @@ void TfrmSub1::setTransport(net::FtpTransport transport)
 void TfrmSub1::setMode(Mode mode)
 {
     m_mode = mode;
-    const QString title = mode == Register ? QStringLiteral("サーバー登録") : QStringLiteral("サーバー編集");
+    const QString title
+        = (mode == Register ? registry::msg::registerTitle : registry::msg::editTitle).toString();
     ui->lblMode->setText(title);
     setWindowTitle(title);
 }
@@ -240,13 +242,13 @@ void TfrmSub1::registerServer()
             return;
         }
         if (!installed) {
-            m_prompts->message(QStringLiteral("自動インストール失敗しました."));
+            m_prompts->message(registry::msg::installFailed.toString());
             return;
         }
     }
 
     if (!m_scriptClient.check_proc(registry::urlToCheck(typed))) {
-        m_prompts->message(registry::scriptsNotRunningMessage());
+        m_prompts->message(registry::msg::scriptsNotAnswering.toString());
         return;
     }
 

@@ -28,7 +28,7 @@ bool scriptReady(
 
 net::HttpResult sendShortenPost(ScriptClient& client, const ShortenPost& post)
 {
-    client.http().setReferer(post.referer.toStdString());
+    client.http().setReferer(ScriptClient::withAsciiHost(post.referer.toStdString()));
     return client.post(post.url.toStdString(), post.body, post.contentType.toStdString());
 }
 

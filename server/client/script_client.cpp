@@ -5,11 +5,30 @@
 
 #include "core/text/text_helpers.h"
 
+#include <QUrl>
+
+#include <algorithm>
+
 namespace {
 
 bool contains(const std::string& body, std::string_view marker)
 {
     return body.find(marker) != std::string::npos;
+}
+
+// The login's token as the shortening page shows it: hex digits in the value of the hidden
+// field "token"; empty where there is none.
+std::string tokenOf(const std::string& page)
+{
+    constexpr std::string_view field = "name=\"token\" value=\"";
+    const std::size_t at = page.find(field);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + field.size();
+    const std::size_t end = page.find_first_not_of("0123456789abcdef", start);
+    if (end == std::string::npos || page[end] != '"' || end - start > 128)
+        return {};
+    return page.substr(start, end - start);
 }
 
 } // namespace
@@ -39,12 +58,34 @@ void ScriptClient::reset_client()
     if (m_http->busy())
         return;
     m_http = std::make_unique<net::HttpClient>(m_settings);
+    m_token.clear();
 }
 
 std::string ScriptClient::requestBase(const QString& scriptUrl)
 {
     // Bytes 0 to 32 are ASCII in UTF-8, so the byte trim is the character trim.
-    return text::PlainTrim(scriptUrl.toUtf8().toStdString());
+    return withAsciiHost(text::PlainTrim(scriptUrl.toUtf8().toStdString()));
+}
+
+std::string ScriptClient::withAsciiHost(const std::string& url)
+{
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return url;
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    std::size_t hostStart = url.rfind('@', end == 0 ? 0 : end - 1);
+    hostStart = hostStart == std::string::npos || hostStart < start ? start : hostStart + 1;
+    std::size_t hostEnd = url.rfind(':', end == 0 ? 0 : end - 1);
+    if (hostEnd == std::string::npos || hostEnd < hostStart || url.find(']', hostEnd) < end)
+        hostEnd = end;
+    const std::string host = url.substr(hostStart, hostEnd - hostStart);
+    if (std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return url;
+    const QByteArray ascii = QUrl::toAce(QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size())));
+    if (ascii.isEmpty())
+        return url;
+    return url.substr(0, hostStart) + ascii.toStdString() + url.substr(hostEnd);
 }
 
 bool ScriptClient::check_proc(const QString& scriptUrl)
@@ -60,6 +101,7 @@ bool ScriptClient::check_proc(const QString& scriptUrl)
 bool ScriptClient::script_login(const QString& scriptUrl, const QString& scriptPassword)
 {
     const std::string base = requestBase(scriptUrl);
+    m_token.clear();
 
     // 1. End any earlier login; the answer does not matter.
     if (!m_http->get(base + "logout.php").ok()) {
@@ -99,22 +141,30 @@ bool ScriptClient::script_login(const QString& scriptUrl, const QString& scriptP
         reset_client();
         return false;
     }
-    return contains(page.body, "action=\"shorten.php\"");
+    if (!contains(page.body, "action=\"shorten.php\""))
+        return false;
+    m_token = tokenOf(page.body);
+    return true;
+}
+
+std::string ScriptClient::withToken(const std::string& url) const
+{
+    return m_token.empty() ? url : url + "&token=" + m_token;
 }
 
 net::HttpResult ScriptClient::get(const std::string& url)
 {
-    return m_http->get(url);
+    return m_http->get(withAsciiHost(url));
 }
 
 net::HttpResult ScriptClient::post(
     const std::string& url, std::string_view body, const std::string& contentType)
 {
-    return m_http->post(url, body, contentType);
+    return m_http->post(withAsciiHost(url), body, contentType);
 }
 
 net::HttpResult ScriptClient::postMultipart(
     const std::string& url, const std::vector<net::MultipartPart>& parts)
 {
-    return m_http->postMultipart(url, parts);
+    return m_http->postMultipart(withAsciiHost(url), parts);
 }

@@ -41,8 +41,13 @@ public:
     // a logged-in session of that server's scripts.
     bool script_login(const QString& scriptUrl, const QString& scriptPassword);
 
+    // A request that changes something by GET (backup, access reset) with the token of the
+    // current login appended as "&token=", which the scripts require of it. Scripts installed by
+    // older versions show no token and need none: the URL then stays as it is.
+    std::string withToken(const std::string& url) const;
+
     // The operations' own requests on the current conversation. URLs and bodies are bytes and
-    // go out exactly as given; a failure does not reset (the caller decides).
+    // go out as given, the host in ASCII form; a failure does not reset (the caller decides).
     net::HttpResult get(const std::string& url);
     net::HttpResult post(const std::string& url, std::string_view body, const std::string& contentType);
     net::HttpResult postMultipart(const std::string& url, const std::vector<net::MultipartPart>& parts);
@@ -52,10 +57,17 @@ public:
     net::HttpClient& http() { return *m_http; }
 
     // The script URL as requests use it: the entry's text with leading and trailing characters
-    // of code 32 or less removed, as UTF-8.
+    // of code 32 or less removed, as UTF-8, the host in ASCII form.
     static std::string requestBase(const QString& scriptUrl);
+
+    // A URL with its host in ASCII form ("xn--" and Punycode for a Unicode name), everything
+    // else as it is. Requests go out so, as curl would send them where the locale lets it
+    // convert; and the Referer must name the host as the Host header does, for the scripts
+    // refuse a Referer that names another.
+    static std::string withAsciiHost(const std::string& url);
 
 private:
     net::HttpSettings m_settings;
     std::unique_ptr<net::HttpClient> m_http;
+    std::string m_token; // of the current login, from the shortening page; empty for none
 };

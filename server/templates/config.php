@@ -17,11 +17,17 @@ $pstrLogDir = './log'; // ".htaccess" keeps the web out of it under this name
 // seconds; every further pause of that address lasts twice as long, up to an hour.
 $pnLoginTries = 10;
 $pnLoginPause = 300;
+// Failed logins of all clients together in an hour before every login pauses for the rest
+// of that hour: the ceiling for guessers spread over many addresses.
+$pnLoginSiteTries = 1000;
 
 define('LT_DIR', __DIR__);
 define('LT_LINE_PIECE', 8192); // fgets length: lines are read in pieces of at most 8191 bytes
-define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field that a log line keeps
+define('LT_LOG_FIELD_MAX', 1024); // bytes of one visitor-given field in a log line, escaped
 define('LT_THROTTLE_FILE', 'login_throttle.php'); // ".htaccess" keeps the web out of it
+define('LT_THROTTLE_HEAD', "<?php exit; ?>\n");
+define('LT_THROTTLE_ROOM', 16384); // bytes the throttle file holds from its first use on
+define('LT_THROTTLE_RECORDS', 10000); // most records of clients kept
 
 // ---------------------------------------------------------------- requests
 
@@ -47,10 +53,11 @@ function lt_escape($text)
 }
 
 // One field of a tab-separated line: escaped, and without the tab and line breaks that
-// would split it.
+// would split it. Bytes that are no UTF-8 become U+FFFD: without that the whole field would
+// be empty, and a visitor could hide referrer and browser from the log.
 function lt_field($text)
 {
-    return str_replace(array("\t", "\r", "\n"), ' ', lt_escape($text));
+    return str_replace(array("\t", "\r", "\n"), ' ', htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8'));
 }
 
 // A short string that becomes a folder name: lowercase letters and digits only; "$"
@@ -60,7 +67,8 @@ function lt_is_short_string($text)
     return is_string($text) && preg_match('/^[a-z0-9]+$/D', $text) === 1;
 }
 
-// At most $max bytes of a UTF-8 text, never half of a character.
+// At most $max bytes of an escaped UTF-8 text, never half of a character or of a character
+// reference.
 function lt_cut($text, $max)
 {
     if (strlen($text) <= $max) {
@@ -70,14 +78,19 @@ function lt_cut($text, $max)
     while ($end > 0 && (ord($text[$end]) & 0xC0) === 0x80) {
         $end--;
     }
-    return substr($text, 0, $end);
+    $head = substr($text, 0, $end);
+    $reference = strrpos($head, '&');
+    if ($reference !== false && strpos($head, ';', $reference) === false) {
+        $head = substr($head, 0, $reference);
+    }
+    return $head;
 }
 
-// A field of an access log line. Cut before escaping, which can make a byte six: whoever
-// knows one short URL must not be able to fill the disk with long headers.
+// A field of an access log line, cut after escaping, which can make a byte six: whoever knows
+// one short URL must not be able to fill the disk with long headers.
 function lt_log_field($text)
 {
-    return lt_field(lt_cut($text, LT_LOG_FIELD_MAX));
+    return lt_cut(lt_field($text), LT_LOG_FIELD_MAX);
 }
 
 function lt_now()
@@ -176,7 +189,103 @@ function lt_download($path, $name)
 function lt_authority($hostAndPort)
 {
     $hostAndPort = strtolower($hostAndPort);
-    return preg_replace('/:(80|443)$/D', '', $hostAndPort);
+    $hostAndPort = preg_replace('/:(80|443)$/D', '', $hostAndPort);
+    // A host name in Unicode (older versions of the program send one in the Referer) is
+    // compared in the ASCII form its Host header has.
+    return preg_match('/[\x80-\xff]/', $hostAndPort) ? lt_ascii_host($hostAndPort) : $hostAndPort;
+}
+
+// A UTF-8 host name in its ASCII form, "xn--" and Punycode for each label that needs it;
+// null when it is no UTF-8.
+function lt_ascii_host($host)
+{
+    if (function_exists('idn_to_ascii')) {
+        $ascii = @idn_to_ascii($host, IDNA_DEFAULT, INTL_IDNA_VARIANT_UTS46);
+        return is_string($ascii) ? $ascii : null;
+    }
+    $labels = explode('.', $host);
+    foreach ($labels as $n => $label) {
+        $labels[$n] = lt_punycode_label($label);
+        if ($labels[$n] === null) {
+            return null;
+        }
+    }
+    return implode('.', $labels);
+}
+
+// One label of a host name as Punycode (RFC 3492) with its "xn--" prefix, or as it is when
+// it is ASCII; null when it is no UTF-8.
+function lt_punycode_label($label)
+{
+    $chars = preg_split('//u', $label, -1, PREG_SPLIT_NO_EMPTY);
+    if ($chars === false) {
+        return null;
+    }
+    $points = array();
+    $basic = '';
+    foreach ($chars as $char) {
+        $length = strlen($char);
+        $point = $length === 1 ? ord($char) : ord($char[0]) & (0xff >> ($length + 1));
+        for ($i = 1; $i < $length; $i++) {
+            $point = ($point << 6) | (ord($char[$i]) & 0x3f);
+        }
+        $points[] = $point;
+        if ($point < 0x80) {
+            $basic .= $char;
+        }
+    }
+    $total = count($points);
+    $handled = strlen($basic);
+    if ($handled === $total) {
+        return $label;
+    }
+    $out = $basic . ($handled > 0 ? '-' : '');
+    $digit = function ($d) {
+        return chr($d < 26 ? 97 + $d : 22 + $d);
+    };
+    $code = 128;
+    $delta = 0;
+    $bias = 72;
+    $first = true;
+    while ($handled < $total) {
+        $next = PHP_INT_MAX;
+        foreach ($points as $point) {
+            if ($point >= $code && $point < $next) {
+                $next = $point;
+            }
+        }
+        $delta += ($next - $code) * ($handled + 1);
+        $code = $next;
+        foreach ($points as $point) {
+            if ($point < $code) {
+                $delta++;
+            } elseif ($point === $code) {
+                $q = $delta;
+                for ($k = 36;; $k += 36) {
+                    $t = $k <= $bias ? 1 : ($k >= $bias + 26 ? 26 : $k - $bias);
+                    if ($q < $t) {
+                        break;
+                    }
+                    $out .= $digit($t + ($q - $t) % (36 - $t));
+                    $q = intdiv($q - $t, 36 - $t);
+                }
+                $out .= $digit($q);
+                // The bias adapts to the deltas seen so far.
+                $delta = $first ? intdiv($delta, 700) : $delta >> 1;
+                $delta += intdiv($delta, $handled + 1);
+                for ($bias = 0; $delta > 455; $bias += 36) {
+                    $delta = intdiv($delta, 35);
+                }
+                $bias += intdiv(36 * $delta, $delta + 38);
+                $first = false;
+                $delta = 0;
+                $handled++;
+            }
+        }
+        $delta++;
+        $code++;
+    }
+    return 'xn--' . $out;
 }
 
 function lt_url_authority($url)
@@ -200,7 +309,7 @@ function lt_from_other_site()
     $own = lt_authority(lt_server('HTTP_HOST'));
     foreach (array('HTTP_ORIGIN', 'HTTP_REFERER') as $name) {
         $value = lt_server($name);
-        if ($value !== '' && ($own === '' || lt_url_authority($value) !== $own)) {
+        if ($value !== '' && ($own === '' || $own === null || lt_url_authority($value) !== $own)) {
             return true;
         }
     }
@@ -251,12 +360,42 @@ function lt_session_begin($cacheLimiter)
     session_start();
 }
 
-// Resumes a session the visitor already has; a visitor without one gets none.
+// Resumes a session the visitor already has; a visitor without one gets none, and neither does
+// one who brings a made-up session cookie: strict mode would give it a new session, a file for
+// every request.
 function lt_session_resume($cacheLimiter = 'nocache')
 {
-    if (isset($_COOKIE[session_name()])) {
+    $id = isset($_COOKIE[session_name()]) ? $_COOKIE[session_name()] : null;
+    if (is_string($id) && lt_session_may_exist($id)) {
         lt_session_begin($cacheLimiter);
     }
+}
+
+// False when the session id cannot name a session: not of the characters ids are made of, or,
+// where sessions are files, no file of that id. Other handlers are asked by session_start().
+function lt_session_may_exist($id)
+{
+    if (preg_match('/^[a-zA-Z0-9,-]{1,256}$/D', $id) !== 1) {
+        return false;
+    }
+    // Where the files cannot be looked at (open_basedir), session_start() decides.
+    if (ini_get('session.save_handler') !== 'files' || ini_get('open_basedir') !== '') {
+        return true;
+    }
+    // "N;MODE;/path" or "N;/path" keeps files in N levels of folders named by the id's characters.
+    $parts = explode(';', (string)session_save_path());
+    $dir = end($parts);
+    if ($dir === '') {
+        $dir = sys_get_temp_dir();
+    }
+    $levels = count($parts) > 1 ? (int)$parts[0] : 0;
+    if ($levels > strlen($id)) {
+        return true;
+    }
+    for ($n = 0; $n < $levels; $n++) {
+        $dir .= '/' . $id[$n];
+    }
+    return @is_file($dir . '/sess_' . $id);
 }
 
 function lt_logged_in()
@@ -266,6 +405,24 @@ function lt_logged_in()
     }
     return isset($_SESSION['password']) && is_string($_SESSION['password'])
         && hash_equals(lt_login_marker(), $_SESSION['password']);
+}
+
+// The token of this login, made at login: a request that changes something by GET names it,
+// which no page of another site can know. Empty for a session without one.
+function lt_session_token()
+{
+    return isset($_SESSION['token']) && is_string($_SESSION['token']) ? $_SESSION['token'] : '';
+}
+
+// For the GET requests that change something: a browser may leave out every header that
+// tells another site's link from the program's request, so the login's token must come along.
+function lt_require_token()
+{
+    lt_refuse_other_sites();
+    $token = lt_get('token');
+    if ($token === null || lt_session_token() === '' || !hash_equals(lt_session_token(), $token)) {
+        lt_forbidden(true);
+    }
 }
 
 // For the protected scripts: not logged in means a redirect to the login and nothing else.
@@ -288,7 +445,9 @@ function lt_require_login_read_only($cacheLimiter = 'nocache')
 // ---------------------------------------------------------------- login throttle
 
 // The client a failed login is counted for: its address, or for IPv6 its /64 network,
-// which one host usually has to itself. Kept only as a hash.
+// which one host usually has to itself. An IPv4 client that reaches the server through IPv6
+// (an IPv4-mapped address, or NAT64's 64:ff9b::/96) counts by its IPv4 address: in one /64
+// they would all share one count. Kept only as a hash.
 function lt_client_key()
 {
     $address = lt_server('REMOTE_ADDR');
@@ -296,9 +455,18 @@ function lt_client_key()
     if ($packed === false) {
         $packed = $address;
     } elseif (strlen($packed) === 16) {
-        $packed = substr($packed, 0, 8);
+        $prefix = substr($packed, 0, 12);
+        $ipv4 = $prefix === "\0\0\0\0\0\0\0\0\0\0\xff\xff" || $prefix === "\0\x64\xff\x9b\0\0\0\0\0\0\0\0";
+        $packed = $ipv4 ? substr($packed, 12) : substr($packed, 0, 8);
     }
     return hash('sha256', 'lintravo-client:' . $packed);
+}
+
+// The key of the site's own record: failures of every client in the current hour, the
+// hour's start, the end of the site's pause.
+function lt_site_key()
+{
+    return hash('sha256', 'lintravo-site');
 }
 
 // The records of failed logins, by client: failures since the last pause, time of the last
@@ -310,75 +478,165 @@ function lt_throttle_read($fp)
     rewind($fp);
     while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
         $f = explode("\t", rtrim($line, "\r\n"));
-        if (count($f) === 5 && preg_match('/^[0-9a-f]{64}$/D', $f[0])) {
+        if (count($f) === 5 && strlen($f[0]) === 64 && strspn($f[0], '0123456789abcdef') === 64) {
             $records[$f[0]] = array((int)$f[1], (int)$f[2], (int)$f[3], (int)$f[4]);
         }
     }
     return $records;
 }
 
-// Writes the records back, the oldest forgotten. The file starts as a script that ends at
-// once, so that even a host without ".htaccess" shows nothing of it.
-function lt_throttle_write($fp, $records, $now)
+// The records as the file's text: a script that ends at once, so that even a host without
+// ".htaccess" shows nothing of it, then the records. A record is forgotten after a day without
+// failure; beyond the most records kept, clients that are not paused go first, the longest
+// without failure first, so that failures from ever new addresses never end a pause.
+function lt_throttle_text($records, $now)
 {
-    $text = "<?php exit; ?>\n";
-    uasort($records, function ($a, $b) {
-        return $b[1] - $a[1];
-    });
-    $kept = 0;
+    $text = LT_THROTTLE_HEAD;
     foreach ($records as $key => $r) {
         if ($r[2] <= $now && $r[1] < $now - 86400) {
-            continue; // a day without failure
+            unset($records[$key]); // a day without failure
         }
-        if (++$kept > 10000) {
-            break;
+    }
+    $excess = count($records) - LT_THROTTLE_RECORDS;
+    if ($excess > 0) {
+        // Only the oldest few go, which needs no sorting of the records themselves.
+        $unpaused = array();
+        $paused = array();
+        foreach ($records as $key => $r) {
+            if ($r[2] > $now) {
+                $paused[$key] = $r[1];
+            } else {
+                $unpaused[$key] = $r[1];
+            }
         }
+        unset($unpaused[lt_site_key()], $paused[lt_site_key()]);
+        asort($unpaused);
+        asort($paused);
+        foreach (array($unpaused, $paused) as $group) {
+            foreach ($group as $key => $time) {
+                if ($excess-- <= 0) {
+                    break 2;
+                }
+                unset($records[$key]);
+            }
+        }
+    }
+    foreach ($records as $key => $r) {
         $text .= $key . "\t" . $r[0] . "\t" . $r[1] . "\t" . $r[2] . "\t" . $r[3] . "\n";
     }
+    return $text;
+}
+
+// Writes the records over the file in place. The file never shrinks and has room for a few
+// hundred records from its first use, so a full disk cannot keep a failure from being
+// recorded; where more room is needed, it is taken at the end first, and when that fails
+// the file is left as it was. Blanks fill the rest: they read as no record.
+function lt_throttle_write($fp, $records, $now)
+{
+    $text = lt_throttle_text($records, $now);
+    $stat = fstat($fp);
+    if ($stat === false) {
+        return false;
+    }
+    $size = max($stat['size'], strlen($text), LT_THROTTLE_ROOM);
+    if ($size > $stat['size']) {
+        $more = $size - $stat['size'];
+        if (fseek($fp, 0, SEEK_END) !== 0 || @fwrite($fp, str_repeat(' ', $more - 1) . "\n") !== $more
+            || !fflush($fp)) {
+            ftruncate($fp, $stat['size']);
+            return false;
+        }
+    }
+    if (strlen($text) < $size) {
+        $text .= str_repeat(' ', $size - strlen($text) - 1) . "\n";
+    }
     rewind($fp);
-    return ftruncate($fp, 0) && @fwrite($fp, $text) === strlen($text) && fflush($fp);
+    return @fwrite($fp, $text) === $size && fflush($fp);
+}
+
+// The throttle file opened and locked, with its room taken on first use; false when it
+// cannot be opened or given its room.
+function lt_throttle_open()
+{
+    $fp = @fopen(LT_DIR . '/' . LT_THROTTLE_FILE, 'c+b');
+    if ($fp === false) {
+        return false;
+    }
+    if (!flock($fp, LOCK_EX)) {
+        fclose($fp);
+        return false;
+    }
+    $stat = fstat($fp);
+    if ($stat === false
+        || ($stat['size'] < LT_THROTTLE_ROOM && !lt_throttle_write($fp, lt_throttle_read($fp), time()))) {
+        lt_unlock($fp);
+        return false;
+    }
+    return $fp;
+}
+
+// Takes the throttle file's room before anyone logs in (the login form is shown first).
+function lt_throttle_prepare()
+{
+    $fp = lt_throttle_open();
+    if ($fp !== false) {
+        lt_unlock($fp);
+    }
 }
 
 // One login attempt of this client, under the lock of the throttle file: 'ok' for the right
 // password, 'failed' for a wrong one, 'paused' while this client has failed too often (its
-// password is not even compared then), 'unavailable' when no record can be kept.
-// The right password is never slowed down and clears the client's failures.
-function lt_login_attempt($right)
+// password is not even compared then), 'unavailable' when no record can be kept: then no
+// password is compared, for a failure that cannot be recorded would never pause a guesser.
+// The attempt is recorded as a failure before $isRight is asked; the right password takes
+// it back, is never slowed down and clears the client's failures.
+function lt_login_attempt($isRight)
 {
-    global $pnLoginTries, $pnLoginPause;
-    $fp = @fopen(LT_DIR . '/' . LT_THROTTLE_FILE, 'c+b');
+    global $pnLoginTries, $pnLoginPause, $pnLoginSiteTries;
+    $fp = lt_throttle_open();
     if ($fp === false) {
-        return 'unavailable';
-    }
-    if (!flock($fp, LOCK_EX)) {
-        fclose($fp);
         return 'unavailable';
     }
     $now = time();
     $key = lt_client_key();
+    $siteKey = lt_site_key();
     $records = lt_throttle_read($fp);
     $record = isset($records[$key]) ? $records[$key] : array(0, 0, 0, 0);
-    if ($record[2] > $now) {
-        $outcome = 'paused';
-    } elseif ($right) {
-        $outcome = 'ok';
-        if (isset($records[$key])) {
-            unset($records[$key]);
-            lt_throttle_write($fp, $records, $now);
-        }
-    } else {
-        $record[0]++;
-        $record[1] = $now;
-        if ($record[0] >= $pnLoginTries) {
-            $record[2] = $now + min(3600, $pnLoginPause * (1 << min($record[3], 8)));
-            $record[3]++;
-            $record[0] = 0;
-        }
-        $records[$key] = $record;
-        $outcome = lt_throttle_write($fp, $records, $now) ? 'failed' : 'unavailable';
+    $site = isset($records[$siteKey]) ? $records[$siteKey] : array(0, $now, 0, 0);
+    if ($record[2] > $now || $site[2] > $now) {
+        lt_unlock($fp);
+        return 'paused';
     }
-    flock($fp, LOCK_UN);
-    fclose($fp);
+    $before = $records;
+    $record[0]++;
+    $record[1] = $now;
+    if ($record[0] >= $pnLoginTries) {
+        $record[2] = $now + min(3600, $pnLoginPause * (1 << min($record[3], 8)));
+        $record[3]++;
+        $record[0] = 0;
+    }
+    $records[$key] = $record;
+    // Guessers spread over many addresses meet the site's ceiling: every login pauses until
+    // the hour of the failures is over.
+    if ($site[1] <= $now - 3600) {
+        $site = array(0, $now, 0, 0);
+    }
+    $site[0]++;
+    if ($site[0] >= $pnLoginSiteTries) {
+        $site[2] = $site[1] + 3600;
+    }
+    $records[$siteKey] = $site;
+    if (!lt_throttle_write($fp, $records, $now)) {
+        $outcome = 'unavailable';
+    } elseif ($isRight()) {
+        // The right password is no failure of the client nor of the site.
+        unset($before[$key]);
+        lt_throttle_write($fp, $before, $now);
+        $outcome = 'ok';
+    } else {
+        $outcome = 'failed';
+    }
+    lt_unlock($fp);
     return $outcome;
 }
 
@@ -504,8 +762,14 @@ function lt_lock_data($wait = true)
 
 function lt_unlock_data($lock)
 {
-    flock($lock, LOCK_UN);
-    fclose($lock);
+    lt_unlock($lock);
+}
+
+// Ends a lock taken with flock() and closes its file.
+function lt_unlock($fp)
+{
+    flock($fp, LOCK_UN);
+    fclose($fp);
 }
 
 // The SHA-1 of the data list's bytes in hexadecimal, as a client computes it over the list it
@@ -522,14 +786,29 @@ function lt_data_stamp()
 
 // ---------------------------------------------------------------- index of the data list
 
-// The redirect finds a short string in an index instead of reading the whole list. The
-// index is a PHP file returning array(stamp, clock, map, record for visits): opcache keeps it
-// compiled in shared memory; without opcache its entry lines, sorted and one per short
-// string, are searched on disk. The map holds the target of the first line of every short string a visitor can
-// ask for, as the scan finds it. FTP and hand edits replace the list without any script,
-// so the index is used only while it carries the stamp of the list as it is now.
+// A visit must not read the whole data list. The index, datalist_index.php beside the list,
+// maps every short string a visitor can ask for to the target of its first line, as the scan
+// finds it. A visit takes one of two ways:
+//
+// 1. The fast way, in index.php before this file loads (lt_visit_from_index). Only while
+//    opcache holds the index compiled, the index carries the stamp of the list and of this file
+//    as they are now, both are at least two seconds old, and the zone's offset it carries still
+//    holds. One include, one append to the log, the redirect. It cannot call this file, so
+//    index.php keeps copies of three of its rules (the stamp, a log field, the time of a
+//    visit); a server test holds each copy to its rule.
+// 2. The full way, here (lt_find_target), for every other visit. With a current index: its
+//    map from opcache, or, without opcache, the one entry found by halving the sorted lines of
+//    the file on disk (lt_index_search). An index of another stamp is rebuilt by the visit
+//    that finds it so, under the list's lock taken without waiting (lt_index_rebuild: a
+//    temporary file renamed into place). In any doubt (list or settings younger than two
+//    seconds, lock held, index damaged or unwritable, too little memory) the list itself is
+//    scanned (lt_find_entry).
+//
+// The index is a PHP file returning array(stamp, clock, map, record for visits). FTP and hand
+// edits replace the list without any script, so an index counts only while it carries the stamp
+// of the list as it is now.
 
-define('LT_INDEX_HEAD', '<?php // datalist index 2 ');
+define('LT_INDEX_HEAD', '<?php // datalist index 3 ');
 define('LT_INDEX_TAIL', "));\n");
 // Seconds a list must have stayed unchanged before its index is used or built: file times
 // have one-second steps, and opcache does not keep files younger than about this.
@@ -540,6 +819,22 @@ function lt_index_path()
     return LT_DIR . '/datalist_index.php';
 }
 
+// Whether this request's memory limit leaves room for $bytes taken $times over. Building the
+// index takes some two and a half times the list, compiling it some five times the index:
+// beyond the limit the request would end with a fatal error that nothing can catch, on every
+// visit, so a list too big for it is read instead.
+function lt_memory_allows($bytes, $times)
+{
+    $limit = trim((string)ini_get('memory_limit'));
+    if ($limit === '' || (int)$limit <= 0) {
+        return true;
+    }
+    $units = array('k' => 1024, 'm' => 1048576, 'g' => 1073741824);
+    $unit = strtolower(substr($limit, -1));
+    $room = (int)$limit * (isset($units[$unit]) ? $units[$unit] : 1) - memory_get_usage();
+    return $bytes * $times <= $room;
+}
+
 // Size, modification time, change time and inode. The change time also moves when an FTP
 // client sets an old modification time on a list of the same size.
 function lt_list_stamp($stat)
@@ -547,9 +842,28 @@ function lt_list_stamp($stat)
     return $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino'];
 }
 
-function lt_list_settled($stat)
+// The stamp an index carries: that of the list and that of this file, whose settings (the names
+// of the list and of the log folder) the index holds for visits; null when this file cannot
+// be asked.
+function lt_index_stamp($listStat)
 {
-    return time() - $stat['ctime'] >= LT_INDEX_SETTLE;
+    $own = @stat(__FILE__);
+    return $own === false ? null : lt_list_stamp($listStat) . ' ' . lt_list_stamp($own);
+}
+
+// Whether the list and the settings have both stayed unchanged long enough. opcache may run
+// the former settings until it looks at this file again, and an index built meanwhile would
+// carry them under the stamp of the new ones; it looks again at the latest after its
+// revalidation time.
+function lt_index_settled($listStat)
+{
+    $own = @stat(__FILE__);
+    $now = time();
+    $wait = LT_INDEX_SETTLE;
+    if (lt_opcache_usable() && ini_get('opcache.validate_timestamps')) {
+        $wait += max(0, (int)ini_get('opcache.revalidate_freq'));
+    }
+    return $own !== false && $now - $listStat['ctime'] >= LT_INDEX_SETTLE && $now - $own['ctime'] >= $wait;
 }
 
 // The target of the first line of $short in the data list, or null when there is none or no
@@ -561,8 +875,8 @@ function lt_find_target($short)
     if ($stat === false || ($stat['mode'] & 0170000) !== 0100000) {
         return null;
     }
-    if (lt_list_settled($stat)) {
-        $stamp = lt_list_stamp($stat);
+    $stamp = lt_index_settled($stat) ? lt_index_stamp($stat) : null;
+    if ($stamp !== null) {
         $map = lt_index_map($stamp, $short);
         if ($map === null) {
             $map = lt_index_rebuild($stamp);
@@ -582,7 +896,9 @@ function lt_index_map($stamp, $short)
 {
     $path = lt_index_path();
     $opcache = lt_opcache_usable();
-    if ($opcache && (ini_get('opcache.restrict_api') !== '' || opcache_is_script_cached($path))) {
+    // Where the state cannot be asked, the include may compile the index in this request.
+    $restricted = $opcache && ini_get('opcache.restrict_api') !== '';
+    if ($opcache && ($restricted ? lt_memory_allows((int)@filesize($path), 6) : opcache_is_script_cached($path))) {
         try {
             $index = @include $path;
         } catch (Throwable $damaged) {
@@ -618,8 +934,9 @@ function lt_compile_index($path)
 {
     $size = @filesize($path);
     $status = function_exists('opcache_get_status') ? @opcache_get_status(false) : false;
-    // Where opcache's state cannot be asked, it is compiled all the same.
-    if ($size === false || (is_array($status) && !lt_opcache_has_room($status, $size))) {
+    // Where opcache's state cannot be asked, it is compiled all the same, memory allowing.
+    if ($size === false || (is_array($status) && !lt_opcache_has_room($status, $size))
+        || !lt_memory_allows($size, 6)) {
         return;
     }
     $aside = array();
@@ -678,10 +995,18 @@ function lt_clock_now()
         . (int)$changes[0]['offset'] . ', ' . $now . ', ' . (int)$until . ')';
 }
 
-// A text as a single-quoted PHP string.
+// A text as a double-quoted PHP string of printable ASCII alone: every other byte as an octal
+// escape. A host may read its scripts in another encoding (zend.multibyte), where a byte
+// above 127 may take the quote or backslash after it into a character of its own.
 function lt_php_string($text)
 {
-    return "'" . strtr($text, array('\\' => '\\\\', "'" => "\\'")) . "'";
+    return '"' . addcslashes($text, "\0..\37\"\$\\\177..\377") . '"';
+}
+
+// The text of a string lt_php_string() wrote, without its quotes.
+function lt_php_string_value($literal)
+{
+    return stripcslashes($literal);
 }
 
 // Finds the entry of $short in the sorted lines of the index file by halving the range,
@@ -695,42 +1020,52 @@ function lt_index_search($path, $stamp, $short)
     $stat = fstat($fp);
     $found = null;
     if (fgets($fp) === LT_INDEX_HEAD . $stamp . "\n" && fgets($fp) !== false && $stat !== false) {
-        $low = ftell($fp);
-        $high = $stat['size'] - strlen(LT_INDEX_TAIL);
-        while ($high - $low > 4096) {
-            $middle = ($low + $high) >> 1;
-            fseek($fp, $middle);
-            fgets($fp);
-            $at = ftell($fp);
-            $line = $at < $high ? fgets($fp) : false;
-            if ($line === false) {
-                break; // long lines: what is left is read whole
-            }
-            $order = strcmp(substr($line, 1, strpos($line, "'", 1) - 1), $short);
-            if ($order === 0) {
-                $low = $at;
-                $high = $at + strlen($line);
-            } elseif ($order < 0) {
-                $low = $at + strlen($line);
-            } else {
-                $high = $at;
-            }
-        }
+        list($low, $high) = lt_index_narrow($fp, ftell($fp), $stat['size'] - strlen(LT_INDEX_TAIL), $short);
         fseek($fp, $low);
-        $range = "\n" . ($high > $low ? fread($fp, $high - $low) : '');
-        $key = "\n'" . $short . "'=>'";
-        $start = strpos($range, $key);
-        $found = array();
-        if ($start !== false) {
-            $start += strlen($key);
-            $end = strpos($range, "',\n", $start);
-            if ($end !== false) {
-                $found[$short] = strtr(substr($range, $start, $end - $start), array('\\\\' => '\\', "\\'" => "'"));
-            }
-        }
+        $found = lt_index_entry("\n" . ($high > $low ? fread($fp, $high - $low) : ''), $short);
     }
     fclose($fp);
     return $found;
+}
+
+// The range of the index file, from $low to $high, that holds the line of $short if any: the
+// range halved while it is larger than a few pages.
+function lt_index_narrow($fp, $low, $high, $short)
+{
+    while ($high - $low > 4096) {
+        fseek($fp, ($low + $high) >> 1);
+        fgets($fp); // the rest of the line the middle fell into
+        $at = ftell($fp);
+        $line = $at < $high ? fgets($fp) : false;
+        if ($line === false) {
+            break; // long lines: what is left is read whole
+        }
+        $order = strcmp(substr($line, 1, strpos($line, "'", 1) - 1), $short);
+        if ($order === 0) {
+            return array($at, $at + strlen($line));
+        }
+        if ($order < 0) {
+            $low = $at + strlen($line);
+        } else {
+            $high = $at;
+        }
+    }
+    return array($low, $high);
+}
+
+// The map of one entry, $short's, from whole lines of the index (a line feed before each), or an
+// empty map when it is not among them.
+function lt_index_entry($range, $short)
+{
+    $key = "\n'" . $short . "'=>\"";
+    $start = strpos($range, $key);
+    if ($start === false) {
+        return array();
+    }
+    $start += strlen($key);
+    // A quote inside is escaped, and a line end is written as an escape.
+    $end = strpos($range, "\",\n", $start);
+    return $end === false ? array() : array($short => lt_php_string_value(substr($range, $start, $end - $start)));
 }
 
 // Builds the index of the list with $stamp under the data list's lock and answers its map,
@@ -762,11 +1097,30 @@ function lt_index_write($path, $stamp)
     }
     $stat = fstat($fp);
     // A folder without write permission costs no reading.
-    $tmp = $stat !== false && lt_list_stamp($stat) === $stamp && lt_list_settled($stat) ? lt_temp_file() : false;
+    $tmp = $stat !== false && lt_index_stamp($stat) === $stamp && lt_index_settled($stat)
+        && lt_memory_allows($stat['size'], 4) ? lt_temp_file() : false;
     if ($tmp === false) {
         fclose($fp);
         return null;
     }
+    $map = lt_index_read_map($fp);
+    $after = fstat($fp);
+    fclose($fp);
+    clearstatcache();
+    $now = @stat(lt_data_path());
+    if ($after === false || $now === false || lt_index_stamp($after) !== $stamp || lt_index_stamp($now) !== $stamp) {
+        @unlink($tmp);
+        return null;
+    }
+    ksort($map, SORT_STRING);
+    lt_index_put($tmp, $path, lt_index_text($stamp, $map));
+    return $map;
+}
+
+// The first target of every short string of the list read from $fp. A target that would break
+// the header is never followed; false keeps later lines of the string from taking its place.
+function lt_index_read_map($fp)
+{
     $map = array();
     while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
         $fields = lt_fields($line);
@@ -776,25 +1130,20 @@ function lt_index_write($path, $stamp)
         $short = trim($fields[1]);
         if (!isset($map[$short]) && lt_is_short_string($short)) {
             $target = trim($fields[0]);
-            // A target that would break the header is never followed; false keeps later
-            // lines of the string from taking its place.
             $map[$short] = preg_match('/[\x00-\x1f\x7f]/', $target) ? false : $target;
         }
     }
-    $after = fstat($fp);
-    fclose($fp);
-    clearstatcache();
-    $now = @stat(lt_data_path());
-    if ($after === false || $now === false || lt_list_stamp($after) !== $stamp || lt_list_stamp($now) !== $stamp) {
-        @unlink($tmp);
-        return null;
-    }
-    ksort($map, SORT_STRING);
-    // The record for visits answered before config.php loads (index.php) comes before the map,
-    // whose lines end the file; a folder name with a line break would split its line.
-    $visit = lt_data_path() . lt_log_dir();
-    $visit = strpbrk($visit, "\r\n") === false ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir())
-        . ', ' . LT_LOG_FIELD_MAX : '';
+    return $map;
+}
+
+// The index file of the sorted $map: the head with the stamp, the clock, the record for
+// visits answered before config.php loads (index.php), then one line an entry, which end the
+// file so that they can be searched on disk. A folder name with a line break would split the
+// record's line: the record is then empty and such visits take the full way.
+function lt_index_text($stamp, $map)
+{
+    $visit = strpbrk(lt_data_path() . lt_log_dir(), "\r\n") === false
+        ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir()) . ', ' . LT_LOG_FIELD_MAX : '';
     $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ', 3 => array(' . $visit
         . "), 2 => array(\n";
     foreach ($map as $short => $target) {
@@ -802,17 +1151,22 @@ function lt_index_write($path, $stamp)
             $text .= "'" . $short . "'=>" . lt_php_string($target) . ",\n";
         }
     }
-    $text .= LT_INDEX_TAIL;
+    return $text . LT_INDEX_TAIL;
+}
+
+// Puts the index text in place through the temporary file $tmp; a failure leaves the old index,
+// which no longer carries the list's stamp.
+function lt_index_put($tmp, $path, $text)
+{
     // An old modification time lets opcache keep the new index at once.
     if (@file_put_contents($tmp, $text) !== strlen($text) || !@touch($tmp, time() - 3 * LT_INDEX_SETTLE)
         || !@rename($tmp, $path)) {
         @unlink($tmp);
-        return $map;
+        return;
     }
     if (function_exists('opcache_invalidate')) {
         @opcache_invalidate($path, true);
     }
-    return $map;
 }
 
 // A new temporary file beside the data list (hidden from the web by ".htaccess"), with the
@@ -863,16 +1217,48 @@ function lt_log_path($short, $create)
 }
 
 // The visits in a log as the client counts them: the text without leading and trailing
-// characters of code 32 or less, in lines ending at CR, LF or CR LF; 0 for no log.
+// characters of code 32 or less, in lines ending at CR, LF or CR LF; 0 for no log. Read in
+// pieces, so that a log of any size fits the memory limit.
 function lt_count_log($short)
 {
     $path = lt_log_path($short, false);
-    $text = is_file($path) ? @file_get_contents($path) : false;
-    if ($text === false) {
+    $fp = is_file($path) ? @fopen($path, 'rb') : false;
+    if ($fp === false) {
         return 0;
     }
-    $text = trim($text, "\x00..\x20");
-    return $text === '' ? 0 : preg_match_all('/\r\n|\r|\n/', $text) + 1;
+    $blanks = "\x00..\x20";
+    $started = false; // a character above code 32 was read
+    $count = 0; // line ends before the last such character
+    $pending = 0; // line ends after it, counted should another follow
+    $cr = false; // the last piece ended in CR, whose LF may start the next
+    while (($piece = fread($fp, 65536)) !== false && $piece !== '') {
+        if (!$started) {
+            $piece = ltrim($piece, $blanks);
+            if ($piece === '') {
+                continue;
+            }
+            $started = true;
+        }
+        $body = rtrim($piece, $blanks);
+        if ($body !== '') {
+            $count += $pending + lt_count_breaks($body, $cr);
+            $cr = false;
+            $piece = substr($piece, strlen($body));
+            $pending = 0;
+        }
+        $pending += lt_count_breaks($piece, $cr);
+        $cr = $piece !== '' && substr($piece, -1) === "\r";
+    }
+    fclose($fp);
+    return $started ? $count + 1 : 0;
+}
+
+// The line ends CR, LF and CR LF in a text; $cr says that the text before ended in CR, so
+// that an LF first is the second half of a CR LF counted already.
+function lt_count_breaks($text, $cr)
+{
+    $breaks = substr_count($text, "\n") + substr_count($text, "\r") - substr_count($text, "\r\n");
+    return $cr && $text !== '' && $text[0] === "\n" ? $breaks - 1 : $breaks;
 }
 
 // Appends one whole line under the log's lock.

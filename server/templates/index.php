@@ -33,12 +33,12 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     }
     $now = time();
     $time = lt_clock_time(lt_index_clock(), $now);
-    lt_append_visit($short, lt_visit_line($time === null ? lt_now() : $time, array(
+    lt_append_visit($short, $time === null ? lt_now() : $time, array(
         lt_log_field(lt_server('REQUEST_URI')),
         lt_log_field(lt_server('HTTP_REFERER')),
         lt_log_field(lt_server('HTTP_USER_AGENT')),
         lt_log_field(lt_server('REMOTE_ADDR')),
-    )));
+    ));
     lt_redirect($target);
 }
 
@@ -50,10 +50,14 @@ lt_page("<p>Lintravo</p>\n<p><a href=\"login.php\">login</a></p>\n");
 
 // ---------------------------------------------------------------- visits
 
+// The fast way cannot load config.php, so it carries copies of three of its rules: the stamp
+// (lt_visit_stamp), the escaping of a log field (lt_visit_field) and the time (lt_clock_time).
+// A test holds each copy to the rule it copies.
+
 // Logs and redirects a visit of $short from the index alone, and says whether it did. It does
-// only while opcache holds the index compiled and the index is of the data list as it is now
-// (the checks of lt_find_target() in config.php), the string is in it, the zone's offset it
-// carries holds, and every value of the log line is one that lt_log_field() keeps as it is
+// only while opcache holds the index compiled and the index is of the data list and of the
+// settings as they are now (the checks of lt_find_target() in config.php), the string is in
+// it, the zone's offset it carries holds, and every value of the log line is one that lt_log_field() keeps as it is
 // but for the escaping, so the line is the one the full way writes.
 function lt_visit_from_index($short)
 {
@@ -71,11 +75,12 @@ function lt_visit_from_index($short)
     $visit = $index[3];
     clearstatcache();
     $stat = @stat($visit[0]);
+    $own = @stat(__DIR__ . '/config.php'); // its settings are in the record
     $now = time();
     $time = lt_clock_time($index[1], $now);
-    // The stamp as lt_list_stamp() makes it; a list younger than two seconds may change unseen.
-    if ($stat === false || ($stat['mode'] & 0170000) !== 0100000 || $time === null || $now - $stat['ctime'] < 2
-        || $index[0] !== $stat['size'] . ' ' . $stat['mtime'] . ' ' . $stat['ctime'] . ' ' . $stat['ino']) {
+    // A file younger than two seconds may change unseen.
+    if ($stat === false || $own === false || ($stat['mode'] & 0170000) !== 0100000 || $time === null
+        || $now - $stat['ctime'] < 2 || $now - $own['ctime'] < 2 || $index[0] !== lt_visit_stamp($stat, $own)) {
         return false;
     }
     // getenv() reads these where $_SERVER gets them from, without building all of $_SERVER.
@@ -85,18 +90,33 @@ function lt_visit_from_index($short)
         if ($value === false && $name === 'REQUEST_URI') {
             return false; // a server that does not give them this way
         }
-        $value = is_string($value) ? $value : '';
-        if (strlen($value) > $visit[2] || strpbrk($value, "\t\r\n") !== false) {
+        $value = lt_visit_field(is_string($value) ? $value : '', $visit[2]);
+        if ($value === null) {
             return false;
         }
-        $fields[] = htmlspecialchars($value, ENT_QUOTES, 'UTF-8');
+        $fields[] = $value;
     }
     // A missing log folder is made on the full way.
-    if (!lt_append_to_log($visit[1] . '/' . $short . '/log.php', lt_visit_line($time, $fields))) {
+    if (!lt_append_to_log($visit[1] . '/' . $short . '/log.php', $time, $fields)) {
         return false;
     }
     header('Location: ' . $index[2][$short], true, 302);
     return true;
+}
+
+// The stamp of the data list and of config.php, as lt_index_stamp() in config.php makes it.
+function lt_visit_stamp($list, $own)
+{
+    return $list['size'] . ' ' . $list['mtime'] . ' ' . $list['ctime'] . ' ' . $list['ino'] . ' '
+        . $own['size'] . ' ' . $own['mtime'] . ' ' . $own['ctime'] . ' ' . $own['ino'];
+}
+
+// A field of the log line as lt_log_field() in config.php writes it, or null for one the full
+// way must write: too long, or with a tab or line break that lt_field() would replace.
+function lt_visit_field($value, $max)
+{
+    $value = htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+    return strlen($value) > $max || strpbrk($value, "\t\r\n") !== false ? null : $value;
 }
 
 // The time of a visit as lt_now() gives it, from the clock of an index: zone setting, offset,
@@ -111,34 +131,35 @@ function lt_clock_time($clock, $now)
     return null;
 }
 
-// A visit's line of its access log: the time, the address asked for, the referrer, the browser
-// and the visitor's address.
-function lt_visit_line($time, $fields)
-{
-    return $time . "\t" . implode("\t", $fields) . "\n";
-}
-
 // Appends one visit's line to the log of a checked short string, making its folders when
 // they are missing.
-function lt_append_visit($short, $line)
+function lt_append_visit($short, $time, $fields)
 {
     $path = lt_log_dir() . '/' . $short . '/log.php';
-    if (!lt_append_to_log($path, $line) && lt_log_path($short, true) !== false) {
-        lt_append_to_log($path, $line);
+    if (!lt_append_to_log($path, $time, $fields) && lt_log_path($short, true) !== false) {
+        lt_append_to_log($path, $time, $fields);
     }
 }
 
-// Appends a line to a log, and says whether the log could be opened. One write to a file
-// opened for appending lands whole at the end of the file, never inside or between the bytes
-// of another visit's line, so visits take no lock. A short write (a full disk) is taken back,
-// so the next visit starts a line of its own: on a full disk no other visit's bytes can follow
-// the piece meanwhile, so it is the file's end.
-function lt_append_to_log($path, $line)
+// Appends a visit's line to a log, and says whether the log could be opened: the time, then
+// the fields (the address asked for, the referrer, the browser and the visitor's address).
+// A log of 64 MiB keeps only the time and the visitor's address of every further visit: it
+// still counts each, but the visitors of one short URL cannot fill the disk.
+// One write to a file opened for appending lands whole at the end of the file, never inside or
+// between the bytes of another visit's line, so visits take no lock. A short write (a full
+// disk) is taken back, so the next visit starts a line of its own: on a full disk no other
+// visit's bytes can follow the piece meanwhile, so it is the file's end.
+function lt_append_to_log($path, $time, $fields)
 {
     $fp = @fopen($path, 'ab');
     if ($fp === false) {
         return false;
     }
+    $stat = fstat($fp);
+    if ($stat !== false && $stat['size'] >= 67108864) {
+        $fields = array('', '', '', $fields[3]);
+    }
+    $line = $time . "\t" . implode("\t", $fields) . "\n";
     $written = @fwrite($fp, $line);
     if ($written !== strlen($line) && $written > 0) {
         $stat = fstat($fp);

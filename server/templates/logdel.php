@@ -7,7 +7,7 @@
 require __DIR__ . '/config.php';
 
 lt_require_login();
-lt_refuse_other_sites();
+lt_require_token();
 
 $short = lt_get('string');
 $path = lt_is_short_string($short) ? lt_log_path($short, false) : false;

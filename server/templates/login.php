@@ -12,12 +12,16 @@ if (lt_logged_in()) {
 
 $message = '';
 $posted = lt_post('password');
+if (lt_server('REQUEST_METHOD') !== 'POST') {
+    lt_throttle_prepare();
+}
 if (lt_server('REQUEST_METHOD') === 'POST' && $posted !== null) {
     lt_refuse_other_sites();
     // Compared as the escaped text on both sides, so any printable password matches itself.
     $given = lt_escape($posted);
-    $attempt = $given === '' ? null
-        : lt_login_attempt(lt_password_usable() && hash_equals(lt_escape($pstrPassword), $given));
+    $attempt = $given === '' ? null : lt_login_attempt(function () use ($given, $pstrPassword) {
+        return lt_password_usable() && hash_equals(lt_escape($pstrPassword), $given);
+    });
     if ($attempt === 'paused') {
         $message = lt_message('too many failed logins, try again later');
     } elseif ($attempt === 'unavailable') {
@@ -30,7 +34,7 @@ if (lt_server('REQUEST_METHOD') === 'POST' && $posted !== null) {
             } else {
                 lt_session_begin('nocache');
             }
-            $_SESSION = array('password' => lt_login_marker());
+            $_SESSION = array('password' => lt_login_marker(), 'token' => bin2hex(random_bytes(16)));
             lt_redirect('shorten.php');
         }
         $message = lt_message('password mismatch');

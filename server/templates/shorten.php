@@ -92,6 +92,8 @@ if ($orgurl !== null && $orgurl !== '') {
 lt_page($messages
     . "<p>shorten</p>\n"
     . "<form method=\"post\" action=\"shorten.php\">\n"
+    // The program reads the login's token here for its requests that change something by GET.
+    . "<input type=\"hidden\" name=\"token\" value=\"" . lt_escape(lt_session_token()) . "\" />\n"
     . "<label for=\"orgurl\">url:</label> <input type=\"text\" name=\"orgurl\" id=\"orgurl\" size=\"60\" /><br />\n"
     . "<label for=\"tinystring\">tinystring:</label> <input type=\"text\" name=\"tinystring\" id=\"tinystring\" size=\"20\" /><br />\n"
     . "<label for=\"cate\">category:</label> <input type=\"text\" name=\"cate\" id=\"cate\" size=\"20\" /><br />\n"

@@ -14,7 +14,7 @@ if ($mode === 'dl') {
 lt_require_login('nocache');
 
 if ($mode === 'bk') {
-    lt_refuse_other_sites();
+    lt_require_token();
     if (!is_file(lt_data_path())) {
         echo '>ND<';
         exit;

@@ -15,14 +15,4 @@ QString csvProgress(int row, int rows)
     return QStringLiteral("CSV連続短縮: 送信中 %1 / %2").arg(row).arg(rows);
 }
 
-QString ftpEnterFolderFailed(const QString& folder)
-{
-    return QStringLiteral("ディレクトリ移動に失敗しました\n") + folder;
-}
-
-QString ftpTransferFailed(const QString& fileName)
-{
-    return QStringLiteral("転送失敗[") + fileName + QStringLiteral("]");
-}
-
 } // namespace shortening::msg

@@ -5,6 +5,8 @@
 // The texts the user sees from the shortening page, the CSV batch, the three-way dialog, the tag
 // tools and the image dialog. Windows and tests take them from here, so a text is spelled once.
 
+#include "platform/ftp_messages.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -40,11 +42,13 @@ inline constexpr QStringView serverNotSelected = u"サーバーが選択され�
 inline constexpr QStringView ftpInfoMissing
     = u"選択画像をアップロードする為にはFTP情報の設定を行ってください";
 inline constexpr QStringView pictureNameNotHalfWidth = u"画像ファイル名は半角英数字しか使用できません.";
+inline constexpr QStringView pictureTypeRefused = u"画像ファイルは拡張子が png, jpg, jpeg, gif, webp のもの "
+                                                  u"(ほかの拡張子を含まない名前) だけアップロードできます.";
 inline constexpr QStringView widthMissing = u"幅が指定されていません．";
 inline constexpr QStringView heightMissing = u"高さが指定されていません．";
 inline constexpr QStringView pictureUrlMissing = u"画像ファイル(URL)指定を行ってください.";
 inline constexpr QStringView pictureFileMissing = u"画像ファイルを選択してください.";
-inline constexpr QStringView ftpConnectFailed = u"FTP接続に失敗しました";
+using net::msg::ftpConnectFailed;
 inline constexpr QStringView ftpMakeImagesFailed = u"ディレクトリ作成失敗[images]";
 inline constexpr QStringView ftpEnterImagesFailed = u"ディレクトリ移動失敗[images]";
 // A message box breaks the line at "\n".
@@ -56,7 +60,7 @@ QString csvReadFailed(const QString& path, const QString& reason);
 // Shown while the third of ten rows is sent: "CSV連続短縮: 送信中 3 / 10".
 QString csvProgress(int row, int rows);
 
-QString ftpEnterFolderFailed(const QString& folder);
-QString ftpTransferFailed(const QString& fileName);
+using net::msg::ftpEnterFolderFailed;
+using net::msg::ftpTransferFailed;
 
 } // namespace shortening::msg

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace shortening {
 
@@ -48,8 +49,15 @@ QString pictureFileName(const QString& path)
 
 std::optional<QString> pictureNameRefusal(const QString& path)
 {
-    if (IncludeDByteText(pictureFileName(path))) {
+    const QString name = pictureFileName(path);
+    if (IncludeDByteText(name)) {
         return msg::pictureNameNotHalfWidth.toString();
+    }
+    // The same rule as the scripts' ".htaccess" for "images".
+    static const QRegularExpression picture(
+        QStringLiteral("^[^.]+\\.(png|jpe?g|gif|webp)$"), QRegularExpression::CaseInsensitiveOption);
+    if (!picture.match(name).hasMatch()) {
+        return msg::pictureTypeRefused.toString();
     }
     return std::nullopt;
 }
@@ -121,6 +129,9 @@ PicOkStep picOkStep(const PicOkInput& input)
     }
     if (!QFileInfo(input.pictureFile).isFile()) {
         return { Kind::Refuse, msg::pictureFileMissing.toString(), PicFocus::Unchanged, {} };
+    }
+    if (const std::optional<QString> refusal = pictureNameRefusal(input.pictureFile)) {
+        return { Kind::Refuse, *refusal, PicFocus::Unchanged, {} };
     }
     return { Kind::Upload, {}, PicFocus::Unchanged, {} };
 }

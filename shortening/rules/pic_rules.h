@@ -49,7 +49,10 @@ QString pictureDialogFolder(const QString& programFolder);
 
 // The file name without its folder.
 QString pictureFileName(const QString& path);
-// A picture whose file name holds a double-byte character is refused.
+// A picture whose file name holds a double-byte character is refused, and so is any file
+// but a png, jpg, jpeg, gif or webp picture whose name has no other extension: the server
+// serves nothing else under "images", and an uploaded script must never run there. An svg
+// can carry script.
 std::optional<QString> pictureNameRefusal(const QString& path);
 
 // A chosen file below the program folder is shown relative to it, starting with "." and the

@@ -73,6 +73,7 @@ TEST(HourlyGraph, LinesEndAtCrLfLfOrCr)
 
 struct ScaleCase
 {
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "busiest " << c.busiest; }
     qint64 busiest;
     qint64 scale;
 };
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, GraphScale,
 
 struct HeightCase
 {
+    friend void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     qint64 count;
     qint64 scale;

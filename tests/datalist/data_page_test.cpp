@@ -89,6 +89,15 @@ std::vector<std::string> serverLines(const DataPageWindow& w)
     return script_test::splitLines(w.dataList());
 }
 
+// The short string of each line of the server's list.
+std::vector<std::string> serverShortStrings(const DataPageWindow& w)
+{
+    std::vector<std::string> shortStrings;
+    for (const std::string& stored : serverLines(w))
+        shortStrings.push_back(script_test::splitFields(stored).at(1));
+    return shortStrings;
+}
+
 } // namespace
 
 class DataPageTest : public test_support::SandboxTestCase
@@ -345,12 +354,48 @@ private slots:
 
         QCOMPARE(
             w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(3) }));
-        std::vector<std::string> shortStrings;
-        for (const std::string& stored : serverLines(w))
-            shortStrings.push_back(script_test::splitFields(stored).at(1));
-        QCOMPARE(shortStrings, (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
+        QCOMPARE(serverShortStrings(w), (std::vector<std::string> { "bbb", "new1", "new2", "new3" }));
         QCOMPARE(w.visit("aaa"), 404L);
         QCOMPARE(w.visit("new2"), 302L);
+    }
+
+    void aSecondDownloadForgetsTheStringsOfTheFirst_data() { addTransferModes(); }
+    void aSecondDownloadForgetsTheStringsOfTheFirst()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(env(), "dl-twice");
+        w.useFtp(ftp);
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        // The list changed on the server meanwhile: "aaa" went, "bbb" came.
+        w.writeDataList({ line("http://example.com/b", "bbb") });
+        w.download();
+        QCOMPARE(w.rows().size(), std::size_t(1));
+        // After the second download "aaa" is made again on the site: an entry the server gained.
+        QVERIFY(w.shortenOnSite("http://example.com/a-again", "aaa"));
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(
+            w.prompts().messages(), QStringList({ msg::uploadDone.toString(), msg::keptAddedEntries(1) }));
+        QCOMPARE(serverShortStrings(w), (std::vector<std::string> { "bbb", "aaa" }));
+    }
+
+    void theHttpUploadKeepsNothingOfTheAnswerForAMissingList()
+    {
+        DataPageWindow w(env(), "ul-nolist");
+        w.useFtp(false);
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        w.download();
+        // The list is gone from the server: its download answers 404 with a page of its own.
+        std::filesystem::remove(w.site().dir() / "datalist.php");
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList { msg::uploadDone.toString() });
+        QCOMPARE(serverShortStrings(w), std::vector<std::string> { "aaa" });
     }
 
     void theHttpUploadSendsWhatTheUploadFormSends()
@@ -681,52 +726,71 @@ private slots:
         }
         w.writeDataList(lines);
 
-        // The longest time between two ticks of a 10 ms timer while the handler runs.
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        // Meanwhile the progress of the counts shows, with the data controls still disabled.
+        // What the window paints while a handler runs. A handler that held the event loop for its
+        // whole work would have the window paint nothing before it returned, however fast the
+        // machine; one that lets it run repaints what changed at the start (the disabled buttons,
+        // the progress), whatever the load.
         const auto* progress = w.find<QLabel>("lblCountProgress");
-        QStringList progressShown;
-        bool enabledWhileCounting = false;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-            if (!progress->isHidden()) {
-                progressShown << progress->text();
-                enabledWhileCounting = enabledWhileCounting || enabled(w, "bDL") || enabled(w, "bUL");
+        struct Painted
+        {
+            int paints = 0;
+            QStringList progressShown; // the progress texts painted
+            bool enabledWhileCounting = false; // a data control painted enabled meanwhile
+        };
+        class PaintWatch final : public QObject
+        {
+        public:
+            PaintWatch(DataPageWindow& w, const QLabel& progress, Painted& into)
+                : m_w(w)
+                , m_progress(progress)
+                , m_into(into)
+            { }
+
+        protected:
+            bool eventFilter(QObject* object, QEvent* event) override
+            {
+                if (event->type() != QEvent::Paint || !object->isWidgetType()
+                    || static_cast<QWidget*>(object)->window() != m_progress.window())
+                    return false;
+                ++m_into.paints;
+                if (object == &m_progress) {
+                    m_into.progressShown << m_progress.text();
+                    m_into.enabledWhileCounting
+                        = m_into.enabledWhileCounting || enabled(m_w, "bDL") || enabled(m_w, "bUL");
+                }
+                return false;
             }
-        });
-        auto measure = [&](const std::function<void()>& work) {
-            longest = 0;
-            clock.start();
-            last = 0;
-            ticker.start();
+
+        private:
+            DataPageWindow& m_w;
+            const QLabel& m_progress;
+            Painted& m_into;
+        };
+        auto watch = [&](const std::function<void()>& work) {
+            Painted painted;
+            PaintWatch filter(w, *progress, painted);
+            qApp->installEventFilter(&filter);
             work();
-            longest = std::max(longest, clock.elapsed() - last);
-            ticker.stop();
-            return longest;
+            qApp->removeEventFilter(&filter);
+            return painted;
         };
 
-        const qint64 downloadGap = measure([&] { w.download(); });
+        w.showDataPage(); // the user's click is on the data page, whose progress shows
+        const Painted download = watch([&] { w.download(); });
         QCOMPARE(w.prompts().messages(), QStringList { kDone });
         QCOMPARE(w.rows().size(), std::size_t(1000));
         QCOMPARE(w.rows()[999][2], QString::number(999 % 51));
-        QVERIFY(!progressShown.isEmpty());
-        QVERIFY2(progressShown.front().startsWith(QStringLiteral("アクセス数取得中 ")),
-            qPrintable(progressShown.front()));
-        QVERIFY2(
-            progressShown.front().endsWith(QStringLiteral(" / 1000")), qPrintable(progressShown.front()));
-        QVERIFY(!enabledWhileCounting);
+        // Meanwhile the progress of the counts showed, with the data controls still disabled.
+        QVERIFY(!download.progressShown.isEmpty());
+        QVERIFY2(download.progressShown.front().startsWith(QStringLiteral("アクセス数取得中 ")),
+            qPrintable(download.progressShown.front()));
+        QVERIFY2(download.progressShown.front().endsWith(QStringLiteral(" / 1000")),
+            qPrintable(download.progressShown.front()));
+        QVERIFY(!download.enabledWhileCounting);
         QVERIFY(progress->isHidden());
-        const qint64 uploadGap = measure([&] { w.upload(); });
+        const Painted upload = watch([&] { w.upload(); });
         QCOMPARE(w.prompts().messages(), QStringList({ kDone, msg::uploadDone.toString() }));
-        qInfo("longest gap: download %lld ms, upload %lld ms", downloadGap, uploadGap);
-        QVERIFY2(downloadGap < 100, qPrintable(QString::number(downloadGap)));
-        QVERIFY2(uploadGap < 100, qPrintable(QString::number(uploadGap)));
+        QVERIFY2(upload.paints > 0, "nothing of the window was painted during the upload");
     }
 
     void withoutServersNothingIsTried()

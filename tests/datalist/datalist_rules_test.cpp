@@ -31,6 +31,7 @@ QStringList textsOf(const KanriRow& row)
 
 struct RowCase
 {
+    friend void PrintTo(const RowCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     std::string line;
     QStringList expected; // empty: no row
@@ -123,6 +124,7 @@ TEST(LineBuilding, AMemoThatIsNoUtf8ComesBackByteForByte)
 
 struct CountCase
 {
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     std::string body;
     int lines;

@@ -82,6 +82,7 @@ TEST(ListSearch, MatchesAnExactCaseSensitivePartOfAnyColumn)
 
 struct SearchCase
 {
+    friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     SearchKind kind;
     int current;

@@ -18,6 +18,7 @@ TEST(OwnVersion, IsOneFiftyShownAsVer150)
 
 struct ListCase
 {
+    friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     std::string_view list;
     int number;

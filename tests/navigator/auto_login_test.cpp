@@ -194,15 +194,26 @@ private slots:
         QCOMPARE(m_host.posts().size(), 1);
     }
 
+    void aPasswordGoesOnlyToItsServicesHost_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("another host") << "moved.infotop.test" << "www.elsewhere.test";
+        // An address that begins with the service's own.
+        QTest::newRow("a look-alike host") << "lookalike.infotop.test" << "lookalike.infotop.test.evil.test";
+    }
+
     void aPasswordGoesOnlyToItsServicesHost()
     {
         // The login page turns up on another host, which looks the same.
+        QFETCH(QString, service);
+        QFETCH(QString, landing);
         navigator::ServiceHosts hosts = FixtureHost::hosts();
-        hosts.infotopSite = QStringLiteral("moved.infotop.test");
+        hosts.infotopSite = service;
         setHosts(hosts);
         login(0, kTypedId, kTypedPassword);
         QCOMPARE(m_nav->prompts().messages(), QStringList { kFailed });
-        QCOMPARE(m_nav->page().currentAddress().host(), QStringLiteral("www.elsewhere.test"));
+        QCOMPARE(m_nav->page().currentAddress().host(), landing);
         QCOMPARE(m_host.posts().size(), 0);
         QCOMPARE(inputValues().mid(0, 2), (QStringList { QString(), QString() }));
     }

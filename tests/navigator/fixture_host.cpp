@@ -134,6 +134,11 @@ NavigatorWindow::NavigatorWindow()
 
 void NavigatorWindow::reset()
 {
+    // Each test starts on a page whose load has ended. A load the previous test left under way
+    // (one its stopped wait started) may not even show as loading yet; a wait of the next test
+    // would stop it, and that stop can land on the wait's own load, which then never ends.
+    if (!load(QStringLiteral("about:blank")))
+        qWarning("the page did not settle on an empty document");
     m_window->loginActive = false;
     m_window->stopRequest = false;
     m_page->setWaitTimeoutMs(kTestTimeoutMs);

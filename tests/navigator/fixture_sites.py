@@ -31,7 +31,9 @@ STATE = sys.argv[1]
 ID = "user@fixture"
 PASSWORD = "fixture-pass"
 DOMAINS = ["infotop", "infocart", "amazon", "a8", "yahoo", "moba8", "accesstrade", "melzo",
-           "fixture", "elsewhere"]
+           "fixture", "elsewhere",
+           # look-alikes of a service's host under another domain: www.infotop.test.evil.test
+           "infotop.test.evil"]
 lock = threading.Lock()
 
 
@@ -93,6 +95,9 @@ def infotop(h, host, path, form, cookies):
     button = "送信" if host.startswith("changed.") else "ログイン"
     if host.startswith("moved.") and path == "/afi/auth/login":
         return Answer(status=302, location="https://www.elsewhere.test/afi/auth/login")
+    if host.startswith("lookalike.") and path == "/afi/auth/login":
+        # To a host whose address begins with the service's own.
+        return Answer(status=302, location="https://%s.evil.test/afi/auth/login" % host)
     if path in ("/afi/auth/login", "/afi/order/"):
         return Answer(html(INFOTOP_LOGGED + "注文" if logged else INFOTOP_FORM % button))
     if path == "/afi/loginform/login" and form is not None:
@@ -316,7 +321,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif (site, url.path) in capture_pages.PAGES:
             body, charset = capture_pages.PAGES[(site, url.path)]
             result = Answer(html(body, charset), charset=charset)
-        elif site == "elsewhere":
+        elif site in ("elsewhere", "evil"):
             # Another host with the look of a service's login page.
             result = Answer(html(INFOTOP_FORM % "ログイン"))
         elif site in ("yahoo", "fixture"):
@@ -351,14 +356,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    context = None  # TLS for the HTTPS sites
+
+    def get_request(self):
+        sock, address = self.socket.accept()
+        if self.context is None:
+            return sock, address
+        # The handshake is made in the connection's own thread, at its first read: made here, in
+        # the one thread that accepts, one slow client would hold up every other connection
+        # until the engine gave up on them.
+        sock.settimeout(60)
+        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), address
+
+
 def serve(secure, cert=None, key=None):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     server.secure = secure
     if secure:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
+        server.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.context.load_cert_chain(cert, key)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]
 

@@ -91,8 +91,14 @@ private slots:
         m_nav->window().loginActive = true;
         NavigatorPage& page = m_nav->page();
         QVERIFY(page.WaitNavigate(kInputs, 2));
+        // That wait ended at the address change, before its load's end; the next one starts after
+        // it. (A load that ends just as the next wait stops it is taken for the next one's end.)
+        QTRY_VERIFY_WITH_TIMEOUT(!page.mainView()->page()->isLoading(), kLoadTimeoutMs);
         QVERIFY(page.WaitNavigate(QStringLiteral("https://www.fixture.test/echo/0.html"), 1));
-        QCOMPARE(page.currentAddress(), QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")));
+        // With what the fixture sites were asked, for a wait that ended on another page.
+        QVERIFY2(page.currentAddress() == QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")),
+            qPrintable(page.currentAddress().toString() + QStringLiteral(" after the requests ")
+                + m_host.requests().join(QStringLiteral(" | "))));
 
         // A page slower than the time-out.
         page.setWaitTimeoutMs(300);
@@ -250,6 +256,20 @@ private slots:
         // No match is no error.
         m_nav->page().AutoInput(
             QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("none"), QStringLiteral("x"));
+
+        // A fill meant for another origin than the page's fills nothing, however close it is.
+        for (const QString& origin : { QStringLiteral("http://www.elsewhere.test"),
+                 QStringLiteral("https://www.fixture.test"), QStringLiteral("http://www.fixture.tes") }) {
+            QVERIFY2(!m_nav->page().AutoInputAt(
+                         origin, QStringLiteral("input"), QStringLiteral("text"), QStringLiteral("other"), origin),
+                qPrintable(origin));
+            QCOMPARE(m_nav->run(QStringLiteral("document.getElementsByName('other')[0].value")).toString(),
+                QString());
+        }
+        QVERIFY(m_nav->page().AutoInputAt(QStringLiteral("http://www.fixture.test"), QStringLiteral("input"),
+            QStringLiteral("text"), QStringLiteral("other"), QStringLiteral("its own")));
+        QCOMPARE(m_nav->run(QStringLiteral("document.getElementsByName('other')[0].value")).toString(),
+            QStringLiteral("its own"));
     }
 
     void getSourceGivesTheBytesAsDelivered()

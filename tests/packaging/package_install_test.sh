@@ -9,7 +9,11 @@
 set -euo pipefail
 build=$(cd "${1:?usage: package_install_test.sh BUILD_FOLDER}" && pwd)
 # Test runs of other build folders on this machine take turns: one package install at a time.
-exec 9>"${TMPDIR:-/tmp}/lintravo-package-test.lock"
+# One lock for the machine, whatever TMPDIR says; opened for reading, so that a lock file made
+# by root serves other users too.
+lock=/tmp/lintravo-package-test.lock
+[[ -e $lock ]] || (umask 0 && : >"$lock") 2>/dev/null || true
+exec 9<"$lock"
 flock 9
 work=$(mktemp -d)
 program=""
@@ -23,25 +27,34 @@ cleanup() {
   fi
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
   if $system_install; then
-    apt-get purge -y -qq lintravo-pro >/dev/null 2>&1 || true
+    apt_get purge -y -qq lintravo-pro >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# apt run by anyone else on the machine holds dpkg's lock for a while: wait for it.
+apt_get() { apt-get -o DPkg::Lock::Timeout=120 "$@"; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 deb=$(ls "$work"/package/lintravo-pro_*.deb)
 
-# Every dependency resolves against this machine's package lists.
-apt-get install -s "$deb" 2>&1 | grep -q '^Inst lintravo-pro ' || fail "apt cannot install $deb"
-
-if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W -f='${Status}' lintravo-pro 2>/dev/null | grep -q 'install ok'; then
+# Where it goes is decided first: on this machine only as root and when dpkg knows no copy at
+# all (not even the settings a removed one left), so that the removal at the end takes nothing
+# the test did not put there.
+known=$(dpkg-query -W -f='${db:Status-Status}' lintravo-pro 2>/dev/null || true)
+if [[ $(id -u) -eq 0 && ( -z $known || $known == not-installed ) ]]; then
+  # Every dependency resolves against this machine's package lists.
+  apt-get install -s "$deb" 2>&1 | grep -q '^Inst lintravo-pro ' || fail "apt cannot install $deb"
   system_install=true
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null || fail "apt install failed"
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -qq "$deb" >/dev/null || fail "apt install failed"
   root=""
 else
-  echo "not root or a copy is installed already: installing into a temporary root instead"
+  echo "not root or a copy is known to dpkg already: installing into a temporary root instead"
+  # The dependencies alone: a simulated install of the package itself says nothing when the
+  # same version is installed.
+  depends=$(dpkg-deb -f "$deb" Pre-Depends Depends | sed -E 's/^[A-Za-z-]+: //' | paste -sd, -)
+  apt-get satisfy -s "$depends" >/dev/null 2>&1 || fail "apt cannot resolve the dependencies of $deb"
   root="$work/root"
   dpkg-deb -x "$deb" "$root"
 fi
@@ -82,7 +95,7 @@ kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
 if $system_install; then
-  apt-get purge -y -qq lintravo-pro >/dev/null || fail "apt could not remove the package"
+  apt_get purge -y -qq lintravo-pro >/dev/null || fail "apt could not remove the package"
   system_install=false
   [[ ! -e /usr/bin/lintravo ]] || fail "/usr/bin/lintravo is still there after removal"
 fi

@@ -3,6 +3,7 @@
 
 #include "platform/key_file.h"
 #include "platform/secret.h"
+#include "tests/support/case_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,14 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// The texts of the round trips show as text, short and on one line.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << test_support::caseText(text.toStdString()) << '"';
+}
+QT_END_NAMESPACE
 
 namespace {
 

@@ -90,6 +90,9 @@ protected:
 
     bool install() { return registry::installServerFiles(tmp(), target, settings, prompts, hooks); }
 
+    // What the user was told, for the report of an install that should have worked.
+    std::string said() const { return prompts.messages().join(u'|').toStdString(); }
+
     bool onServer(const QString& name) const { return fs::is_regular_file(siteDir / name.toStdString()); }
 
     SandboxEnv env;
@@ -106,8 +109,8 @@ protected:
 
 TEST_P(InstallerTest, EveryFileArrivesTranslatedToTheHostsLineEnds)
 {
-    ASSERT_TRUE(install());
-    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+    ASSERT_TRUE(install()) << said();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << said();
     for (const QString& name : server_templates::installOrder()) {
         ASSERT_TRUE(onServer(name)) << name.toStdString();
         QByteArray expected = server_templates::installableFile(name, target.authPassword);
@@ -125,7 +128,7 @@ TEST_P(InstallerTest, PathWithClosingSlashAndFilesAlreadyThereAreReplaced)
 {
     target.ftpPath += u'/';
     std::ofstream(siteDir / "index.php") << "old";
-    ASSERT_TRUE(install());
+    ASSERT_TRUE(install()) << said();
     EXPECT_NE(readFile(siteDir / "index.php"), "old");
 }
 
@@ -135,7 +138,7 @@ TEST_P(InstallerTest, FolderWithAJapaneseNameIsReached)
     const std::string folder = "短縮 リンク";
     fs::create_directories(siteDir / folder);
     target.ftpPath += QStringLiteral("/") + QString::fromStdString(folder);
-    ASSERT_TRUE(install()) << prompts.messages().join(u'|').toStdString();
+    ASSERT_TRUE(install()) << said();
     EXPECT_TRUE(fs::is_regular_file(siteDir / folder / "index.php"));
 }
 
@@ -143,7 +146,7 @@ TEST_P(InstallerTest, PortNamedInTheHostBoxWinsOverTheDefault)
 {
     target.ftpHost = QStringLiteral(" 127.0.0.1:%1 ").arg(sandboxPort(env, GetParam()));
     settings.port = 1; // nothing listens there: only the host box's port can succeed
-    ASSERT_TRUE(install()) << prompts.messages().join(u'|').toStdString();
+    ASSERT_TRUE(install()) << said();
     EXPECT_TRUE(onServer(QStringLiteral("index.php")));
 }
 
@@ -211,7 +214,7 @@ TEST_P(InstallerTest, LeftoverTemporaryFolderIsClearedFirst)
     stray.write("<?php echo 'stray';");
     stray.close();
 
-    ASSERT_TRUE(install());
+    ASSERT_TRUE(install()) << said();
     EXPECT_FALSE(onServer(QStringLiteral("stray.php"))) << "only the server files are sent";
 }
 
@@ -222,7 +225,7 @@ TEST_P(InstallerTest, ATemporaryFolderThatIsALinkGoesWithoutEmptyingItsTarget)
     std::ofstream(precious / "keep.txt") << "keep";
     fs::create_directory_symlink(precious, tmp().toStdString());
 
-    ASSERT_TRUE(install());
+    ASSERT_TRUE(install()) << said();
     EXPECT_TRUE(fs::exists(precious / "keep.txt"));
     EXPECT_FALSE(fs::exists(precious / "index.php")) << "the files were written through the link";
     EXPECT_TRUE(onServer(QStringLiteral("index.php")));

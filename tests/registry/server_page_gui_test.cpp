@@ -15,6 +15,7 @@
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"
 #include "registry/check_hints.h"
+#include "registry/messages.h"
 #include "registry/server_page.h"
 #include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
@@ -862,8 +863,9 @@ void ServerPageTest::checkHintsAtFtpsAndNeverAtAnUnverifiedHttps()
     };
     const QString running = QStringLiteral("正常動作");
     const std::vector<Case> cases {
-        { server("FTPS_PORT", net::FtpTransport::Plain), { running, registry::ftpsHintText() } },
-        { server("FTPS_OTHER_PORT", net::FtpTransport::Plain), { running, registry::ftpsHintText() } },
+        { server("FTPS_PORT", net::FtpTransport::Plain), { running, registry::msg::ftpsHint.toString() } },
+        { server("FTPS_OTHER_PORT", net::FtpTransport::Plain),
+            { running, registry::msg::ftpsHint.toString() } },
         { server("FTP_PORT", net::FtpTransport::Plain), { running } },
         { server("FTPS_PORT", net::FtpTransport::Ftps), { running } },
     };

@@ -39,6 +39,7 @@ std::string orderAfterMove(const std::string& names, int index, RowMove move)
 
 struct MoveCase
 {
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     std::string names;
     int index;
@@ -170,6 +171,7 @@ const std::vector<ServerEntry> kRows { entry(QStringLiteral("既存"), QStringLi
 
 struct RefusalCase
 {
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     void (*change)(RegistrationInput&);
     QString message;
@@ -368,6 +370,8 @@ struct HttpsCase
     const char* situation;
     const char* url;
     const char* https;
+
+    friend void PrintTo(const HttpsCase& c, std::ostream* os) { *os << c.situation; }
 };
 
 class HttpsVariant : public testing::TestWithParam<HttpsCase>

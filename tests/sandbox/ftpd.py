@@ -19,7 +19,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import MultiprocessFTPServer
 
 
 class AsciiStoring:
@@ -139,7 +139,12 @@ def main():
 
     logging.basicConfig(filename=args.log_file, level=logging.INFO)
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    # A process and a poll loop of its own for each client. With one loop for the whole parallel
+    # suite, a socket that one client's handler closes can get its number back, within the same
+    # poll round, as another client's new passive listener, which then takes the closed socket's
+    # pending hang-up as its own and closes unseen: that client's STOR waits for a data
+    # connection that is never accepted. Threads would not do: CWD changes the process's folder.
+    server = MultiprocessFTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 64
     port = server.socket.getsockname()[1]
     tmp = args.port_file + ".tmp"
@@ -147,8 +152,12 @@ def main():
         f.write("%d\n" % port)
     os.replace(tmp, args.port_file)
 
+    parent = os.getpid()
+
     def stop(signum, frame):
-        server.close_all()
+        # A client's process ends alone; only the parent ends them all.
+        if os.getpid() == parent:
+            server.close_all()
         sys.exit(0)
 
     signal.signal(signal.SIGTERM, stop)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ inline std::string transportName(net::FtpTransport transport)
     }
     return "Unknown";
 }
+
+namespace net {
+// How GoogleTest shows a transport in a test's name.
+inline void PrintTo(FtpTransport transport, std::ostream* os)
+{
+    *os << transportName(transport);
+}
+} // namespace net
 
 inline int sandboxPort(const SandboxEnv& env, net::FtpTransport transport)
 {

@@ -7,12 +7,14 @@
 
 #include "platform/ftp.h"
 #include "tests/server/script_host.h"
+#include "tests/support/test_seed.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -34,6 +36,7 @@ namespace {
 const std::string kPassword = "index test";
 // A list is read, not looked up, until it has stayed unchanged this long.
 constexpr auto kSettle = std::chrono::milliseconds(2300);
+const std::string kLookAtOnce = "php_value opcache.revalidate_freq 0\n";
 
 struct Answer
 {
@@ -166,6 +169,9 @@ protected:
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         m_site = std::make_unique<Site>(*m_env, std::string("index-") + info->name());
         m_site->install(kPassword);
+        // No index is built while opcache may still run settings older than config.php: that
+        // is up to its revalidation time after an install. Here it looks at every visit.
+        m_site->write(".htaccess", m_site->read(".htaccess") + kLookAtOnce);
     }
 
     void TearDown() override
@@ -203,18 +209,21 @@ protected:
         return client;
     }
 
-    // The index's first line names the stamp of the list it was built from.
-    bool indexIsOfTheList() const
+    // The index's first line names the stamps of the list and of the settings it was built from.
+    bool indexIsOfTheList(const std::string& list = "datalist.php") const
     {
         if (!m_site->exists("datalist_index.php"))
             return false;
         const std::string head = splitLines(m_site->read("datalist_index.php")).front();
-        struct stat st = {};
-        if (::stat((m_site->dir() / "datalist.php").c_str(), &st) != 0)
-            return false;
-        return head
-            == "<?php // datalist index 2 " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime)
-            + " " + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
+        std::string stamps;
+        for (const std::string& name : { list, std::string("config.php") }) {
+            struct stat st = {};
+            if (::stat((m_site->dir() / name).c_str(), &st) != 0)
+                return false;
+            stamps += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime) + " "
+                + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
+        }
+        return head == "<?php // datalist index 3" + stamps;
     }
 
     std::optional<SandboxEnv> m_env;
@@ -262,7 +271,9 @@ std::string differences(Site& site, Site& oracle, const std::vector<std::string>
 TEST_F(RedirectIndex, AnswersAsTheScanForRandomListsBeforeAndAfterReplacements)
 {
     makeOracle();
-    ListMaker maker(testing::UnitTest::GetInstance()->random_seed() + 14);
+    const unsigned seed = test_support::testSeed(testing::UnitTest::GetInstance()->random_seed() + 14);
+    SCOPED_TRACE(test_support::seedTrace(seed));
+    ListMaker maker(seed);
     auto client = ftp();
     struct Round
     {
@@ -388,6 +399,77 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
 }
 
+// A list whose index would not fit PHP's memory limit is read on every visit instead: the
+// building of it would end each visit with a fatal error. A 60 MB list with the default limit
+// (128 MB), and a small one with a small limit.
+TEST_F(RedirectIndex, ListsTooBigForTheMemoryLimitAreRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t bytes;
+        const char* limit;
+    };
+    for (const Case& c : { Case { "60 MB, default limit", 60'000'000, nullptr },
+             Case { "6 MB, 16 MB limit", 6'000'000, "16M" } }) {
+        SCOPED_TRACE(c.name);
+        Site site(*m_env, std::string("big-") + std::to_string(c.bytes));
+        site.install(kPassword);
+        std::string htaccess = site.read(".htaccess") + kLookAtOnce;
+        if (c.limit != nullptr)
+            htaccess += std::string("php_value memory_limit ") + c.limit + "\n";
+        site.write(".htaccess", htaccess);
+        std::string list;
+        list.reserve(c.bytes + 200);
+        int n = 0;
+        while (list.size() < c.bytes) {
+            const std::string key = "k" + std::to_string(n);
+            list += "https://shop.example.com/item/" + std::to_string(n) + "?aff=1234567\t" + key
+                + "\tmemo text\t2020/01/01 00:00:00\t0\tcategory\n";
+            ++n;
+        }
+        site.write("datalist.php", list);
+        std::this_thread::sleep_for(kSettle);
+        HttpClient visitor;
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(visit(visitor, site.url() + "k0"),
+                (Answer { 302, "https://shop.example.com/item/0?aff=1234567" }));
+            const std::string last = std::to_string(n - 1);
+            EXPECT_EQ(visit(visitor, site.url() + "k" + last),
+                (Answer { 302, "https://shop.example.com/item/" + last + "?aff=1234567" }));
+            EXPECT_EQ(visit(visitor, site.url() + "nothere").status, 404);
+        }
+        EXPECT_FALSE(site.exists("datalist_index.php"));
+        const auto problems = site.phpProblems();
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    }
+}
+
+// A log of 64 MiB keeps the time and the address of each further visit alone, on both ways.
+TEST_F(RedirectIndex, VisitsOfALogAtItsSizeCapAreLoggedShort)
+{
+    m_site->write("datalist.php", "http://example.com/t\tbig\n");
+    m_site->write("log/big/log.php", "");
+    const std::uintmax_t cap = std::uintmax_t(64) * 1024 * 1024;
+    fs::resize_file(m_site->dir() / "log/big/log.php", cap);
+    std::this_thread::sleep_for(kSettle);
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/");
+    for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
+        ASSERT_EQ(visit(visitor, m_site->url() + "big").status, 302);
+    std::ifstream in(m_site->dir() / "log/big/log.php", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(cap));
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        const auto fields = splitFields(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_EQ(fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4], "|||127.0.0.1");
+    }
+    EXPECT_EQ(lines, 3);
+}
+
 // An opcache without room for the index would compile it again on every visit: it is handed
 // over only when opcache's status shows room for about twice its size.
 TEST_F(RedirectIndex, TheIndexIsCompiledOnlyWhereOpcacheHasRoomForIt)
@@ -469,6 +551,74 @@ TEST_F(RedirectIndex, VisitsAreLoggedInTheServersTimeZone)
         }
         EXPECT_TRUE(site.phpProblems().empty()) << site.phpProblems().front();
     }
+}
+
+// The index holds the names of the list and of the log folder for visits: an edit of them in
+// config.php is followed at once, though the list itself has not changed.
+TEST_F(RedirectIndex, AnEditOfTheSettingsIsFollowedAtOnce)
+{
+    // opcache may run the former settings until it looks at the file again, after up to its
+    // revalidation time (2 s by default); no index is built from them meanwhile.
+    const std::string htaccess = m_site->read(".htaccess");
+    m_site->write(".htaccess", htaccess.substr(0, htaccess.size() - kLookAtOnce.size()));
+    m_site->write("datalist.php", "http://example.com/first\tabc\n");
+    m_site->write("second.php", "http://example.com/second\tabc\n");
+    std::this_thread::sleep_for(kSettle + std::chrono::seconds(2));
+    HttpClient visitor;
+    for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
+        ASSERT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/first" }));
+    ASSERT_TRUE(indexIsOfTheList());
+
+    std::string config = m_site->read("config.php");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>> {
+             { "$pstrDataFile = 'datalist.php';", "$pstrDataFile = 'second.php';" },
+             { "$pstrLogDir = './log';", "$pstrLogDir = './visits';" } }) {
+        ASSERT_NE(config.find(from), std::string::npos) << from;
+        config.replace(config.find(from), from.size(), to);
+    }
+    m_site->write("config.php", config);
+    std::this_thread::sleep_for(kSettle + std::chrono::seconds(2));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/second" }));
+    EXPECT_TRUE(indexIsOfTheList("second.php"));
+    EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 3u) << "the visits before the edit";
+    EXPECT_EQ(splitLines(m_site->read("visits/abc/log.php")).size(), 3u) << "the visits after it";
+}
+
+// A host may read scripts in Shift-JIS (zend.multibyte), where a byte above 127 takes the
+// quote or backslash after it into a character: no target may end its string in the compiled
+// index and run the rest as code, and every target comes back byte for byte.
+TEST_F(RedirectIndex, TargetsStayTextWhereScriptsAreReadInShiftJis)
+{
+    const std::vector<std::pair<std::string, std::string>> targets = {
+        { "quote", "http://example.com/\x95',print(chr(73).chr(78).chr(74)),//" },
+        { "backslash", "http://example.com/\x95\\',print(chr(73).chr(78).chr(74)),//" },
+        { "dollar", "http://example.com/?a=$x{$y}\"\x81\"" },
+        { "octal", "http://example.com/\\101\\x41%E6\xE6\x97\xA5" },
+    };
+    std::string list;
+    for (const auto& [name, target] : targets)
+        list += target + "\t" + name + "\n";
+    m_site->write(".htaccess",
+        m_site->read(".htaccess") + "php_value zend.multibyte 1\nphp_value zend.script_encoding SJIS\n");
+    m_site->write("datalist.php", list);
+    std::this_thread::sleep_for(kSettle);
+    HttpClient visitor;
+    for (int n = 0; n < 3; ++n) { // built, compiled, then answered from the index
+        for (const auto& [name, target] : targets) {
+            const Response r = visitor.get(m_site->url() + name);
+            EXPECT_EQ(r.status, 302) << name;
+            EXPECT_EQ(r.header("Location").value_or(""), target) << name << ", visit " << n;
+            EXPECT_EQ(r.body.find("INJ"), std::string::npos) << name << ": code of the target ran";
+        }
+    }
+    EXPECT_TRUE(indexIsOfTheList());
+    const std::string index = m_site->read("datalist_index.php");
+    EXPECT_EQ(index.find_first_not_of(
+                  "\n\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2a\x2b\x2c\x2d\x2e\x2f"
+                  "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
+        std::string::npos)
+        << "the index is printable ASCII";
 }
 
 // Lists whose "keep" links all have a target naming the list's number, and one link of its

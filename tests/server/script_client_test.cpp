@@ -9,16 +9,44 @@
 #include "server/templates/server_templates.h"
 #include "tests/sandbox/sandbox_env.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Sends this process's plain HTTP requests through the test host as if it were a proxy, so
+// that any host name reaches it; Apache answers them as requests for its own folders.
+class AnyHostReachesTheTestHost
+{
+public:
+    explicit AnyHostReachesTheTestHost(int port)
+    {
+        for (const char* name : { "no_proxy", "NO_PROXY" }) {
+            if (const char* value = std::getenv(name))
+                m_saved.emplace_back(name, value);
+            unsetenv(name);
+        }
+        setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    }
+    ~AnyHostReachesTheTestHost()
+    {
+        unsetenv("http_proxy");
+        for (const auto& [name, value] : m_saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
 
 net::HttpSettings quick()
 {
@@ -155,6 +183,74 @@ TEST_F(ScriptClientOnHost, LoginSucceedsAndTheOperationsRequestFollowsOnTheSameC
     client.reset_client();
     EXPECT_TRUE(client.http().cookies().empty());
     EXPECT_FALSE(showsShortenForm(client));
+}
+
+// A server with a Unicode host name: the Host header goes out in its ASCII form, and so must
+// the Referer of the login and of the operations' posts, or the scripts take them for
+// another site's.
+TEST_F(ScriptClientOnHost, LoginAndShorteningWorkOnAUnicodeHostName)
+{
+    install("5678");
+    const AnyHostReachesTheTestHost reach(env.webPort);
+    const std::string port = std::to_string(env.webPort);
+    const std::string base = "http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:" + port + "/" + site + "/";
+    ASSERT_TRUE(client.check_proc(QString::fromStdString(base)));
+    ASSERT_TRUE(client.script_login(QString::fromStdString(base), "5678"));
+    client.http().setReferer(ScriptClient::withAsciiHost(base + "shorten.php"));
+    const net::HttpResult made = client.post(base + "shorten.php",
+        "orgurl=http%3A%2F%2Fexample.com%2F&tinystring=idn&cate=&memo=", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(made.ok()) << made.status << " " << made.error;
+    EXPECT_NE(made.body.find("<p>http://xn--zckzah.test:" + port + "/" + site + "/idn"), std::string::npos)
+        << made.body;
+}
+
+// The backup and the access reset change something by GET and name the login's token; scripts
+// installed by older versions show none and take the request without one.
+TEST_F(ScriptClientOnHost, BackupNamesTheTokenOfTheLoginWhereTheScriptsShowOne)
+{
+    install("5678");
+    const fs::path folder = fs::path(env.webRoot) / site;
+    std::ofstream(folder / "datalist.php") << "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n";
+    const std::string backup = scriptUrl().toStdString() + "sync.php?mode=bk";
+    ASSERT_TRUE(client.script_login(scriptUrl(), "5678"));
+    EXPECT_EQ(client.get(backup).status, 403) << "not without the token";
+    EXPECT_NE(client.withToken(backup), backup);
+    EXPECT_EQ(client.get(client.withToken(backup)).body, ">OK<");
+    client.reset_client();
+    EXPECT_EQ(client.withToken(backup), backup) << "a fresh conversation has no login and no token";
+
+    // Older scripts: no token on the shortening page, none asked for.
+    for (const auto& [name, from, to] : std::vector<std::tuple<std::string, std::string, std::string>> {
+             { "shorten.php", "name=\\\"token\\\"", "name=\\\"old\\\"" },
+             { "sync.php", "lt_require_token();", "lt_refuse_other_sites();" } }) {
+        std::ifstream in(folder / name);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(text.find(from), std::string::npos) << name;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(folder / name, std::ios::trunc) << text;
+    }
+    fs::remove(folder / "datalist_bak.php");
+    ASSERT_TRUE(client.script_login(scriptUrl(), "5678"));
+    EXPECT_EQ(client.withToken(backup), backup);
+    EXPECT_EQ(client.get(client.withToken(backup)).body, ">OK<");
+    EXPECT_TRUE(fs::exists(folder / "datalist_bak.php"));
+}
+
+TEST(ScriptClientReferer, NamesTheHostInItsAsciiForm)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        { "http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:8080/a/login.php",
+            "http://xn--zckzah.test:8080/a/login.php" },
+        { "http://B\xC3\xBC"
+          "cher.example/%E6/\xE6\x97\xA5?q=\xC3\xBC",
+            "http://xn--bcher-kva.example/%E6/\xE6\x97\xA5?q=\xC3\xBC" },
+        { "http://user@\xC3\xBC.example/", "http://user@xn--tda.example/" },
+        { "http://127.0.0.1:80/x/", "http://127.0.0.1:80/x/" },
+        { "http://[::1]:8080/x/", "http://[::1]:8080/x/" },
+        { "no url", "no url" },
+    };
+    for (const auto& [url, referer] : cases)
+        EXPECT_EQ(ScriptClient::withAsciiHost(url), referer) << url;
 }
 
 TEST_F(ScriptClientOnHost, WrongPasswordFailsInStep4)

@@ -351,6 +351,17 @@ bool login(HttpClient& client, const std::string& siteUrl, const std::string& pa
     return page.status == 200 && page.body.find("action=\"shorten.php\"") != std::string::npos;
 }
 
+std::string sessionToken(HttpClient& client, const std::string& siteUrl)
+{
+    const std::string page = client.get(siteUrl + "shorten.php").body;
+    const std::string field = "name=\"token\" value=\"";
+    const auto start = page.find(field);
+    if (start == std::string::npos)
+        return {};
+    const auto from = start + field.size();
+    return page.substr(from, page.find('"', from) - from);
+}
+
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -115,6 +115,9 @@ private:
 // True when the shortening page then shows its form.
 bool login(HttpClient& client, const std::string& siteUrl, const std::string& password);
 
+// The token of the login `client` holds, as the shortening page shows it; empty for none.
+std::string sessionToken(HttpClient& client, const std::string& siteUrl);
+
 // Lines of a text, each without its LF.
 std::vector<std::string> splitLines(const std::string& text);
 std::vector<std::string> splitFields(const std::string& line);

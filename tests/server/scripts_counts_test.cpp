@@ -7,6 +7,8 @@
 #include "tests/server/script_host.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
@@ -52,16 +54,38 @@ TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
     m_site->write("log/ends/log.php", "a\rb\nc\r\nd");
     m_site->write("log/blanks/log.php", "\n \r\n\t");
     m_site->write("log/inner/log.php", "\n\na\n\nb\n\n");
+    // Every character of code 32 or less is trimmed, not only PHP's usual white space.
+    m_site->write("log/controls/log.php", std::string("\x0C\x00\n\na\n\x1F\x0C", 8));
+    m_site->write("log/onlycontrols/log.php", "\x01\x1F");
     HttpClient client;
     ASSERT_TRUE(login(client, m_site->url(), kPassword));
 
-    const Response answer = counts(client, "three,empty,ends,blanks,inner,nolog,Bad,three");
+    const Response answer = counts(client, "three,empty,ends,blanks,inner,controls,onlycontrols,nolog,Bad,three");
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body,
-        ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\nnolog\t0\nBad\t0\nthree\t3\n");
+        ">counts<\nthree\t3\nempty\t0\nends\t4\nblanks\t0\ninner\t3\ncontrols\t1\nonlycontrols\t0\nnolog\t0\n"
+        "Bad\t0\nthree\t3\n");
 
     EXPECT_EQ(counts(client, "").body, ">counts<\n");
     EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=count").status, 404);
+}
+
+// A log bigger than PHP's memory limit (128 MB by default) is counted all the same, and so are
+// the logs asked for with it; line ends across the pieces it is read in count once.
+TEST_F(CountsRequest, CountsALogBiggerThanTheMemoryLimit)
+{
+    m_site->write("log/big/log.php", "a\nb\n");
+    const std::filesystem::path big = m_site->dir() / "log/big/log.php";
+    std::filesystem::resize_file(big, 160u * 1024 * 1024); // no disk: the zeros are a hole
+    std::ofstream(big, std::ios::app | std::ios::binary) << "c\r\nd\n\n";
+    m_site->write("log/small/log.php", "x\ny\n");
+    std::string pieces = std::string(65535, 'p') + "\r\n" + std::string(65534, 'q') + "\r\r\n\n";
+    m_site->write("log/pieces/log.php", pieces + "z" + std::string(65536, ' ') + "\r\n");
+    HttpClient client;
+    ASSERT_TRUE(login(client, m_site->url(), kPassword));
+    const Response answer = counts(client, "small,big,pieces");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, ">counts<\nsmall\t2\nbig\t4\npieces\t5\n");
 }
 
 TEST_F(CountsRequest, NeedsTheLogin)

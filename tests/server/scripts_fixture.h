@@ -60,6 +60,12 @@ protected:
         return client;
     }
 
+    // A GET that changes something, with the token of the client's login.
+    Response getWithToken(HttpClient& client, const std::string& path)
+    {
+        return client.get(U() + path + "&token=" + sessionToken(client, U()));
+    }
+
     Response shorten(HttpClient& client, const std::string& url, const std::string& tiny = {},
         const std::string& category = {}, const std::string& memo = {})
     {

@@ -89,6 +89,55 @@ TEST_F(ScriptsOnAFullDisk, AShortAppendIsTakenBack)
     EXPECT_EQ(splitFields(visits[1]).size(), 5u) << visits[1];
 }
 
+// ---------------------------------------------------------------- logins on a full disk
+
+const std::string kNotRecorded = "login record not writable";
+const std::string kMismatch = "password mismatch";
+
+Response postPassword(HttpClient& client, const std::string& url, const std::string& password)
+{
+    return client.post(url + "login.php", { { "password", password } });
+}
+
+// A failed login that cannot be recorded would never pause a guesser, so while none can be
+// recorded no password is let in, the right one neither.
+TEST_F(ScriptsOnAFullDisk, NoLoginIsComparedWhileNoFailureCanBeRecorded)
+{
+    m_disk->fill();
+    HttpClient guesser;
+    for (int i = 0; i < 12; ++i) {
+        const Response r = postPassword(guesser, U(), "guess" + std::to_string(i));
+        ASSERT_NE(r.body.find(kNotRecorded), std::string::npos) << "guess " << i << "\n" << r.body;
+    }
+    HttpClient owner;
+    const Response right = postPassword(owner, U(), kPassword);
+    EXPECT_NE(right.status, 302);
+    EXPECT_NE(right.body.find(kNotRecorded), std::string::npos) << right.body;
+    EXPECT_EQ(owner.get(U() + "shorten.php").status, 302) << "not logged in";
+
+    m_disk->free();
+    EXPECT_NE(postPassword(guesser, U(), "guess").body.find(kMismatch), std::string::npos);
+    EXPECT_TRUE(login(owner, U(), kPassword));
+}
+
+// The throttle file takes its room when the login form is first shown: a disk filled later
+// still pauses a guesser after ten failures, and the right password waits with it.
+TEST_F(ScriptsOnAFullDisk, FailuresAreRecordedInTheRoomTakenBeforeTheDiskFilled)
+{
+    HttpClient owner;
+    ASSERT_EQ(owner.get(U() + "login.php").status, 200);
+    ASSERT_TRUE(site().exists("login_throttle.php"));
+    m_disk->fill();
+    HttpClient guesser;
+    for (int i = 0; i < 10; ++i) {
+        const Response r = postPassword(guesser, U(), "guess" + std::to_string(i));
+        ASSERT_NE(r.body.find(kMismatch), std::string::npos) << "guess " << i << "\n" << r.body;
+    }
+    const Response right = postPassword(owner, U(), kPassword);
+    EXPECT_NE(right.body.find("too many failed logins"), std::string::npos) << right.body;
+    EXPECT_EQ(owner.get(U() + "shorten.php").status, 302) << "not logged in";
+}
+
 // ---------------------------------------------------------------- a log that cannot be made
 
 TEST_F(Scripts, AnEntryWhoseLogCannotBeMadeIsNotStored)

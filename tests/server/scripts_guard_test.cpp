@@ -6,11 +6,15 @@
 
 #include "tests/server/scripts_fixture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -100,6 +104,83 @@ TEST_F(LoginThrottle, OnePausedClientLeavesTheOthersAlone)
     EXPECT_EQ(visitor.get(U() + "login_throttle.php").status, 403);
 }
 
+// IPv4 clients seen through IPv6 count by their IPv4 address, not all as one /64.
+TEST_F(LoginThrottle, ClientsAreKeyedByAddressIpv4SeenThroughIpv6ByItsOwn)
+{
+    const std::vector<std::vector<std::string>> same = {
+        { "192.0.2.1", "::ffff:192.0.2.1", "::FFFF:c000:201", "64:ff9b::192.0.2.1", "64:ff9b::c000:201" },
+        { "192.0.2.2", "::ffff:192.0.2.2", "64:ff9b::192.0.2.2" },
+        { "2001:db8:1:2::1", "2001:db8:1:2:ffff::9" },
+        { "2001:db8:1:3::1" },
+        { "::ffff:0:192.0.2.1" },
+        { "64:ff9b:1::192.0.2.1" },
+    };
+    std::string code = "require __DIR__ . '/config.php';\n";
+    for (const auto& group : same)
+        for (const std::string& address : group)
+            code += "$_SERVER['REMOTE_ADDR'] = '" + address + "'; echo lt_client_key(), \"\\n\";\n";
+    const std::vector<std::string> keys = splitLines(runPhp(code));
+    std::vector<std::string> keyOfGroup;
+    std::size_t at = 0;
+    for (const auto& group : same) {
+        ASSERT_LT(at, keys.size());
+        keyOfGroup.push_back(keys[at]);
+        for (const std::string& address : group)
+            EXPECT_EQ(keys[at++], keyOfGroup.back()) << address << " counts apart from " << group.front();
+    }
+    EXPECT_EQ(std::set<std::string>(keyOfGroup.begin(), keyOfGroup.end()).size(), same.size())
+        << "the groups count apart";
+}
+
+// Failures from ever new addresses must not push out the record of a paused client.
+TEST_F(LoginThrottle, ManyNewerRecordsLeaveAPausedClientPaused)
+{
+    failTimes(10);
+    ASSERT_TRUE(paused());
+    // The paused client's record, made older than 10,000 newer failures of others.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    std::string text = site().read("login_throttle.php");
+    std::smatch own;
+    ASSERT_TRUE(std::regex_search(text, own, std::regex("\n([0-9a-f]{64})\t0\t([0-9]+)\t([0-9]+)\t1\n")));
+    std::string records = "<?php exit; ?>\n" + own[1].str() + "\t0\t" + std::to_string(now - 100) + "\t"
+        + own[3].str() + "\t1\n";
+    char key[65];
+    for (int n = 0; n < 10000; ++n) {
+        std::snprintf(key, sizeof key, "%064x", n + 1);
+        records += std::string(key) + "\t1\t" + std::to_string(now - 10) + "\t0\t0\n";
+    }
+    site().write("login_throttle.php", records);
+    HttpClient other;
+    // One more failure of another client: the file is written back with its 10,001 clients.
+    site().write("probe_fail.php",
+        "<?php\nrequire __DIR__ . '/config.php';\n$_SERVER['REMOTE_ADDR'] = '198.51.100.7';\n"
+        "echo lt_login_attempt(function () { return false; });\n");
+    EXPECT_EQ(other.get(U() + "probe_fail.php").body, "failed");
+    fs::remove(site().dir() / "probe_fail.php");
+    EXPECT_NE(site().read("login_throttle.php").find(own[1].str()), std::string::npos);
+    EXPECT_TRUE(paused()) << "the pause holds";
+}
+
+// Guessers spread over many addresses meet the site's ceiling of failures per hour: then
+// every login waits, the right password too.
+TEST_F(LoginThrottle, TheSitesCeilingOfFailuresPausesEveryLogin)
+{
+    std::string config = site().read("config.php");
+    for (const auto& [from, to] :
+        std::vector<std::pair<std::string, std::string>> { { "$pnLoginTries = 10;", "$pnLoginTries = 100;" },
+            { "$pnLoginSiteTries = 1000;", "$pnLoginSiteTries = 6;" } }) {
+        ASSERT_NE(config.find(from), std::string::npos) << from;
+        config.replace(config.find(from), from.size(), to);
+    }
+    site().write("config.php", config);
+    failTimes(5);
+    EXPECT_FALSE(paused()) << "the right password counts for nothing";
+    failTimes(1);
+    EXPECT_TRUE(paused());
+}
+
 // ---------------------------------------------------------------- requests of other sites
 
 TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
@@ -116,6 +197,12 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
         { "Referer: http://evil.example/page?to=" + U() },
         { "Referer: http://127.0.0.1.evil.example:" + port + "/" },
         { "Referer: about:blank" },
+        // A Unicode host name in the Referer, another than the one the Host header names.
+        { "Host: xn--zckzah.test:" + port,
+            "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+            "2.test:"
+                + port + "/" },
+        { "Host: xn--zckzah.test:" + port, "Referer: http://\xE3\x83\x86\xFF.test:" + port + "/" },
     };
     const std::vector<std::vector<std::string>> own = {
         {},
@@ -123,6 +210,10 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
         { "Referer: HTTP://127.0.0.1:" + port + "/elsewhere/" },
         { "Sec-Fetch-Site: same-origin", "Origin: http://127.0.0.1:" + port },
         { "Sec-Fetch-Site: none" },
+        // The host in Unicode, as older versions of the program send it, or in ASCII form.
+        { "Host: xn--zckzah.test:" + port,
+            "Referer: http://\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.test:" + port + "/x/" },
+        { "Host: xn--zckzah.test:" + port, "Referer: http://XN--ZCKZAH.test:" + port + "/x/" },
     };
     struct Request
     {
@@ -150,11 +241,11 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
             [this, list]() {
                 return dataList() != list;
             } },
-        { "backup", [this](HttpClient& c) { return c.get(U() + "sync.php?mode=bk"); },
+        { "backup", [this](HttpClient& c) { return getWithToken(c, "sync.php?mode=bk"); },
             [this]() {
                 return site().exists("datalist_bak.php");
             } },
-        { "access reset", [this](HttpClient& c) { return c.get(U() + "logdel.php?string=abc"); },
+        { "access reset", [this](HttpClient& c) { return getWithToken(c, "logdel.php?string=abc"); },
             [this]() {
                 return site().read("log/abc/log.php").empty();
             } },
@@ -169,8 +260,16 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
                 fs::remove(site().dir() / "datalist_bak.php");
                 site().write("datalist.php", list);
                 site().write("log/abc/log.php", "visit\n");
-                // The password post comes from a visitor; the others need the login.
-                auto client = request.acted ? loggedIn() : std::make_unique<HttpClient>();
+                // The password post comes from a visitor; the others need the login, made under
+                // the host name the request names (the cookie belongs to that name).
+                auto client = std::make_unique<HttpClient>();
+                std::vector<std::string> host;
+                std::copy_if(headers.begin(), headers.end(), std::back_inserter(host),
+                    [](const std::string& h) { return h.rfind("Host: ", 0) == 0; });
+                client->setExtraHeaders(host);
+                if (request.acted) {
+                    ASSERT_TRUE(login(*client, U(), kPassword));
+                }
                 client->setExtraHeaders(headers);
                 const Response r = request.send(*client);
                 if (fromOwnPage) {
@@ -197,6 +296,47 @@ TEST_F(Scripts, StateChangingRequestsOfOtherSitesAreRefused)
     EXPECT_EQ(client->get(U() + "abc").status, 302);
 }
 
+// An older browser may send a link of another site without any header that tells it from the
+// program's request: a GET that changes something needs the token of the login as well.
+TEST_F(Scripts, GetsThatChangeSomethingNeedTheTokenOfTheLogin)
+{
+    const std::string list = "http://example.com/\tabc\t\t2020/01/01 00:00:00\t0\t\n";
+    auto other = loggedIn();
+    const std::string othersToken = sessionToken(*other, U());
+    ASSERT_EQ(othersToken.size(), 32u);
+    struct Request
+    {
+        const char* name;
+        std::string path;
+        std::function<bool()> acted;
+        std::string done;
+    };
+    const std::vector<Request> requests = {
+        { "backup", "sync.php?mode=bk", [this]() { return site().exists("datalist_bak.php"); }, ">OK<" },
+        { "access reset", "logdel.php?string=abc",
+            [this]() { return site().read("log/abc/log.php").empty(); }, ">OK<" },
+    };
+    for (const Request& request : requests) {
+        auto client = loggedIn();
+        const std::string token = sessionToken(*client, U());
+        ASSERT_NE(token, othersToken);
+        for (const std::string& given : std::vector<std::string> { "", "&token=", "&token=" + othersToken,
+                 "&token=" + token.substr(0, 31), "&token[]=" + token, "&token=" + token + "0" }) {
+            SCOPED_TRACE(std::string(request.name) + given);
+            fs::remove(site().dir() / "datalist_bak.php");
+            site().write("datalist.php", list);
+            site().write("log/abc/log.php", "visit\n");
+            const Response r = client->get(U() + request.path + given);
+            EXPECT_EQ(r.status, 403);
+            EXPECT_EQ(r.body, "<h1>Forbidden</h1>");
+            EXPECT_FALSE(request.acted());
+        }
+        const Response r = client->get(U() + request.path + "&token=" + token);
+        EXPECT_EQ(r.body, request.done) << request.name;
+        EXPECT_TRUE(request.acted()) << request.name;
+    }
+}
+
 // ---------------------------------------------------------------- private files
 
 TEST_F(Scripts, PrivateFilesAreForbiddenUnderEverySpelling)
@@ -221,6 +361,35 @@ TEST_F(Scripts, PrivateFilesAreForbiddenUnderEverySpelling)
         EXPECT_EQ(r.status, 403) << path;
         EXPECT_EQ(r.body.find("secret"), std::string::npos) << path << "\n" << r.body;
     }
+}
+
+// ---------------------------------------------------------------- pictures
+
+// What the picture upload puts under "images" is sent as it is or not at all: a script that
+// arrived there as a "picture" never runs.
+TEST_F(Scripts, UnderImagesOnlyPicturesAreServedAndNothingRuns)
+{
+    const std::string code = "<?php echo 'RAN' . 'X';\n";
+    const std::vector<std::string> refused = { "images/banner.php", "images/Banner.PHP", "images/x.phtml",
+        "images/x.phar", "images/x.php.png", "images/x.png.php", "images/sub/x.php", "images/.hidden.png",
+        "images/notes.txt", "images/x.svg" };
+    const std::vector<std::string> served
+        = { "images/pic.png", "images/PIC.JPG", "images/p.jpeg", "images/sub/a.gif", "images/b.webp" };
+    for (const auto* names : { &refused, &served })
+        for (const std::string& name : *names)
+            site().write(name, code);
+    HttpClient visitor;
+    for (const std::string& name : refused) {
+        const Response r = visitor.get(U() + name);
+        EXPECT_EQ(r.status, 403) << name;
+        EXPECT_EQ(r.body.find("RANX"), std::string::npos) << name << " ran";
+    }
+    for (const std::string& name : served) {
+        const Response r = visitor.get(U() + name);
+        EXPECT_EQ(r.status, 200) << name;
+        EXPECT_EQ(r.body, code) << name << ": sent as it is";
+    }
+    EXPECT_EQ(visitor.get(U() + "images/").status, 403);
 }
 
 } // namespace

@@ -138,6 +138,25 @@ TEST_F(Scripts, SessionIdIsRenewedAtLoginAndTheCookieIsHttpOnlyLax)
     EXPECT_EQ(stale.get(U() + "shorten.php").status, 302);
 }
 
+// A made-up session cookie starts no session: strict mode would give every such request a new
+// session file. A real one still works.
+TEST_F(Scripts, MadeUpSessionCookiesMakeNoSessionFiles)
+{
+    for (const std::string path : { "shorten.php", "sync.php?mode=dl", "logget.php?string=abc",
+             "logdel.php?string=abc", "login.php", "index.php", "logout.php" }) {
+        for (const std::string id : { "madeup0123456789abcdefghij", "bad.id/../x" }) {
+            HttpClient visitor;
+            visitor.setCookie("PHPSESSID", id);
+            const Response r = visitor.get(U() + path);
+            EXPECT_NE(r.status, 0) << path;
+            EXPECT_EQ(visitor.cookie("PHPSESSID"), id) << path << ": no new session was handed out";
+            EXPECT_FALSE(fs::exists(fs::path(env().sessionDir) / ("sess_" + id))) << path;
+        }
+    }
+    auto client = loggedIn();
+    EXPECT_EQ(client->get(U() + "shorten.php").status, 200) << "the login's own session works";
+}
+
 TEST_F(Scripts, SessionHoldsNoPassword)
 {
     auto client = loggedIn();
@@ -244,7 +263,7 @@ TEST_F(Scripts, ScriptsInstalledWithCrLfWork)
     EXPECT_EQ(redirect.status, 302);
     EXPECT_EQ(redirect.header("Location").value_or(""), "http://example.com/crlf");
     EXPECT_EQ(visitor.get(U() + "datalist.php").status, 403);
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">OK<");
 }
 
 // ---------------------------------------------------------------- shortening
@@ -578,9 +597,34 @@ TEST_F(Scripts, RefererIsLoggedEscaped)
     EXPECT_EQ(fields[2], "http://from.example/?a=&lt;b&gt;&amp;c=&quot;d&quot;&#039;");
 }
 
+// Bytes that are no UTF-8 must not empty a field: a visitor could hide where it came from.
+TEST_F(Scripts, BytesThatAreNoUtf8AreLoggedAsReplacementCharacters)
+{
+    site().write("datalist.php", "http://example.com/\tbad\t\t2020/01/01 00:00:00\t0\t\n");
+    const std::string replacement = "\xEF\xBF\xBD";
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/\xC3");
+    visitor.setUserAgent("bad \xFF byte <b>");
+    ASSERT_EQ(visitor.get(U() + "bad?q=\xE6\x97").status, 302);
+    const auto fields = splitFields(splitLines(site().read("log/bad/log.php")).back());
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[1], "/" + site().name() + "/bad?q=" + replacement);
+    EXPECT_EQ(fields[2], "http://from.example/" + replacement);
+    EXPECT_EQ(fields[3], "bad " + replacement + " byte &lt;b&gt;");
+
+    auto client = loggedIn();
+    ASSERT_FALSE(
+        shortUrlOf(shorten(*client, "http://example.com/m", "memo", "cat\xFE", "memo \xC3(")).empty());
+    const auto entry = splitFields(splitLines(dataList()).back());
+    ASSERT_EQ(entry.size(), 6u);
+    EXPECT_EQ(entry[2], "memo " + replacement + "(");
+    EXPECT_EQ(entry[5], "cat" + replacement);
+}
+
 // Whoever knows a short URL must not fill the disk with long headers: each field keeps at most
-// 1,024 bytes of what the visitor sent, cut before escaping and never inside a character.
-TEST_F(Scripts, LoggedFieldsAreCutBeforeEscaping)
+// 1,024 bytes, counted after escaping (which can make a byte six), and is never cut inside a
+// character or a character reference.
+TEST_F(Scripts, LoggedFieldsAreCutAfterEscaping)
 {
     site().write("datalist.php", "http://example.com/\tcut\t\t2020/01/01 00:00:00\t0\t\n");
     const std::string quotes(7000, '"');
@@ -595,18 +639,45 @@ TEST_F(Scripts, LoggedFieldsAreCutBeforeEscaping)
     const std::string log = site().read("log/cut/log.php");
     const auto fields = splitFields(splitLines(log).back());
     ASSERT_EQ(fields.size(), 5u);
-    const std::string uri = "/" + site().name() + "/cut?";
-    std::string escapedQuery;
-    for (std::size_t i = uri.size(); i < 1024; ++i)
-        escapedQuery += "&amp;";
-    EXPECT_EQ(fields[1], uri + escapedQuery);
-    std::string escapedQuotes;
-    for (std::size_t i = std::string("http://from.example/").size(); i < 1024; ++i)
-        escapedQuotes += "&quot;";
-    EXPECT_EQ(fields[2], "http://from.example/" + escapedQuotes);
+    const auto repeated = [](const std::string& head, const std::string& piece) {
+        std::string text = head;
+        while (text.size() + piece.size() <= 1024)
+            text += piece;
+        return text;
+    };
+    EXPECT_EQ(fields[1], repeated("/" + site().name() + "/cut?", "&amp;"));
+    EXPECT_EQ(fields[2], repeated("http://from.example/", "&quot;"));
     EXPECT_EQ(fields[3], "x" + accents.substr(0, 1022))
         << "1,023 bytes: the next character would not fit whole";
-    EXPECT_LT(log.size(), 14000u);
+    EXPECT_LE(log.size(), 19 + 4 * (1 + 1024) + 1) << "a visit writes little more than 4 KiB";
+}
+
+// A log of 64 MiB still counts every visit, with the time and the visitor's address alone.
+TEST_F(Scripts, ALogAtItsSizeCapKeepsCountingWithShortLines)
+{
+    site().write("datalist.php", "http://example.com/\tbig\t\t2020/01/01 00:00:00\t0\t\n");
+    site().write("log/big/log.php", "");
+    const fs::path log = site().dir() / "log/big/log.php";
+    HttpClient visitor;
+    visitor.setReferer("http://from.example/");
+    for (const std::uintmax_t size :
+        { std::uintmax_t(64) * 1024 * 1024 - 1, std::uintmax_t(64) * 1024 * 1024 }) {
+        fs::resize_file(log, size);
+        ASSERT_EQ(visitor.get(U() + "big").status, 302);
+        std::ifstream in(log, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(size));
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        const auto fields = splitFields(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_TRUE(std::regex_match(fields[0], kTimestamp));
+        if (size < std::uintmax_t(64) * 1024 * 1024) {
+            EXPECT_EQ(fields[2], "http://from.example/") << "below the cap the line is whole";
+        } else {
+            EXPECT_EQ(fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4], "|||127.0.0.1");
+        }
+        EXPECT_FALSE(std::getline(in, line)) << "one line per visit";
+    }
 }
 
 TEST_F(Scripts, RedirectNotFound)
@@ -769,14 +840,14 @@ TEST_F(Scripts, DownloadsOfMissingFilesAreNotFound)
 TEST_F(Scripts, Backup)
 {
     auto client = loggedIn();
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">ND<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">ND<");
     EXPECT_FALSE(site().exists("datalist_bak.php"));
 
     site().write("datalist.php", "first\n");
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">OK<");
     EXPECT_EQ(site().read("datalist_bak.php"), "first\n");
     site().write("datalist.php", "second\nlist\n");
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">OK<");
     EXPECT_EQ(site().read("datalist_bak.php"), "second\nlist\n") << "the old backup is replaced";
     EXPECT_EQ(site().read("datalist.php"), "second\nlist\n");
 
@@ -784,7 +855,7 @@ TEST_F(Scripts, Backup)
     fs::remove(site().dir() / "datalist_bak.php");
     site().write("datalist_bak.php/blocker", "x");
     const std::vector<std::string> before = site().listing();
-    EXPECT_EQ(client->get(U() + "sync.php?mode=bk").body, ">NG<");
+    EXPECT_EQ(getWithToken(*client, "sync.php?mode=bk").body, ">NG<");
     EXPECT_EQ(site().listing(), before);
 }
 
@@ -868,7 +939,7 @@ TEST_F(Scripts, AccessResetEmptiesTheLogAndKeepsIt)
     ASSERT_EQ(visitor.get(U() + "reset1").status, 302);
     ASSERT_EQ(splitLines(site().read("log/reset1/log.php")).size(), 2u);
 
-    EXPECT_EQ(client->get(U() + "logdel.php?string=reset1").body, ">OK<");
+    EXPECT_EQ(getWithToken(*client, "logdel.php?string=reset1").body, ">OK<");
     ASSERT_TRUE(site().exists("log/reset1/log.php"));
     EXPECT_EQ(site().read("log/reset1/log.php"), "");
     EXPECT_EQ(client->get(U() + "logget.php?string=reset1").body, "") << "downloads as an empty log";
@@ -879,7 +950,7 @@ TEST_F(Scripts, AccessResetEmptiesTheLogAndKeepsIt)
     site().write("log/other/log.php", "line\n");
     const std::vector<std::string> before = site().listing();
     for (const std::string query : { "nothere", "", "..", "../log/other", "other/", "OTHER", "other%0A" }) {
-        EXPECT_EQ(client->get(U() + "logdel.php?string=" + query).body, ">ND<") << query;
+        EXPECT_EQ(getWithToken(*client, "logdel.php?string=" + query).body, ">ND<") << query;
     }
     EXPECT_EQ(site().listing(), before);
     EXPECT_EQ(site().read("log/other/log.php"), "line\n");

@@ -5,6 +5,7 @@
 // list is always the old one or the new one, whole.
 
 #include "tests/server/scripts_fixture.h"
+#include "tests/support/test_seed.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -218,7 +219,9 @@ TEST_F(Scripts, UploadsKilledAtRandomMomentsLeaveTheOldListOrTheNewOne)
     ASSERT_FALSE(apache.empty());
     if (childrenOf(apache).empty())
         GTEST_SKIP() << "the web server's children cannot be listed (/proc/PID/task/PID/children)";
-    std::mt19937 random(std::random_device {}());
+    const unsigned seed = test_support::testSeed(std::random_device {}());
+    SCOPED_TRACE(test_support::seedTrace(seed));
+    std::mt19937 random(seed);
     // The moments are drawn up to a span that starts at half as much again as the quickest upload
     // and follows the uploads as they come: longer after a kill, shorter after one that ended
     // first. Uploads after kills meet new, slower server processes, and the machine's load

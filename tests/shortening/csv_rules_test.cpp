@@ -43,8 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Files, CsvEncodingTest,
         EncodingCase { "half-width katakana, not UTF-8", "\xC3\xBD\xC4", CsvEncoding::ShiftJis },
         // "ﾃｽ" is C3 BD, valid in both: two-byte UTF-8 alone is no Japanese text
         EncodingCase { "half-width katakana that happen to be UTF-8", "\xC3\xBD,x", CsvEncoding::ShiftJis },
-        EncodingCase {
-            "UTF-8 with a sign Shift-JIS lacks", "m,\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", CsvEncoding::Utf8 },
+        // "m,© × 1": © is not in Shift-JIS, and the second byte of × (C3 97) would lead a
+        // double-byte character there that the space cannot end; no three-byte sequence decides it
+        EncodingCase { "UTF-8 with a sign Shift-JIS lacks", "m,\xC2\xA9 \xC3\x97 1", CsvEncoding::Utf8 },
+        // "Á" is C3 81: the 81 leads a double-byte character in Shift-JIS, which "," cannot end
+        EncodingCase { "UTF-8 letter that Shift-JIS cannot read", "\xC3\x81,x", CsvEncoding::Utf8 },
         EncodingCase { "broken bytes stay Shift-JIS", "\xFF\xFE,x", CsvEncoding::ShiftJis }));
 
 // --- Lines, fields and the file written back ---
@@ -80,8 +83,12 @@ TEST(CsvBody, NoShortStringAndCategoryAndMemoAsUtf8)
     const std::string expected = "orgurl=http%3A%2F%2Fa%2F&cate=%E6%9C%AC&memo=m";
     EXPECT_EQ(csvShortenBody(csvRow("http://a/,\x96\x7B,m"), CsvEncoding::ShiftJis), expected);
     EXPECT_EQ(csvShortenBody(csvRow("http://a/,\xE6\x9C\xAC,m"), CsvEncoding::Utf8), expected);
+    // A file with a byte order mark is UTF-8 too.
+    EXPECT_EQ(csvShortenBody(csvRow("http://a/,\xE6\x9C\xAC,m"), CsvEncoding::Utf8WithBom), expected);
     // Other than ASCII goes out as a browser requests it, from either encoding.
     EXPECT_EQ(csvShortenBody(csvRow("http://a/\xC3\xA9,c,m"), CsvEncoding::Utf8),
+        "orgurl=http%3A%2F%2Fa%2F%25C3%25A9&cate=c&memo=m");
+    EXPECT_EQ(csvShortenBody(csvRow("http://a/\xC3\xA9,c,m"), CsvEncoding::Utf8WithBom),
         "orgurl=http%3A%2F%2Fa%2F%25C3%25A9&cate=c&memo=m");
     EXPECT_EQ(csvShortenBody(csvRow("http://a/\x96\x7B,c,m"), CsvEncoding::ShiftJis),
         "orgurl=http%3A%2F%2Fa%2F%25E6%259C%25AC&cate=c&memo=m");

@@ -42,6 +42,17 @@ TEST(PictureChoice, OnlyTheFileNameMustBeHalfWidth)
         pictureNameRefusal(QStringLiteral("/home/u/café.png")), msg::pictureNameNotHalfWidth.toString());
 }
 
+TEST(PictureChoice, OnlyPicturesWithoutAFurtherExtensionAreTaken)
+{
+    for (const char* name : { "a.png", "B.PNG", "c.jpg", "d.JPEG", "e.gif", "f.webp", "x_1-2.Jpg" })
+        EXPECT_EQ(pictureNameRefusal(QStringLiteral("/home/u/") + QLatin1String(name)), std::nullopt) << name;
+    for (const char* name : { "banner.php", "a.svg", "a.php.png", "a.png.php", "a.phtml", "png", ".png",
+             "a.png.", "a.bmp", "a.txt", "a" })
+        EXPECT_EQ(pictureNameRefusal(QStringLiteral("/home/u/") + QLatin1String(name)),
+            msg::pictureTypeRefused.toString())
+            << name;
+}
+
 TEST(PictureChoice, FileBelowTheProgramFolderShowsRelative)
 {
     const QString program = QStringLiteral("/opt/lintravo");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include "tests/support/case_text.h"
 
 using namespace shortening;
 
@@ -18,6 +19,7 @@ const QString shortUrl = QStringLiteral("http://127.0.0.1:8080/s/abc1");
 
 struct TagCase
 {
+    friend void PrintTo(const TagCase& c, std::ostream* os) { *os << test_support::caseText(c.expected.toStdString(), 200); }
     QString built;
     QString expected;
 };
@@ -120,6 +122,7 @@ TEST(WrapSelection, LandsAroundWideCharactersAndAcrossLines)
 
 struct ToolCase
 {
+    friend void PrintTo(const ToolCase& c, std::ostream* os) { *os << test_support::caseText(c.wrappedX.toStdString()); }
     TagTool tool;
     QString wrappedX;
 };

@@ -9,6 +9,7 @@ namespace {
 
 struct UrlCase
 {
+    friend void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     const char16_t* typed;
     const char16_t* sent;
@@ -39,13 +40,6 @@ const UrlCase kCases[] = {
     { "no scheme: everything encoded", u"example.jp/?q=語", u"example.jp/?q=%E8%AA%9E" },
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrowserFormUrl, testing::ValuesIn(kCases), [](const testing::TestParamInfo<UrlCase>& info) {
-        std::string name = info.param.situation;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserFormUrl, testing::ValuesIn(kCases));
 
 } // namespace

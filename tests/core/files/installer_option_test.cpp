@@ -45,6 +45,7 @@ TEST_F(InstallerOptionTest, OtherLinesOfTheFileAreKept)
 
 struct ValueCase
 {
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
     const char* text;
     bool ticked;
 };

@@ -443,6 +443,7 @@ TEST(ServerLine, ExportFormLeavesThePasswordsEmpty)
 
 struct SelectorCase
 {
+    friend void PrintTo(const SelectorCase& c, std::ostream* os) { *os << "previous " << c.previous << " of " << c.count; }
     int previous;
     int count;
     int expected;

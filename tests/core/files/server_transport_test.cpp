@@ -103,6 +103,8 @@ struct SideLine
     const char* situation;
     std::string bytes;
     FtpTransport expected;
+
+    friend void PrintTo(const SideLine& c, std::ostream* os) { *os << c.situation; }
 };
 
 class SideFileLines : public testing::TestWithParam<SideLine>

@@ -12,6 +12,7 @@
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"
 #include "tests/platform/http_test_peer.h"
+#include "tests/support/file_permissions_obeyed.h"
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/window_controls.h"
 
@@ -906,15 +907,21 @@ void MainWindowTest::damagedListIsNotWrittenOverAtExitUntilChanged()
 
 void MainWindowTest::unreadableListIsNotReplacedByAnEmptyOne()
 {
-    if (::geteuid() == 0)
-        QSKIP("running as root, which reads any file: an unreadable list cannot be made");
     const QString list = work(QStringLiteral("data/server.lst"));
     saveServers(threeServers());
     const QByteArray before = readFile(list);
     QVERIFY(QFile::setPermissions(list, QFileDevice::WriteOwner));
-    open().reset();
+    {
+        const FilePermissionsObeyed asAUser;
+        QVERIFY(asAUser.ok());
+        QVERIFY2(!QFile(list).open(QIODevice::ReadOnly), "the list is still readable");
+        open().reset();
+    }
     QVERIFY(QFile::setPermissions(list, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(readFile(list), before);
+    QCOMPARE(m_prompts->messages().size(), 1);
+    QVERIFY2(m_prompts->messages().front().contains(QStringLiteral("server.lst")),
+        qPrintable(m_prompts->messages().front()));
 }
 
 void MainWindowTest::lostKeyKeepsTheStoredPasswordsAndTellsOnce()

@@ -207,6 +207,7 @@ TEST_F(SettingsStoreTest, UseFtpIsNotReadAndAlwaysWrittenTicked)
 
 struct StoredCase
 {
+    friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.key << "=\"" << c.text << '"'; }
     const char* key;
     const char* text;
     bool targetBlank;
@@ -340,6 +341,7 @@ TEST(DefaultStore, LivesUnderVomraLtrvoOfTheUserSettings)
 
 struct PositionCase
 {
+    friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << "stored " << c.stored << " of " << c.count; }
     int stored;
     int count;
     int selected;

@@ -81,6 +81,7 @@ const std::string kAmazonImageBlock = "<textarea class=\"ac-ad-code-area\">&lt;a
 
 struct MonitorCase
 {
+    friend void PrintTo(const MonitorCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     int index;
     std::string address;
@@ -129,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Monitor,
 
 struct CaptureCase
 {
+    friend void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.situation; }
     const char* situation;
     int index;
     std::string address;
