@@ -4,6 +4,7 @@
 
 #include "analysis/row_log_fetch.h"
 #include "analysis/tfrm_kaiseki.h"
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 
 #include <QPushButton>
@@ -14,7 +15,7 @@ KaisekiPage::KaisekiPage(TfrmMain& window, ScriptClient& client, TfrmKaiseki& gr
     , IdHTTP1(client)
     , frmKaiseki(graph)
 {
-    auto* bKaiseki = m_window.findChild<QPushButton*>(QStringLiteral("bKaiseki"));
+    auto* bKaiseki = m_window.dataTab().bKaiseki();
     Q_ASSERT(bKaiseki);
     connect(bKaiseki, &QPushButton::clicked, this, &KaisekiPage::bKaisekiClick);
 }
@@ -23,7 +24,7 @@ KaisekiPage::~KaisekiPage() = default;
 
 void KaisekiPage::bKaisekiClick()
 {
-    auto* bKaiseki = m_window.findChild<QPushButton*>(QStringLiteral("bKaiseki"));
+    auto* bKaiseki = m_window.dataTab().bKaiseki();
     const std::optional<analysis::RowLog> row = analysis::fetchCurrentRowLog(
         m_window, IdHTTP1, [bKaiseki](bool busy) { bKaiseki->setEnabled(!busy); });
     if (!row)

@@ -4,6 +4,7 @@
 
 #include "analysis/row_log_fetch.h"
 #include "analysis/visitors/visitors_dialog.h"
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "datalist/kanri_rows.h"
 #include "platform/prompts.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -34,7 +36,7 @@ KanriRowMenu::KanriRowMenu(
     , m_qrDialog(qrDialog)
     , m_visitors(visitors)
 {
-    LvKanri = m_window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+    LvKanri = m_window.dataTab().LvKanri();
     Q_ASSERT(LvKanri);
     m_menu = new QMenu(LvKanri);
     mnuQRCode = addAction(*m_menu, "mnuQRCode", qr::kCaption.toString());

@@ -3,6 +3,7 @@
 #include "analysis/row_log_fetch.h"
 
 #include "analysis/rules/hourly_graph.h"
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/short_string.h"
@@ -12,6 +13,7 @@
 #include "shortening/rules/messages.h"
 #include "shortening/selected_server.h"
 
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -23,7 +25,7 @@ std::optional<RowLog> fetchCurrentRowLog(
     namespace msg = shortening::msg;
     using namespace datalist;
     prompts::Prompts& prompts = window.prompts();
-    const QTreeWidgetItem* row = currentRow(*window.findChild<QTreeWidget*>(QStringLiteral("LvKanri")));
+    const QTreeWidgetItem* row = currentRow(*window.dataTab().LvKanri());
     if (!row) {
         prompts.message(msg::notSelected.toString());
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "ui_tfrm_kaiseki.h"
 
 #include "analysis/rules/hourly_graph.h"
+#include "platform/clock.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,10 +41,12 @@ void colourText(QLabel* label, const QColor& colour)
 
 } // namespace
 
-TfrmKaiseki::TfrmKaiseki(QWidget* parent)
+static_assert(analysis::kHours == 24, "one count and one bar label per hour");
+
+TfrmKaiseki::TfrmKaiseki(const Clock& clock, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmKaiseki>())
-    , m_today([] { return QDate::currentDate(); })
+    , m_clock(clock)
 {
     ui->setupUi(this);
     // A caption without the buttons of the title bar: "閉じる" is the way out.
@@ -74,6 +77,7 @@ void TfrmKaiseki::buildHourCells()
         const int left = hour * kCellWidth;
 
         auto* count = new QLabel(ui->Panel2);
+        m_countLabels[static_cast<std::size_t>(hour)] = count;
         count->setObjectName(QStringLiteral("lblTC") + twoDigits(hour));
         count->setGeometry(left, 0, kCellWidth, ui->Panel2->height());
         count->setAlignment(Qt::AlignCenter);
@@ -87,6 +91,7 @@ void TfrmKaiseki::buildHourCells()
         auto* area = new QWidget(frame);
         area->setGeometry(2, 2, kBarWidth, analysis::kBarAreaHeight);
         auto* bar = new QLabel(area);
+        m_barLabels[static_cast<std::size_t>(hour)] = bar;
         bar->setObjectName(QStringLiteral("lblT") + twoDigits(hour));
         bar->setAutoFillBackground(true);
         QPalette barPalette = bar->palette();
@@ -99,14 +104,9 @@ void TfrmKaiseki::buildHourCells()
     }
 }
 
-QLabel* TfrmKaiseki::hourLabel(const char* prefix, int hour) const
+QDate TfrmKaiseki::today() const
 {
-    return findChild<QLabel*>(QString::fromLatin1(prefix) + twoDigits(hour));
-}
-
-void TfrmKaiseki::setToday(std::function<QDate()> today)
-{
-    m_today = std::move(today);
+    return m_clock.today();
 }
 
 void TfrmKaiseki::dsp_form()
@@ -132,8 +132,8 @@ void TfrmKaiseki::Dsp_Graph(const QDate& day)
     ui->lblTC->setText(QString::number(graph.total()));
     for (int hour = 0; hour < analysis::kHours; ++hour) {
         const auto at = static_cast<std::size_t>(hour);
-        hourLabel("lblTC", hour)->setText(QString::number(graph.counts[at]));
-        QLabel* bar = hourLabel("lblT", hour);
+        m_countLabels[at]->setText(QString::number(graph.counts[at]));
+        QLabel* bar = m_barLabels[at];
         const int height = static_cast<int>(std::min<qint64>(graph.barHeights[at], 1 << 20));
         bar->setGeometry(0, analysis::kBarAreaHeight - height, kBarWidth, height);
         bar->setVisible(height > 0);

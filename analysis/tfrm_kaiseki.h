@@ -6,9 +6,10 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
+#include <array>
 #include <memory>
 
+class Clock;
 class QLabel;
 
 namespace Ui {
@@ -24,12 +25,11 @@ class TfrmKaiseki final : public QDialog
     Q_DISABLE_COPY_MOVE(TfrmKaiseki)
 
 public:
-    explicit TfrmKaiseki(QWidget* parent = nullptr);
+    // clock gives the day the window takes for today; it outlives the window.
+    explicit TfrmKaiseki(const Clock& clock, QWidget* parent = nullptr);
     ~TfrmKaiseki() override;
 
-    // The day the window takes for today; tests fix it.
-    void setToday(std::function<QDate()> today);
-    QDate today() const { return m_today(); }
+    QDate today() const;
 
     // Takes a fetched log: the labels of the row, the stored text, and the graph of today.
     void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText);
@@ -43,9 +43,11 @@ public slots:
 
 private:
     void buildHourCells();
-    QLabel* hourLabel(const char* prefix, int hour) const;
 
     std::unique_ptr<Ui::TfrmKaiseki> ui;
-    std::function<QDate()> m_today;
+    const Clock& m_clock;
+    // lblTC00 … lblTC23 and lblT00 … lblT23, by hour.
+    std::array<QLabel*, 24> m_countLabels {};
+    std::array<QLabel*, 24> m_barLabels {};
     QString m_logText;
 };

@@ -36,10 +36,10 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
 {
     // FormCreate of the main window has run; the dialogs follow in their order.
     TfrmMain& main = *m_frmMain;
-    auto* frmSub1 = new TfrmSub1(&main);
-    auto* frmSub2 = new TfrmSub2(&main);
-    auto* frmPIC = new TfrmPIC(&main);
-    auto* frmKaiseki = new TfrmKaiseki(&main);
+    auto* frmSub1 = new TfrmSub1(main, m_IdHTTP1);
+    auto* frmSub2 = new TfrmSub2(main.prompts(), main.clock(), &main);
+    auto* frmPIC = new TfrmPIC(main);
+    auto* frmKaiseki = new TfrmKaiseki(main.clock(), &main);
     auto* frmEbooks = new TfrmEbooks(main);
     auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
 
@@ -56,7 +56,7 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     new DataPage(main, m_IdHTTP1, *frmSub2);
     // The QR code and the visitors' breakdown, each one dialog for the whole run.
     auto* frmQRCode = new QrCodeDialog(main.prompts(), &main);
-    auto* frmVisitors = new VisitorsDialog(main.prompts(), &main);
+    auto* frmVisitors = new VisitorsDialog(main.prompts(), main.clock(), &main);
     new QrCodeButton(main, *frmQRCode);
     new KanriRowMenu(main, m_IdHTTP1, *frmQRCode, *frmVisitors);
     // Yes to an update ends the program as a quit of its message loop: the windows then close

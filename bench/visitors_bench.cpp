@@ -13,6 +13,7 @@
 #include "analysis/visitors/visitors_dialog.h"
 #include "bench/bench_goal.h"
 #include "platform/recording_prompts.h"
+#include "tests/support/settable_clock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,8 +125,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     prompts::RecordingPrompts prompts;
-    VisitorsDialog dialog(prompts);
-    dialog.setToday([] { return kToday; });
+    const test_support::SettableClock clock(kToday);
+    VisitorsDialog dialog(prompts, clock);
 
     const Log made = makeLog(false);
     const Log distinct = makeLog(true);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/access_reset.h"
 
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/short_string.h"
@@ -36,7 +37,7 @@ AccessReset::AccessReset(TfrmMain& window, ScriptClient& client)
     , m_window(window)
     , IdHTTP1(client)
 {
-    auto* bLOGDEL = m_window.findChild<QPushButton*>(QStringLiteral("bLOGDEL"));
+    auto* bLOGDEL = m_window.dataTab().bLOGDEL();
     Q_ASSERT(bLOGDEL);
     connect(bLOGDEL, &QPushButton::clicked, this, &AccessReset::bLOGDELClick);
 }
@@ -45,7 +46,7 @@ AccessReset::~AccessReset() = default;
 
 void AccessReset::bLOGDELClick()
 {
-    auto* LvKanri = m_window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+    auto* LvKanri = m_window.dataTab().LvKanri();
     QTreeWidgetItem* row = currentRow(*LvKanri);
     if (!row) {
         m_window.prompts().message(shortening::msg::notSelected.toString());

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/close_backup.h"
 
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "datalist/link_check.h"
 #include "platform/blocking_call.h"
@@ -12,6 +13,8 @@
 #include "shortening/selected_server.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace msg = shortening::msg;
@@ -22,8 +25,6 @@ const char16_t kBackupQuestion[] = u"サーバー上の短縮データをバッ�
 const char16_t kBackupDone[] = u"バックアップ完了.";
 const char16_t kBackupFailed[] = u"バックアップできませんでした.";
 const char16_t kNoDataList[] = u"サーバー上に短縮管理データが存在しません.";
-
-const char* const kBackupControls[] = { "cboSelectSV", "bDL", "bEdit", "bDEL", "bUL", "bKaiseki", "bSave" };
 
 bool contains(const std::string& body, const char* marker)
 {
@@ -91,10 +92,11 @@ void CloseBackup::FormClose()
 
 void CloseBackup::setBackupControls(bool enabled)
 {
-    for (const char* name : kBackupControls) {
-        if (auto* control = m_window.findChild<QWidget*>(QString::fromLatin1(name)))
-            control->setEnabled(enabled);
-    }
+    const DataTab& tab = m_window.dataTab();
+    QWidget* const controls[] = { m_window.cboSelectSV(), tab.bDL(), tab.bEdit(), tab.bDEL(), tab.bUL(),
+        tab.bKaiseki(), tab.bSave() };
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
 }
 
 bool CloseBackup::ServerBackUp()
@@ -115,8 +117,7 @@ bool CloseBackup::ServerBackUp()
         ~Restore()
         {
             backup.setBackupControls(true);
-            if (auto* bUL = backup.m_window.findChild<QWidget*>(QStringLiteral("bUL")))
-                bUL->setEnabled(false);
+            backup.m_window.dataTab().bUL()->setEnabled(false);
         }
     } restore { *this };
 

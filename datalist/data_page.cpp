@@ -3,6 +3,8 @@
 #include "datalist/data_page.h"
 
 #include "core/files/local_file.h"
+#include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/access_count_rules.h"
@@ -14,12 +16,10 @@
 #include "datalist/tfrm_sub2.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
-#include "platform/window_control.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/selected_server.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -35,9 +36,6 @@ using namespace datalist;
 namespace smsg = shortening::msg;
 
 namespace {
-
-const char* const kDataControls[] = { "cboSelectSV", "bDL", "bEdit", "bDEL", "bUL", "bKaiseki", "bSave",
-    "bUE", "bSITA", "bLinkCheck", "bLOGDEL" };
 
 constexpr int kServerPage = 1;
 constexpr long kNotFound = 404;
@@ -63,17 +61,6 @@ std::string listStamp(const std::string& bytes)
         .toStdString();
 }
 
-// The layout that holds the widget, searched below the top widget.
-QBoxLayout* boxOf(QWidget& widget)
-{
-    for (QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget()) {
-        for (QBoxLayout* box : parent->findChildren<QBoxLayout*>())
-            if (box->indexOf(&widget) >= 0)
-                return box;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
@@ -81,20 +68,16 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     , m_window(window)
     , IdHTTP1(client)
     , frmSub2(editor)
-    , LvKanri(control<QTreeWidget>("LvKanri"))
+    , LvKanri(m_window.dataTab().LvKanri())
 {
-    const std::pair<const char*, void (DataPage::*)()> handlers[] = {
-        { "bDL", &DataPage::bDLClick },
-        { "bUL", &DataPage::bULClick },
-        { "bEdit", &DataPage::bEditClick },
-        { "bDEL", &DataPage::bDELClick },
-        { "bUE", &DataPage::bUEClick },
-        { "bSITA", &DataPage::bSITAClick },
-    };
-    for (const auto& [name, handler] : handlers)
-        connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+    const DataTab& tab = m_window.dataTab();
+    connect(tab.bDL(), &QPushButton::clicked, this, &DataPage::bDLClick);
+    connect(tab.bUL(), &QPushButton::clicked, this, &DataPage::bULClick);
+    connect(tab.bEdit(), &QPushButton::clicked, this, &DataPage::bEditClick);
+    connect(tab.bDEL(), &QPushButton::clicked, this, &DataPage::bDELClick);
+    connect(tab.bUE(), &QPushButton::clicked, this, &DataPage::bUEClick);
+    connect(tab.bSITA(), &QPushButton::clicked, this, &DataPage::bSITAClick);
     connect(LvKanri, &QTreeWidget::itemDoubleClicked, this, &DataPage::LvKanriDblClick);
-    frmSub2.setPrompts(&m_window.prompts());
     connect(&m_window, &TfrmMain::dataCopyDropped, this, [this] { m_copy.drop(); });
     // The window outlives the page in every run; the guard keeps a late question harmless all the same.
     m_window.setUnsavedCopyCheck([page = QPointer<DataPage>(this)] {
@@ -102,13 +85,7 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     });
 
     // The progress of the counts, beside the upload button while they come in.
-    auto* upload = control<QAbstractButton>("bUL");
-    m_countProgress = new QLabel(upload->parentWidget());
-    m_countProgress->setObjectName(QStringLiteral("lblCountProgress"));
-    m_countProgress->setTextFormat(Qt::PlainText);
-    if (QBoxLayout* box = boxOf(*upload))
-        box->insertWidget(box->indexOf(upload) + 1, m_countProgress);
-    m_countProgress->hide();
+    m_countProgress = tab.lblCountProgress();
 }
 
 DataPage::~DataPage() = default;
@@ -126,28 +103,26 @@ std::string DataPage::originOf(const ServerEntry& server)
     return text::plainTrimmed(server.scriptUrl).toStdString();
 }
 
-template<typename Control> Control* DataPage::control(const char* name) const
-{
-    return ui::windowControl<Control>(m_window, name);
-}
-
 void DataPage::setDataControls(bool enabled)
 {
-    for (const char* name : kDataControls)
-        control<QWidget>(name)->setEnabled(enabled);
+    const DataTab& tab = m_window.dataTab();
+    QWidget* const controls[] = { m_window.cboSelectSV(), tab.bDL(), tab.bEdit(), tab.bDEL(), tab.bUL(),
+        tab.bKaiseki(), tab.bSave(), tab.bUE(), tab.bSITA(), tab.bLinkCheck(), tab.bLOGDEL() };
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
 }
 
 void DataPage::setIdle(Idle idle)
 {
     setDataControls(true);
-    control<QWidget>("bUL")->setEnabled(idle == Idle::UploadPending);
+    m_window.dataTab().bUL()->setEnabled(idle == Idle::UploadPending);
 }
 
 void DataPage::showServerPage()
 {
-    control<QTabWidget>("PageControl1")->setCurrentIndex(kServerPage);
-    auto* servers = control<QTreeWidget>("LvItiran");
-    const int index = control<QComboBox>("cboSelectSV")->currentIndex();
+    m_window.PageControl1()->setCurrentIndex(kServerPage);
+    auto* servers = (&m_window.serverList());
+    const int index = m_window.cboSelectSV()->currentIndex();
     if (QTreeWidgetItem* row = servers->topLevelItem(index))
         servers->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -203,7 +178,7 @@ void DataPage::bDLClick()
         return;
     // The copy stays until the new list is here: a download that fails loses nothing, and the
     // copy keeps the upload state it had.
-    m_afterFailedDownload = control<QWidget>("bUL")->isEnabled() ? Idle::UploadPending : Idle::UploadOff;
+    m_afterFailedDownload = m_window.dataTab().bUL()->isEnabled() ? Idle::UploadPending : Idle::UploadOff;
     IdHTTP1.reset_client();
     const std::optional<ServerEntry> checked = checkedServer(m_afterFailedDownload);
     if (!checked)
@@ -212,7 +187,7 @@ void DataPage::bDLClick()
     const QString scriptUrl = text::plainTrimmed(server.scriptUrl);
 
     std::vector<std::string> lines;
-    const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
+    const bool byFtp = m_window.dataTab().chkUseFTP()->isChecked();
     if (!(byFtp ? downloadByFtp(server, lines) : downloadByHttp(server, lines)))
         return;
 
@@ -321,7 +296,7 @@ void DataPage::bULClick()
     const shortening::ServerSelection selection = shortening::selectedServer(m_window);
     if (!selection.refusal() && !m_copy.cameFrom(originOf(*selection.entry))) {
         m_window.prompts().message(msg::noCopyToUpload.toString());
-        control<QWidget>("bUL")->setEnabled(false);
+        m_window.dataTab().bUL()->setEnabled(false);
         return;
     }
     const std::optional<ServerEntry> checked = checkedServer(Idle::UploadPending);
@@ -330,7 +305,7 @@ void DataPage::bULClick()
     const ServerEntry& server = *checked;
     const std::vector<std::string> lines = rowLines(text::plainTrimmed(server.scriptUrl));
 
-    const bool byFtp = control<QCheckBox>("chkUseFTP")->isChecked();
+    const bool byFtp = m_window.dataTab().chkUseFTP()->isChecked();
     if (!(byFtp ? uploadByFtp(server, lines) : uploadByHttp(server, lines)))
         return;
 
@@ -469,7 +444,7 @@ void DataPage::noteLocalEdit()
     // The reminder after a target change asks for "▲更新": after an upload, an edit makes the copy
     // pending again.
     if (m_uploaded)
-        control<QWidget>("bUL")->setEnabled(true);
+        m_window.dataTab().bUL()->setEnabled(true);
 }
 
 void DataPage::bEditClick()
@@ -479,7 +454,7 @@ void DataPage::bEditClick()
         m_window.prompts().message(smsg::notSelected.toString());
         return;
     }
-    const auto* categories = control<QComboBox>("cboCate");
+    const auto* categories = m_window.shortenTab().cboCate();
     QStringList names;
     for (int i = 0; i < categories->count(); ++i)
         names.push_back(categories->itemText(i));
@@ -489,7 +464,7 @@ void DataPage::bEditClick()
 
 void DataPage::LvKanriDblClick()
 {
-    if (control<QWidget>("bEdit")->isEnabled())
+    if (m_window.dataTab().bEdit()->isEnabled())
         bEditClick();
 }
 

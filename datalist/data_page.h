@@ -85,8 +85,6 @@ private:
     void noteLocalEdit();
     void moveCurrent(bool up);
 
-    template<typename Control> Control* control(const char* name) const;
-
     TfrmMain& m_window;
     ScriptClient& IdHTTP1;
     TfrmSub2& frmSub2;

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/link_check.h"
 
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/list_tools.h"
 #include "platform/prompts.h"
-#include "platform/window_control.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,9 +20,6 @@ namespace {
 const char16_t kBrokenMark[] = u"リンク切れ";
 
 // The buttons the check disables and gives back; bUL gets its own state back.
-const char* const kHeldButtons[]
-    = { "bLinkCheck", "bDL", "bEdit", "bDEL", "bUE", "bSITA", "bSave", "bKaiseki" };
-
 QString finalMessage(int broken)
 {
     // A message box breaks the line at "\n".
@@ -35,11 +32,11 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     : QObject(&window)
     , m_window(window)
     , m_listTools(listTools)
-    , LvKanri(control<QTreeWidget>("LvKanri"))
+    , LvKanri(m_window.dataTab().LvKanri())
     , m_settings(defaultSettings())
 {
-    connect(control<QPushButton>("bLinkCheck"), &QPushButton::clicked, this, &LinkCheck::bLinkCheckClick);
-    connect(control<QPushButton>("bTeisi"), &QPushButton::clicked, this, &LinkCheck::bTeisiClick);
+    connect(m_window.dataTab().bLinkCheck(), &QPushButton::clicked, this, &LinkCheck::bLinkCheckClick);
+    connect(m_window.dataTab().bTeisi(), &QPushButton::clicked, this, &LinkCheck::bTeisiClick);
     // Rows that go away while the check runs must not be marked: the check ends first.
     QAbstractItemModel* rows = LvKanri->model();
     connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
@@ -48,9 +45,11 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
 
 LinkCheck::~LinkCheck() = default;
 
-template<typename Control> Control* LinkCheck::control(const char* name) const
+std::array<QPushButton*, 8> LinkCheck::heldButtons() const
 {
-    return ui::windowControl<Control>(m_window, name);
+    const DataTab& tab = m_window.dataTab();
+    return { tab.bLinkCheck(), tab.bDL(), tab.bEdit(), tab.bDEL(), tab.bUE(), tab.bSITA(), tab.bSave(),
+        tab.bKaiseki() };
 }
 
 net::BulkSettings LinkCheck::defaultSettings()
@@ -71,18 +70,18 @@ void LinkCheck::bLinkCheckClick()
 {
     if (m_fetch)
         return;
-    auto* bUL = control<QPushButton>("bUL");
-    auto* cboSelectSV = control<QComboBox>("cboSelectSV");
-    auto* bTeisi = control<QPushButton>("bTeisi");
-    auto* lblChkUrl = control<QLabel>("lblChkUrl");
-    auto* lblNoLinkCnt = control<QLabel>("lblNoLinkCnt");
-    QLabel* const progress[] = { control<QLabel>("lblChkUrlCaption"), lblChkUrl,
-        control<QLabel>("lblNoLinkCntCaption"), lblNoLinkCnt };
+    auto* bUL = m_window.dataTab().bUL();
+    auto* cboSelectSV = m_window.cboSelectSV();
+    auto* bTeisi = m_window.dataTab().bTeisi();
+    auto* lblChkUrl = m_window.dataTab().lblChkUrl();
+    auto* lblNoLinkCnt = m_window.dataTab().lblNoLinkCnt();
+    QLabel* const progress[] = { m_window.dataTab().lblChkUrlCaption(), lblChkUrl,
+        m_window.dataTab().lblNoLinkCntCaption(), lblNoLinkCnt };
 
     const bool uploadPending = bUL->isEnabled();
     const bool selectorEnabled = cboSelectSV->isEnabled();
-    for (const char* name : kHeldButtons)
-        control<QPushButton>(name)->setEnabled(false);
+    for (QPushButton* button : heldButtons())
+        button->setEnabled(false);
     bUL->setEnabled(false);
     // The list stays as it is while the check runs: no other server, no new order.
     cboSelectSV->setEnabled(false);
@@ -127,8 +126,8 @@ void LinkCheck::bLinkCheckClick()
     bTeisi->setEnabled(false);
     for (QLabel* label : progress)
         label->hide();
-    for (const char* name : kHeldButtons)
-        control<QPushButton>(name)->setEnabled(true);
+    for (QPushButton* button : heldButtons())
+        button->setEnabled(true);
     // An emptied list is no copy to upload: giving "▲更新" back would offer to replace the
     // server's list with nothing.
     bUL->setEnabled(uploadPending && !m_listChanged);
@@ -156,7 +155,7 @@ void LinkCheck::markRow(int index, const net::HttpResult& result)
         return;
     m_rows[static_cast<std::size_t>(index)]->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
     ++m_broken;
-    control<QLabel>("lblNoLinkCnt")->setText(QString::number(m_broken));
+    m_window.dataTab().lblNoLinkCnt()->setText(QString::number(m_broken));
 }
 
 void LinkCheck::listChanging()

@@ -7,10 +7,12 @@
 #include <QEventLoop>
 #include <QObject>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class ListTools;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TfrmMain;
@@ -45,9 +47,10 @@ signals:
     void checkEnded();
 
 private:
+    // The buttons held off while the check runs.
+    std::array<QPushButton*, 8> heldButtons() const;
     void markRow(int index, const net::HttpResult& result);
     void listChanging();
-    template<typename Control> Control* control(const char* name) const;
 
     TfrmMain& m_window;
     ListTools& m_listTools;

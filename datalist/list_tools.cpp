@@ -3,15 +3,16 @@
 #include "datalist/list_tools.h"
 
 #include "core/files/local_file.h"
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/settings/settings_store.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/csv_export.h"
 #include "datalist/rules/list_search.h"
 #include "datalist/rules/list_sort.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
-#include "platform/window_control.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/tag_templates.h"
 
@@ -49,30 +50,22 @@ QStringList textsOf(const QTreeWidgetItem& item)
 ListTools::ListTools(TfrmMain& window)
     : QObject(&window)
     , m_window(window)
-    , LvKanri(control<QTreeWidget>("LvKanri"))
+    , LvKanri(m_window.dataTab().LvKanri())
 {
     // The list sorts itself only when asked: rows of a new download keep the server's order.
     LvKanri->setSortingEnabled(false);
     LvKanri->header()->setSectionsClickable(true);
     connect(LvKanri->header(), &QHeaderView::sectionClicked, this, &ListTools::LvKanriColumnClick);
 
-    const std::pair<const char*, void (ListTools::*)()> handlers[] = {
-        { "bKensaku", &ListTools::bKensakuClick },
-        { "bNkensaku", &ListTools::bNkensakuClick },
-        { "bPkensaku", &ListTools::bPkensakuClick },
-        { "bSave", &ListTools::bSaveClick },
-        { "SpeedButton6", &ListTools::SpeedButton6Click },
-    };
-    for (const auto& [name, handler] : handlers)
-        connect(control<QPushButton>(name), &QPushButton::clicked, this, handler);
+    const DataTab& tab = m_window.dataTab();
+    connect(tab.bKensaku(), &QPushButton::clicked, this, &ListTools::bKensakuClick);
+    connect(tab.bNkensaku(), &QPushButton::clicked, this, &ListTools::bNkensakuClick);
+    connect(tab.bPkensaku(), &QPushButton::clicked, this, &ListTools::bPkensakuClick);
+    connect(tab.bSave(), &QPushButton::clicked, this, &ListTools::bSaveClick);
+    connect(tab.SpeedButton6(), &QPushButton::clicked, this, &ListTools::SpeedButton6Click);
 }
 
 ListTools::~ListTools() = default;
-
-template<typename Control> Control* ListTools::control(const char* name) const
-{
-    return ui::windowControl<Control>(m_window, name);
-}
 
 std::vector<QStringList> ListTools::rowTexts(const QTreeWidget& list)
 {
@@ -135,7 +128,7 @@ void ListTools::search(SearchKind kind)
 {
     if (LvKanri->topLevelItemCount() == 0)
         return;
-    const QString term = text::plainTrimmed(control<QLineEdit>("eKensaku")->text());
+    const QString term = text::plainTrimmed(m_window.dataTab().eKensaku()->text());
     QTreeWidgetItem* currentItem = currentRow(*LvKanri);
     const int current = currentItem ? LvKanri->indexOfTopLevelItem(currentItem) : -1;
     const SearchResult result = searchRows(rowTexts(*LvKanri), term, kind, current);
@@ -160,7 +153,7 @@ void ListTools::bSaveClick()
         return;
     }
     prompts::FileDialog dialog;
-    dialog.fileName = defaultCsvName(control<QComboBox>("cboSelectSV")->currentText());
+    dialog.fileName = defaultCsvName(m_window.cboSelectSV()->currentText());
     dialog.filter = QStringLiteral("csvファイル(*.csv)");
     dialog.defaultSuffix = QStringLiteral("csv");
     const std::optional<QString> path = prompts.saveFile(dialog);
@@ -186,10 +179,10 @@ void ListTools::SpeedButton6Click()
         return;
     }
     const QString shortUrl = row->text(kShortUrlColumn);
-    const QString text = control<QRadioButton>("rdoCmode1")->isChecked()
+    const QString text = m_window.dataTab().rdoCmode1()->isChecked()
         ? shortUrl
         : shortening::anchorTag(
-            shortUrl, row->text(kMemoColumn), control<QCheckBox>("chkTargetBlank2")->isChecked());
+            shortUrl, row->text(kMemoColumn), m_window.dataTab().chkTargetBlank2()->isChecked());
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);

@@ -47,7 +47,6 @@ private:
     // The comparison of the list's sort under the present key.
     bool LvKanriCompare(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const;
     void search(datalist::SearchKind kind);
-    template<typename Control> Control* control(const char* name) const;
 
     TfrmMain& m_window;
     QTreeWidget* LvKanri = nullptr;

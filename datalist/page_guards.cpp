@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/page_guards.h"
 
+#include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
 
@@ -23,8 +24,8 @@ const char* const kDataPage = "TabSheet4";
 PageGuards::PageGuards(TfrmMain& window)
     : QObject(&window)
     , m_window(window)
-    , PageControl1(window.findChild<QTabWidget*>(QStringLiteral("PageControl1")))
-    , PageControl2(window.findChild<QTabWidget*>(QStringLiteral("PageControl2")))
+    , PageControl1(window.PageControl1())
+    , PageControl2(window.PageControl2())
 {
     Q_ASSERT(PageControl1 && PageControl2);
     for (QTabWidget* pages : { PageControl1, PageControl2 }) {
@@ -37,7 +38,7 @@ PageGuards::~PageGuards() = default;
 
 bool PageGuards::uploadPendingOnDataPage() const
 {
-    const auto* bUL = m_window.findChild<QPushButton*>(QStringLiteral("bUL"));
+    const auto* bUL = m_window.dataTab().bUL();
     return PageControl2->currentWidget()
         && PageControl2->currentWidget()->objectName() == QLatin1String(kDataPage) && bUL && bUL->isEnabled();
 }

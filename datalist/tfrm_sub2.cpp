@@ -7,6 +7,7 @@
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/messages.h"
+#include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 
@@ -17,9 +18,11 @@
 
 using namespace datalist;
 
-TfrmSub2::TfrmSub2(QWidget* parent)
+TfrmSub2::TfrmSub2(prompts::Prompts& prompts, const Clock& clock, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmSub2>())
+    , m_prompts(prompts)
+    , m_clock(clock)
     , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     ui->setupUi(this);
@@ -74,8 +77,7 @@ void TfrmSub2::SpeedButton4Click()
     const QString target = text::plainTrimmed(singleLineValue(ui->eOrgURL->text()));
     // A target the user typed must be one a visitor can be sent to; a row's own stays as it is.
     if (m_targetEdited && !acceptableTarget(target)) {
-        if (m_prompts)
-            m_prompts->message(msg::badTarget.toString());
+        m_prompts.message(msg::badTarget.toString());
         ui->eOrgURL->setFocus();
         return;
     }
@@ -84,9 +86,8 @@ void TfrmSub2::SpeedButton4Click()
     row.setText(kCategoryColumn, ui->cboCate->currentIndex() >= 0 ? ui->cboCate->currentText() : QString());
     row.setText(kMemoColumn, singleLineValue(ui->eBiko->text()));
     if (m_targetEdited) {
-        row.setText(kTimestampColumn, editTimestamp(m_now()));
-        if (m_prompts)
-            m_prompts->message(msg::targetChanged.toString());
+        row.setText(kTimestampColumn, editTimestamp(m_clock.now()));
+        m_prompts.message(msg::targetChanged.toString());
     }
     accept();
 }

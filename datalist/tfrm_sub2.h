@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class Clock;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -27,12 +28,11 @@ class TfrmSub2 final : public QDialog
     Q_DISABLE_COPY_MOVE(TfrmSub2)
 
 public:
-    explicit TfrmSub2(QWidget* parent = nullptr);
+    // The messages go to prompts, the time stamp comes from clock; both outlive the dialog.
+    TfrmSub2(prompts::Prompts& prompts, const Clock& clock, QWidget* parent = nullptr);
     ~TfrmSub2() override;
 
-    // The seams: messages, the clock of the time stamp, and what opens a URL in the browser.
-    void setPrompts(prompts::Prompts* prompts) { m_prompts = prompts; }
-    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // What opens a URL in the browser; tests record it instead.
     void setUrlOpener(std::function<void(const QUrl&)> open) { m_openUrl = std::move(open); }
 
     // Fills the dialog from the row and the category names, shows it modally and, on OK, writes
@@ -51,10 +51,8 @@ public slots:
 
 private:
     std::unique_ptr<Ui::TfrmSub2> ui;
-    prompts::Prompts* m_prompts = nullptr;
-    std::function<QDateTime()> m_now = [] {
-        return QDateTime::currentDateTime();
-    };
+    prompts::Prompts& m_prompts;
+    const Clock& m_clock;
     std::function<void(const QUrl&)> m_openUrl;
     QTreeWidgetItem* m_row = nullptr;
     bool m_targetEdited = false;

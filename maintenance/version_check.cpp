@@ -40,19 +40,18 @@ VersionCheck::VersionCheck(TfrmMain& window, std::function<void()> endProgram, T
     , IdHTTP2(clientSettings(timeouts.versionList, timeouts.testCertificates))
     , IdHTTP3(clientSettings(timeouts.usageLog, timeouts.testCertificates))
 {
-    auto* lblVer = window.findChild<ClickLabel*>(QStringLiteral("lblVer"));
+    ClickLabel* lblVer = window.lblVer();
     lblVer->setText(maintenance::versionLabel());
     connect(lblVer, &ClickLabel::clicked, this, &VersionCheck::lblVerClick);
     // Armed at the end of the window's start-up; it fires once the message loop runs.
-    auto* timerSup = window.findChild<QTimer*>(QStringLiteral("timerSup"));
-    connect(timerSup, &QTimer::timeout, this, &VersionCheck::timerSupTimer);
+    connect(&window.timerSup(), &QTimer::timeout, this, &VersionCheck::timerSupTimer);
 }
 
 VersionCheck::~VersionCheck() = default;
 
 void VersionCheck::timerSupTimer()
 {
-    m_window.findChild<QTimer*>(QStringLiteral("timerSup"))->stop();
+    m_window.timerSup().stop();
     const QString base = maintenance::updateServerBase(m_window.settingsStore().updateServer());
     if (base.isEmpty())
         return;

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/auto_login.h"
 
+#include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/text/markup_helpers.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "navigator/affiliate_service.h"
 #include "navigator/messages.h"
 #include "navigator/navigator_page.h"
@@ -12,8 +14,8 @@
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -45,23 +47,21 @@ AutoLogin::AutoLogin(NavigatorPage& page)
     : QObject(&page)
     , m_page(page)
 {
-    PageControl4 = page.window().findChild<QTabWidget*>(QStringLiteral("PageControl4"));
-    bLogin = page.window().findChild<QAbstractButton*>(QStringLiteral("bLogin"));
-    connect(bLogin, &QAbstractButton::clicked, this, &AutoLogin::bLoginClick);
+    PageControl4 = page.window().navigatorTab().PageControl4();
+    bLogin = page.window().navigatorTab().bLogin();
+    connect(bLogin, &QPushButton::clicked, this, &AutoLogin::bLoginClick);
 }
 
 AutoLogin::~AutoLogin() = default;
 
 QString AutoLogin::idText() const
 {
-    const char* box = kAffiliateServices[static_cast<std::size_t>(m_service)].keys().idBox;
-    return m_page.window().findChild<QLineEdit*>(QLatin1String(box))->text();
+    return m_page.window().navigatorTab().idBox(static_cast<std::size_t>(m_service))->text();
 }
 
 QString AutoLogin::passwordText() const
 {
-    const char* box = kAffiliateServices[static_cast<std::size_t>(m_service)].keys().passwordBox;
-    return m_page.window().findChild<QLineEdit*>(QLatin1String(box))->text();
+    return m_page.window().navigatorTab().passwordBox(static_cast<std::size_t>(m_service))->text();
 }
 
 QString AutoLogin::trimmedId() const
@@ -84,12 +84,12 @@ void AutoLogin::bLoginClick()
     m_service = index;
     if (trimmedId().isEmpty()) {
         window.prompts().message(idMessage(service));
-        window.findChild<QLineEdit*>(QLatin1String(service.keys().idBox))->setFocus();
+        window.navigatorTab().idBox(static_cast<std::size_t>(index))->setFocus();
         return;
     }
     if (trimmedPassword().isEmpty()) {
         window.prompts().message(passwordMessage(service));
-        window.findChild<QLineEdit*>(QLatin1String(service.keys().passwordBox))->setFocus();
+        window.navigatorTab().passwordBox(static_cast<std::size_t>(index))->setFocus();
         return;
     }
 

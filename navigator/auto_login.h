@@ -7,7 +7,7 @@
 #include <QString>
 
 class NavigatorPage;
-class QAbstractButton;
+class QPushButton;
 class QLineEdit;
 class QTabWidget;
 
@@ -53,7 +53,7 @@ private:
 
     NavigatorPage& m_page;
     QTabWidget* PageControl4 = nullptr;
-    QAbstractButton* bLogin = nullptr;
+    QPushButton* bLogin = nullptr;
     // The service of the running procedure, chosen at the click.
     int m_service = 0;
 };

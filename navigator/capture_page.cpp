@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/capture_page.h"
 
+#include "core/main_window/tabs/navigator_tab.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "navigator/capture/ebook_list.h"
 #include "navigator/capture/link_rules.h"
 #include "navigator/capture/monitor_rules.h"
@@ -11,7 +14,6 @@
 #include "navigator/service_hosts.h"
 #include "navigator/tfrm_ebooks.h"
 #include "platform/prompts.h"
-#include "platform/window_control.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -40,11 +42,6 @@ std::string_view view(const QByteArray& bytes)
     return { bytes.constData(), static_cast<std::size_t>(bytes.size()) };
 }
 
-template<typename Control> Control* control(TfrmMain& window, const char* name)
-{
-    return ui::windowControl<Control>(window, name);
-}
-
 } // namespace
 
 CapturePage::CapturePage(TfrmMain& window, NavigatorPage& navigator, TfrmEbooks& frmEbooks)
@@ -52,18 +49,18 @@ CapturePage::CapturePage(TfrmMain& window, NavigatorPage& navigator, TfrmEbooks&
     , m_window(window)
     , m_navigator(navigator)
     , frmEbooks(frmEbooks)
-    , bGetUrl(control<QPushButton>(window, "bGetUrl"))
-    , PageControl4(control<QTabWidget>(window, "PageControl4"))
-    , eOrgURL(control<QLineEdit>(window, "eOrgURL"))
-    , eBiko(control<QLineEdit>(window, "eBiko"))
-    , eTinyURL(control<QLineEdit>(window, "eTinyURL"))
+    , bGetUrl(window.navigatorTab().bGetUrl())
+    , PageControl4(window.navigatorTab().PageControl4())
+    , eOrgURL(window.shortenTab().eOrgURL())
+    , eBiko(window.shortenTab().eBiko())
+    , eTinyURL(window.shortenTab().eTinyURL())
 {
     bGetUrl->hide();
     connect(bGetUrl, &QPushButton::clicked, this, &CapturePage::bGetUrlClick);
     // Every load starts a new document, whose source is read anew.
     connect(m_navigator.mainView()->page(), &QWebEnginePage::loadStarted, this, [this] { ++m_document; });
     // Runs from start-up to exit, also inside the waits of an auto-login.
-    connect(control<QTimer>(window, "TimKansi"), &QTimer::timeout, this, &CapturePage::TimKansiTimer);
+    connect(&window.TimKansi(), &QTimer::timeout, this, &CapturePage::TimKansiTimer);
 }
 
 CapturePage::~CapturePage() = default;

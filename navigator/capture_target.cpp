@@ -2,19 +2,17 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/capture_target.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
-
-#include <QLineEdit>
-#include <QTabWidget>
+#include "core/widgets/cb_edit_ex.h"
 
 namespace navigator {
 
 void putIntoShortening(TfrmMain& window, const QString& link, const QString& memo)
 {
-    window.findChild<QLineEdit*>(QStringLiteral("eOrgURL"))->setText(link);
-    window.findChild<QLineEdit*>(QStringLiteral("eBiko"))->setText(memo);
-    window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
-    window.findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentIndex(0);
+    window.shortenTab().eOrgURL()->setText(link);
+    window.shortenTab().eBiko()->setText(memo);
+    window.showShorteningPage();
 }
 
 } // namespace navigator

@@ -2,16 +2,18 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/navigator_page.h"
 
+#include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "navigator/auto_login.h"
 #include "navigator/page_source.h"
 #include "navigator/silent_page.h"
 
-#include <QAbstractButton>
 #include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -28,19 +30,17 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_source = new navigator::PageSource(*m_profile, this);
 
-    TabSheet5 = window.findChild<QWidget*>(QStringLiteral("TabSheet5"));
-    eURL = window.findChild<QLineEdit*>(QStringLiteral("eURL"));
-    TimerTimeout = window.findChild<QTimer*>(QStringLiteral("TimerTimeout"));
-    Q_ASSERT(TabSheet5 && eURL && TimerTimeout);
+    const NavigatorTab& tab = window.navigatorTab();
+    TabSheet5 = &window.navigatorTab();
+    eURL = tab.eURL();
+    TimerTimeout = &window.TimerTimeout();
     connect(TimerTimeout, &QTimer::timeout, this, &NavigatorPage::TimerTimeoutTimer);
 
     // WebBrowser2 first, so that the main view stays on top of it in their shared cell.
-    WebBrowser2
-        = replacePlaceholder("WebBrowser2", window.findChild<QWidget*>(QStringLiteral("WebBrowser2")));
-    WebBrowser1
-        = replacePlaceholder("WebBrowser1", window.findChild<QWidget*>(QStringLiteral("WebBrowser1")));
+    WebBrowser2 = replacePlaceholder("WebBrowser2", tab.WebBrowser2());
+    WebBrowser1 = replacePlaceholder("WebBrowser1", tab.WebBrowser1());
     WebBrowser1->raise();
-    WebBrowser3 = window.findChild<QWidget*>(QStringLiteral("WebBrowser3"));
+    WebBrowser3 = tab.WebBrowser3();
 
     auto* const mainPage = static_cast<SilentPage*>(WebBrowser1->page());
     mainPage->newWindow = [this] {
@@ -58,15 +58,10 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     });
     connect(mainPage, &QWebEnginePage::urlChanged, this, &NavigatorPage::WebBrowser1NavigateComplete2);
 
-    const std::pair<const char*, void (NavigatorPage::*)()> buttons[] = {
-        { "bBack", &NavigatorPage::bBackClick },
-        { "bGo", &NavigatorPage::bGoClick },
-        { "bRef", &NavigatorPage::bRefClick },
-        { "bStop", &NavigatorPage::bStopClick },
-    };
-    for (const auto& [name, handler] : buttons)
-        connect(window.findChild<QAbstractButton*>(QLatin1String(name)), &QAbstractButton::clicked, this,
-            handler);
+    connect(tab.bBack(), &QToolButton::clicked, this, &NavigatorPage::bBackClick);
+    connect(tab.bGo(), &QToolButton::clicked, this, &NavigatorPage::bGoClick);
+    connect(tab.bRef(), &QToolButton::clicked, this, &NavigatorPage::bRefClick);
+    connect(tab.bStop(), &QToolButton::clicked, this, &NavigatorPage::bStopClick);
     connect(eURL, &QLineEdit::returnPressed, this, &NavigatorPage::eURLKeyPress);
 
     reloadHosts();

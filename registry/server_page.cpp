@@ -4,6 +4,7 @@
 
 #include "core/files/local_file.h"
 #include "core/main_window/server_rows.h"
+#include "core/main_window/tabs/server_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
 #include "registry/check_hints.h"
@@ -15,33 +16,21 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-QPushButton* button(TfrmMain& main, const char* name)
-{
-    auto* found = main.findChild<QPushButton*>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "ServerPage", name);
-    return found;
-}
-
-} // namespace
-
 ServerPage::ServerPage(TfrmMain& main, TfrmSub1& registration, ScriptClient& client)
-    : QObject(&main)
+    : QObject(&main.serverTab())
     , m_main(main)
     , m_registration(registration)
     , m_client(client)
-    , m_list(main.findChild<QTreeWidget*>(QStringLiteral("LvItiran")))
+    , m_list(main.serverTab().LvItiran())
 {
-    Q_ASSERT(m_list);
-    m_registration.setScriptClient(&m_client);
-    connect(button(main, "bToroku"), &QPushButton::clicked, this, &ServerPage::bTorokuClick);
-    connect(button(main, "bSvEdit"), &QPushButton::clicked, this, &ServerPage::bSvEditClick);
-    connect(button(main, "bCheck"), &QPushButton::clicked, this, &ServerPage::bCheckClick);
-    connect(button(main, "bSvDel"), &QPushButton::clicked, this, &ServerPage::bSvDelClick);
-    connect(button(main, "bUP"), &QPushButton::clicked, this, &ServerPage::bUPClick);
-    connect(button(main, "bDOWN"), &QPushButton::clicked, this, &ServerPage::bDOWNClick);
-    connect(button(main, "bOut"), &QPushButton::clicked, this, &ServerPage::bOutClick);
+    const ServerTab& tab = main.serverTab();
+    connect(tab.bToroku(), &QPushButton::clicked, this, &ServerPage::bTorokuClick);
+    connect(tab.bSvEdit(), &QPushButton::clicked, this, &ServerPage::bSvEditClick);
+    connect(tab.bCheck(), &QPushButton::clicked, this, &ServerPage::bCheckClick);
+    connect(tab.bSvDel(), &QPushButton::clicked, this, &ServerPage::bSvDelClick);
+    connect(tab.bUP(), &QPushButton::clicked, this, &ServerPage::bUPClick);
+    connect(tab.bDOWN(), &QPushButton::clicked, this, &ServerPage::bDOWNClick);
+    connect(tab.bOut(), &QPushButton::clicked, this, &ServerPage::bOutClick);
 }
 
 ServerPage::~ServerPage() = default;

@@ -9,9 +9,9 @@ class ScriptClient;
 class TfrmMain;
 class TfrmSub1;
 
-// The page "サーバー登録" of the main window: attaches the handlers of its buttons (register,
-// edit, check, delete, move up and down, CSV export) to the window's controls. Every operation
-// works on the first selected row of LvItiran in list order. A child of the main window.
+// The behaviour of the page "サーバー登録" (ServerTab): the handlers of its buttons (register,
+// edit, check, delete, move up and down, CSV export). Every operation works on the first
+// selected row of LvItiran in list order. Owned by the page.
 class ServerPage final : public QObject
 {
     Q_OBJECT

@@ -23,21 +23,13 @@
 #include <QTreeWidgetItem>
 #include <QtDebug>
 
-namespace {
-
-QTreeWidget* serverList(TfrmMain* main)
-{
-    return main->findChild<QTreeWidget*>(QStringLiteral("LvItiran"));
-}
-
-} // namespace
-
-TfrmSub1::TfrmSub1(TfrmMain* main)
-    : QDialog(main)
+TfrmSub1::TfrmSub1(TfrmMain& main, ScriptClient& scriptClient)
+    : QDialog(&main)
     , ui(std::make_unique<Ui::TfrmSub1>())
     , m_main(main)
-    , m_workingFolder(main->workingFolder())
-    , m_prompts(&main->prompts())
+    , m_workingFolder(main.workingFolder())
+    , m_prompts(&main.prompts())
+    , m_scriptClient(scriptClient)
 {
     ui->setupUi(this);
     // Fixed size, centred on the main window, no close box: it closes through its two buttons.
@@ -146,7 +138,7 @@ void TfrmSub1::prepareEdit(int row)
     setMode(Edit);
     m_editRow = row;
     Dsp_Form();
-    if (QTreeWidgetItem* item = serverList(m_main)->topLevelItem(row)) {
+    if (QTreeWidgetItem* item = m_main.serverList().topLevelItem(row)) {
         const ServerEntry entry = server_rows::entryOf(*item);
         ui->eSvNM->setText(entry.name);
         ui->ePhpURL->setText(entry.scriptUrl);
@@ -216,9 +208,9 @@ void TfrmSub1::keyPressEvent(QKeyEvent* event)
 void TfrmSub1::registerServer()
 {
     const registry::RegistrationInput typed = input();
-    QTreeWidget* list = serverList(m_main);
+    QTreeWidget* list = &m_main.serverList();
     if (const std::optional<registry::Refusal> refusal
-        = registry::registrationRefusal(typed, m_main->serverEntries(), m_mode == Edit ? m_editRow : -1)) {
+        = registry::registrationRefusal(typed, m_main.serverEntries(), m_mode == Edit ? m_editRow : -1)) {
         m_prompts->message(refusal->message);
         if (refusal->focus)
             focusBox(*refusal->focus);
@@ -227,7 +219,7 @@ void TfrmSub1::registerServer()
 
     // Refused before anything is installed: a server the list file cannot hold would be lost.
     // The whole list is built as it will be saved, so the message names the row at fault.
-    std::vector<ServerEntry> rows = m_main->serverEntries();
+    std::vector<ServerEntry> rows = m_main.serverEntries();
     ServerEntry entry = registry::entryToStore(typed);
     if (m_mode == Edit && m_editRow >= 0 && m_editRow < static_cast<int>(rows.size())) {
         entry = registry::keepUnreadPasswords(entry, rows[static_cast<std::size_t>(m_editRow)]);
@@ -255,7 +247,7 @@ void TfrmSub1::registerServer()
         }
     }
 
-    if (!m_scriptClient || !m_scriptClient->check_proc(registry::urlToCheck(typed))) {
+    if (!m_scriptClient.check_proc(registry::urlToCheck(typed))) {
         m_prompts->message(registry::msg::scriptsNotAnswering.toString());
         return;
     }
@@ -266,8 +258,8 @@ void TfrmSub1::registerServer()
     } else {
         list->addTopLevelItem(server_rows::makeRow(entry));
     }
-    m_main->combdouki();
-    m_main->Save_List();
+    m_main.combdouki();
+    m_main.Save_List();
     accept();
 }
 

@@ -36,12 +36,11 @@ public:
         Edit = 2
     };
 
-    explicit TfrmSub1(TfrmMain* main);
+    // scriptClient is the main window's (IdHTTP1), shared with every other server operation;
+    // the operation check of a registration runs on it.
+    TfrmSub1(TfrmMain& main, ScriptClient& scriptClient);
     ~TfrmSub1() override;
 
-    // The main window's script client (IdHTTP1), shared with every other server operation. The
-    // operation check of a registration runs on it.
-    void setScriptClient(ScriptClient* client) { m_scriptClient = client; }
     void setInstallerSettings(const registry::InstallerSettings& settings) { m_installer = settings; }
     // The FTP options of the program's FTP users, the installer's among them.
     const registry::InstallerSettings& installerSettings() const { return m_installer; }
@@ -84,10 +83,10 @@ private:
     void setTransport(net::FtpTransport transport);
 
     std::unique_ptr<Ui::TfrmSub1> ui;
-    TfrmMain* m_main = nullptr;
+    TfrmMain& m_main;
     QString m_workingFolder;
     prompts::Prompts* m_prompts = nullptr;
-    ScriptClient* m_scriptClient = nullptr;
+    ScriptClient& m_scriptClient;
     registry::InstallerSettings m_installer;
     Mode m_mode = Register;
     int m_editRow = -1;

@@ -3,10 +3,11 @@
 #include "shortening/csv_batch_page.h"
 
 #include "core/files/local_file.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
-#include "platform/window_control.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/csv_batch.h"
 #include "shortening/rules/messages.h"
@@ -61,17 +62,16 @@ CsvBatchPage::CsvBatchPage(TfrmMain& window, ScriptClient& client)
     , m_window(window)
     , IdHTTP1(client)
 {
-    connect(ui::windowControl<QPushButton>(m_window, "bCSV"), &QPushButton::clicked, this,
-        &CsvBatchPage::bCSVClick);
+    connect(m_window.bCSV(), &QPushButton::clicked, this, &CsvBatchPage::bCSVClick);
 }
 
 CsvBatchPage::~CsvBatchPage() = default;
 
 void CsvBatchPage::bCSVClick()
 {
-    auto* bCSV = ui::windowControl<QPushButton>(m_window, "bCSV");
-    ui::windowControl<QLineEdit>(m_window, "eTinyURL")->clear();
-    ui::windowControl<QLineEdit>(m_window, "eBiko")->clear();
+    QPushButton* bCSV = m_window.bCSV();
+    m_window.shortenTab().eTinyURL()->clear();
+    m_window.shortenTab().eBiko()->clear();
     bCSV->setEnabled(false);
     bCSV->repaint();
     const auto enableAgain = qScopeGuard([bCSV] { bCSV->setEnabled(true); });

@@ -22,9 +22,7 @@ std::optional<QString> ServerSelection::refusal() const
 ServerSelection selectedServer(const TfrmMain& window)
 {
     ServerSelection selection;
-    const auto* selector = window.findChild<QComboBox*>(QStringLiteral("cboSelectSV"));
-    if (!selector)
-        return selection;
+    const QComboBox* selector = window.cboSelectSV();
     selection.count = selector->count();
     selection.index = selector->currentIndex();
     const std::vector<ServerEntry> entries = window.serverEntries();

@@ -2,10 +2,11 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "shortening/shorten_page.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
-#include "platform/window_control.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
@@ -17,12 +18,13 @@
 #include "shortening/tfrm_pic.h"
 #include "shortening/to_clipboard.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
+#include <QToolButton>
 
 using namespace shortening;
 
@@ -58,37 +60,30 @@ ShortenPage::ShortenPage(TfrmMain& window, ScriptClient& client, TfrmPIC& picDia
     , IdHTTP1(client)
     , frmPIC(picDialog)
 {
-    const std::pair<const char*, void (ShortenPage::*)()> handlers[] = {
-        { "bShortn", &ShortenPage::bShortnClick },
-        { "bCopy", &ShortenPage::bCopyClick },
-        { "bCopyTag1", &ShortenPage::bCopyTag1Click },
-        { "bCopyTag2", &ShortenPage::bCopyTag2Click },
-        { "bStrong", &ShortenPage::bStrongClick },
-        { "bb", &ShortenPage::bbClick },
-        { "bu", &ShortenPage::buClick },
-        { "bs", &ShortenPage::bsClick },
-        { "bdai", &ShortenPage::bdaiClick },
-        { "bcolor", &ShortenPage::bcolorClick },
-        { "SpeedButton10", &ShortenPage::SpeedButton10Click },
-    };
-    for (const auto& [name, handler] : handlers)
-        connect(control<QAbstractButton>(name), &QAbstractButton::clicked, this, handler);
+    const ShortenTab& tab = window.shortenTab();
+    connect(tab.bShortn(), &QPushButton::clicked, this, &ShortenPage::bShortnClick);
+    connect(tab.bCopy(), &QPushButton::clicked, this, &ShortenPage::bCopyClick);
+    connect(tab.bCopyTag1(), &QPushButton::clicked, this, &ShortenPage::bCopyTag1Click);
+    connect(tab.bCopyTag2(), &QPushButton::clicked, this, &ShortenPage::bCopyTag2Click);
+    connect(tab.bStrong(), &QToolButton::clicked, this, &ShortenPage::bStrongClick);
+    connect(tab.bb(), &QToolButton::clicked, this, &ShortenPage::bbClick);
+    connect(tab.bu(), &QToolButton::clicked, this, &ShortenPage::buClick);
+    connect(tab.bs(), &QToolButton::clicked, this, &ShortenPage::bsClick);
+    connect(tab.bdai(), &QToolButton::clicked, this, &ShortenPage::bdaiClick);
+    connect(tab.bcolor(), &QToolButton::clicked, this, &ShortenPage::bcolorClick);
+    connect(tab.SpeedButton10(), &QPushButton::clicked, this, &ShortenPage::SpeedButton10Click);
 }
 
 ShortenPage::~ShortenPage() = default;
 
-template<typename Control> Control* ShortenPage::control(const char* name) const
-{
-    return ui::windowControl<Control>(m_window, name);
-}
-
 void ShortenPage::bShortnClick()
 {
-    auto* eOrgURL = control<QLineEdit>("eOrgURL");
-    auto* eTinyString = control<QLineEdit>("eTinyString");
-    auto* eTinyURL = control<QLineEdit>("eTinyURL");
-    auto* memTag1 = control<QPlainTextEdit>("memTag1");
-    auto* memTag2 = control<QPlainTextEdit>("memTag2");
+    const ShortenTab& tab = m_window.shortenTab();
+    CBEditEx* eOrgURL = tab.eOrgURL();
+    CBEditEx* eTinyString = tab.eTinyString();
+    CBEditEx* eTinyURL = tab.eTinyURL();
+    QPlainTextEdit* memTag1 = tab.memTag1();
+    QPlainTextEdit* memTag2 = tab.memTag2();
     prompts::Prompts& prompts = m_window.prompts();
 
     eTinyURL->clear();
@@ -126,8 +121,8 @@ void ShortenPage::bShortnClick()
     ShortenFields fields;
     fields.orgUrl = eOrgURL->text();
     fields.tinyString = eTinyString->text();
-    fields.category = control<QComboBox>("cboCate")->currentText();
-    fields.memo = control<QLineEdit>("eBiko")->text();
+    fields.category = tab.cboCate()->currentText();
+    fields.memo = tab.eBiko()->text();
     // The server's list is about to change: the data page lets its copy go, asking first when it
     // holds changes not uploaded (No keeps it and shortens nothing).
     if (!m_window.dropDataCopy())
@@ -142,25 +137,26 @@ void ShortenPage::bShortnClick()
     }
     // The memo of the tags is the box as typed, whole, while the post carried it cut.
     eTinyURL->setText(read.shortUrl);
-    const QString memo = control<QLineEdit>("eBiko")->text();
-    memTag1->setPlainText(anchorTag(read.shortUrl, memo, control<QCheckBox>("chkTargetBlank")->isChecked()));
-    memTag2->setPlainText(imageTag(read.shortUrl, memo, control<QCheckBox>("chkTargetBlank")->isChecked()));
+    const QString memo = tab.eBiko()->text();
+    const bool targetBlank = tab.chkTargetBlank()->isChecked();
+    memTag1->setPlainText(anchorTag(read.shortUrl, memo, targetBlank));
+    memTag2->setPlainText(imageTag(read.shortUrl, memo, targetBlank));
     eTinyString->clear();
 }
 
 void ShortenPage::bCopyClick()
 {
-    toClipboard(control<QLineEdit>("eTinyURL")->text());
+    toClipboard(m_window.shortenTab().eTinyURL()->text());
 }
 
 void ShortenPage::bCopyTag1Click()
 {
-    toClipboard(control<QPlainTextEdit>("memTag1")->toPlainText());
+    toClipboard(m_window.shortenTab().memTag1()->toPlainText());
 }
 
 void ShortenPage::bCopyTag2Click()
 {
-    toClipboard(control<QPlainTextEdit>("memTag2")->toPlainText());
+    toClipboard(m_window.shortenTab().memTag2()->toPlainText());
 }
 
 void ShortenPage::bStrongClick()
@@ -210,6 +206,6 @@ void ShortenPage::wrapFocused(TagTool tool, const QString& code)
 
 void ShortenPage::SpeedButton10Click()
 {
-    if (imageDialogAvailable(control<QLineEdit>("eTinyURL")->text()))
+    if (imageDialogAvailable(m_window.shortenTab().eTinyURL()->text()))
         frmPIC.exec();
 }

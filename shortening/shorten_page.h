@@ -40,7 +40,6 @@ public slots:
 
 private:
     void wrapFocused(shortening::TagTool tool, const QString& colorCode = {});
-    template<typename Control> Control* control(const char* name) const;
 
     TfrmMain& m_window;
     ScriptClient& IdHTTP1;

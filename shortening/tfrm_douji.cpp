@@ -4,10 +4,10 @@
 
 #include "ui_tfrm_douji.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
-#include "platform/window_control.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/three_way_rules.h"
@@ -52,7 +52,7 @@ void TfrmDouji::dsp_form()
 {
     ui->eOrgURL->clear();
     // The categories as the main window holds them now; later changes there do not reach here.
-    const auto* cboCate = ui::windowControl<QComboBox>(frmMain, "cboCate");
+    const QComboBox* cboCate = frmMain.shortenTab().cboCate();
     QStringList categories;
     for (int i = 0; i < cboCate->count(); ++i)
         categories << cboCate->itemText(i);

@@ -4,10 +4,11 @@
 
 #include "ui_tfrm_pic.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "platform/ftp.h"
 #include "platform/prompts.h"
-#include "platform/window_control.h"
 #include "shortening/picture_ftp.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/pic_rules.h"
@@ -28,10 +29,10 @@ const QString pictureFilter = QStringLiteral("画像ファイル (*.gif *.jpg *.
 
 } // namespace
 
-TfrmPIC::TfrmPIC(QWidget* parent)
-    : QDialog(parent)
+TfrmPIC::TfrmPIC(TfrmMain& main)
+    : QDialog(&main)
     , ui(std::make_unique<Ui::TfrmPIC>())
-    , m_main(qobject_cast<TfrmMain*>(parent))
+    , m_main(main)
 {
     ui->setupUi(this);
     // No title-bar buttons and a fixed size: the dialog ends through OK or Cancel only.
@@ -86,25 +87,23 @@ void TfrmPIC::chkEditSizeClick()
 
 void TfrmPIC::bSansyoClick()
 {
-    if (!m_main)
-        return;
-    const shortening::ServerSelection selection = shortening::selectedServer(*m_main);
+    const shortening::ServerSelection selection = shortening::selectedServer(m_main);
     // The FTP data belongs to the selected server; without one there is nothing to upload to.
     if (const std::optional<QString> refusal = selection.refusal()) {
-        m_main->prompts().message(*refusal);
+        m_main.prompts().message(*refusal);
         return;
     }
     const ServerEntry& server = *selection.entry;
     if (const std::optional<QString> refusal = shortening::ftpInfoRefusal(
             { server.ftpHost, server.ftpUser, server.ftpPassword, server.ftpPath })) {
-        m_main->prompts().message(*refusal);
+        m_main.prompts().message(*refusal);
         return;
     }
 
     prompts::FileDialog dialog;
     dialog.folder = shortening::pictureDialogFolder(programFolder());
     dialog.filter = pictureFilter;
-    const std::optional<QString> chosen = m_main->prompts().openFile(dialog);
+    const std::optional<QString> chosen = m_main.prompts().openFile(dialog);
     if (!chosen)
         return;
     if (!QFileInfo(*chosen).isFile()) {
@@ -112,7 +111,7 @@ void TfrmPIC::bSansyoClick()
         return;
     }
     if (const std::optional<QString> refusal = shortening::pictureNameRefusal(*chosen)) {
-        m_main->prompts().message(*refusal);
+        m_main.prompts().message(*refusal);
         clearPicture();
         return;
     }
@@ -125,8 +124,6 @@ void TfrmPIC::bSansyoClick()
 
 void TfrmPIC::bOkClick()
 {
-    if (!m_main)
-        return;
     using Kind = shortening::PicOkStep::Kind;
     shortening::PicOkInput input;
     input.editSize = ui->chkEditSize->isChecked();
@@ -141,16 +138,16 @@ void TfrmPIC::bOkClick()
     QString src = step.src;
     switch (step.kind) {
     case Kind::Refuse:
-        m_main->prompts().message(step.message);
+        m_main.prompts().message(step.message);
         if (step.focus == shortening::PicFocus::PicUrl)
             ui->ePicURL->setFocus();
         return;
     case Kind::BuildTag:
         break;
     case Kind::Upload: {
-        const shortening::ServerSelection selection = shortening::selectedServer(*m_main);
+        const shortening::ServerSelection selection = shortening::selectedServer(m_main);
         if (const std::optional<QString> refusal = selection.refusal()) {
-            m_main->prompts().message(*refusal);
+            m_main.prompts().message(*refusal);
             return;
         }
         ui->lblIngFTP->show();
@@ -162,7 +159,7 @@ void TfrmPIC::bOkClick()
         ui->bOk->setEnabled(true);
         ui->bCancel->setEnabled(true);
         if (!uploaded) {
-            m_main->prompts().message(shortening::msg::pictureUploadFailed.toString());
+            m_main.prompts().message(shortening::msg::pictureUploadFailed.toString());
             return;
         }
         src = shortening::uploadedPictureSource(selection.entry->scriptUrl, ui->ePIC->text());
@@ -173,27 +170,26 @@ void TfrmPIC::bOkClick()
     std::optional<shortening::PictureSize> size;
     if (input.editSize)
         size = shortening::PictureSize { input.width, input.height };
-    const QString tag = shortening::imageTag(mainControl<QLineEdit>("eTinyURL")->text(),
-        mainControl<QLineEdit>("eBiko")->text(), mainControl<QCheckBox>("chkTargetBlank")->isChecked(), src,
-        size);
-    mainControl<QPlainTextEdit>("memTag2")->setPlainText(tag);
+    const QString tag = shortening::imageTag(m_main.shortenTab().eTinyURL()->text(),
+        m_main.shortenTab().eBiko()->text(), m_main.shortenTab().chkTargetBlank()->isChecked(), src, size);
+    m_main.shortenTab().memTag2()->setPlainText(tag);
     accept();
 }
 
 bool TfrmPIC::PicUpload()
 {
-    const shortening::ServerSelection selection = shortening::selectedServer(*m_main);
+    const shortening::ServerSelection selection = shortening::selectedServer(m_main);
     if (!selection.entry)
         return false;
     const ServerEntry& server = *selection.entry;
     // The dialog's FTP session (IdFTP1) lives for one upload: nothing of a connection is kept.
-    net::FtpSession IdFTP1(m_ftpSettings, m_main->prompts());
+    net::FtpSession IdFTP1(m_ftpSettings, m_main.prompts());
     shortening::ClientPictureFtp ftp(IdFTP1, server.transport);
     const shortening::PictureUploadResult result = shortening::uploadPicture(ftp,
         { server.ftpHost, server.ftpUser, server.ftpPassword, server.ftpPath },
         shortening::picturePathOnDisk(ui->ePIC->text(), programFolder()));
     if (!result.ok())
-        m_main->prompts().message(result.failure);
+        m_main.prompts().message(result.failure);
     return result.ok();
 }
 
@@ -219,10 +215,5 @@ void TfrmPIC::clearPicture()
 
 QString TfrmPIC::programFolder() const
 {
-    return m_main ? m_main->workingFolder() : QString();
-}
-
-template<typename Control> Control* TfrmPIC::mainControl(const char* name) const
-{
-    return ui::windowControl<Control>(*m_main, name);
+    return m_main.workingFolder();
 }

@@ -24,7 +24,8 @@ class TfrmPIC final : public QDialog
 public:
     // The parent is the main window: the dialog works on its selected server, its short URL, memo
     // and target check box, and writes into its image tag box memTag2.
-    explicit TfrmPIC(QWidget* parent = nullptr);
+    // The picture tag goes into memTag2 of the main window, from its short URL, memo and tick.
+    explicit TfrmPIC(TfrmMain& main);
     ~TfrmPIC() override;
 
     // The upload's FTP port and time limit; the defaults suit every user's host.
@@ -47,9 +48,8 @@ private:
     bool PicUpload();
     void clearPicture();
     QString programFolder() const;
-    template<typename Control> Control* mainControl(const char* name) const;
 
     std::unique_ptr<Ui::TfrmPIC> ui;
-    TfrmMain* m_main = nullptr;
+    TfrmMain& m_main;
     shortening::PictureFtpSettings m_ftpSettings { 0, shortening::kPictureFtpTimeout };
 };

@@ -3,17 +3,15 @@
 #include "shortening/three_way_button.h"
 
 #include "core/main_window/tfrm_main.h"
-#include "platform/window_control.h"
 #include "shortening/tfrm_douji.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 
 ThreeWayButton::ThreeWayButton(TfrmMain& window, TfrmDouji& dialog)
     : QObject(&window)
     , frmDouji(dialog)
 {
-    connect(ui::windowControl<QAbstractButton>(window, "SpeedButton11"), &QAbstractButton::clicked, this,
-        &ThreeWayButton::SpeedButton11Click);
+    connect(window.SpeedButton11(), &QPushButton::clicked, this, &ThreeWayButton::SpeedButton11Click);
 }
 
 ThreeWayButton::~ThreeWayButton() = default;

@@ -5,6 +5,7 @@
 #include "ui_visitors_dialog.h"
 
 #include "core/files/local_file.h"
+#include "platform/clock.h"
 #include "platform/prompts.h"
 #include "shortening/rules/messages.h"
 
@@ -19,11 +20,11 @@ QString damagedNote(qint64 lines)
 
 } // namespace
 
-VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, QWidget* parent)
+VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::VisitorsDialog>())
     , m_prompts(prompts)
-    , m_today([] { return QDate::currentDate(); })
+    , m_clock(clock)
 {
     ui->setupUi(this);
     // The program speaks Japanese, whatever the system locale is.
@@ -53,11 +54,6 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, QWidget* parent)
 
 VisitorsDialog::~VisitorsDialog() = default;
 
-void VisitorsDialog::setToday(std::function<QDate()> today)
-{
-    m_today = std::move(today);
-}
-
 void VisitorsDialog::showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText)
 {
     m_shortUrl = shortUrl;
@@ -69,7 +65,7 @@ void VisitorsDialog::showLog(const QString& shortUrl, const QString& targetUrl, 
 
     // Every opening starts on today.
     const QSignalBlocker calendar(ui->calVisitDay);
-    ui->calVisitDay->setSelectedDate(m_today());
+    ui->calVisitDay->setSelectedDate(m_clock.today());
     if (ui->rdoVisitDay->isChecked())
         Dsp_Breakdown();
     else
@@ -89,7 +85,7 @@ visitors::Period VisitorsDialog::period() const
 
 void VisitorsDialog::Dsp_Breakdown()
 {
-    m_shown = visitors::countVisits(m_log, period(), ui->calVisitDay->selectedDate(), m_today());
+    m_shown = visitors::countVisits(m_log, period(), ui->calVisitDay->selectedDate(), m_clock.today());
     ui->lblVisitTotal->setText(QString::number(m_shown.total));
     fill(*ui->LvVisitSites, m_shown.sites);
     fill(*ui->LvVisitBrowsers, m_shown.browsers);

@@ -9,9 +9,9 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
+class Clock;
 class QTreeWidget;
 
 namespace Ui {
@@ -31,11 +31,9 @@ class VisitorsDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(VisitorsDialog)
 
 public:
-    VisitorsDialog(prompts::Prompts& prompts, QWidget* parent = nullptr);
+    // clock gives the day the dialog takes for today; it and prompts outlive the dialog.
+    VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QWidget* parent = nullptr);
     ~VisitorsDialog() override;
-
-    // The day the dialog takes for today; tests fix it.
-    void setToday(std::function<QDate()> today);
 
     // Takes a fetched log: the labels of the row, the visits, and today's counts.
     void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText);
@@ -51,7 +49,7 @@ private:
 
     std::unique_ptr<Ui::VisitorsDialog> ui;
     prompts::Prompts& m_prompts;
-    std::function<QDate()> m_today;
+    const Clock& m_clock;
     QString m_shortUrl;
     visitors::VisitLog m_log;
     visitors::Breakdown m_shown;

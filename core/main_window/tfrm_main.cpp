@@ -7,22 +7,29 @@
 #include "core/files/category_list.h"
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
+#include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/navigator_tab.h"
+#include "core/main_window/tabs/server_tab.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/settings/settings_store.h"
-#include "core/widgets/selection_only_delegate.h"
 #include "platform/blocking_call.h"
+#include "platform/clock.h"
 #include "platform/private_folder.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
 #include "platform/secret.h"
 #include "platform/transfer_limits.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPixmap>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -33,7 +40,7 @@
 
 namespace {
 
-static_assert(settings::kServiceCount == 8, "TfrmMain keeps one sealed password per service");
+static_assert(settings::kServiceCount == NavigatorTab::kServiceCount, "one login page per service");
 
 // How often a put-off close looks again whether the request is over.
 constexpr int kCloseRetryMs = 100;
@@ -59,29 +66,13 @@ QTreeWidget#LvKanri::item:selected, QTreeWidget#LvItiran::item:selected {
 }
 )";
 
-QIcon colourIcon()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(11);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
-    const QColor stripes[] = { Qt::red, QColor(0, 160, 0), Qt::blue };
-    for (int i = 0; i < 3; ++i)
-        painter.fillRect(QRect(1 + 5 * i, 12, 5, 3), stripes[i]);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , m_workingFolder(QDir(context.workingFolder).absolutePath())
+    , m_clock(context.clock ? context.clock : &systemClock())
 {
     ui->setupUi(this);
 
@@ -104,12 +95,88 @@ TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
     // another: the layout's own minimum, fixed before the first show.
     setMinimumSize(minimumSizeHint());
     // Typing at once goes to the long URL: the program opens on the shortening page.
-    ui->eOrgURL->setFocus(Qt::OtherFocusReason);
+    shortenTab().eOrgURL()->setFocus(Qt::OtherFocusReason);
 }
 
 TfrmMain::~TfrmMain()
 {
     FormDestroy();
+}
+
+ServerTab& TfrmMain::serverTab() const
+{
+    return *ui->TabSheet2;
+}
+
+NavigatorTab& TfrmMain::navigatorTab() const
+{
+    return *ui->TabSheet5;
+}
+
+QTimer& TfrmMain::TimerTimeout() const
+{
+    return *m_TimerTimeout;
+}
+
+QTimer& TfrmMain::TimKansi() const
+{
+    return *m_TimKansi;
+}
+
+QTimer& TfrmMain::timerSup() const
+{
+    return *m_timerSup;
+}
+
+ClickLabel* TfrmMain::lblVer() const
+{
+    return ui->lblVer;
+}
+
+DataTab& TfrmMain::dataTab() const
+{
+    return *ui->TabSheet4;
+}
+
+ShortenTab& TfrmMain::shortenTab() const
+{
+    return *ui->TabSheet3;
+}
+
+QComboBox* TfrmMain::cboSelectSV() const
+{
+    return ui->cboSelectSV;
+}
+
+QPushButton* TfrmMain::bCSV() const
+{
+    return ui->bCSV;
+}
+
+QPushButton* TfrmMain::SpeedButton11() const
+{
+    return ui->SpeedButton11;
+}
+
+QTabWidget* TfrmMain::PageControl1() const
+{
+    return ui->PageControl1;
+}
+
+QTabWidget* TfrmMain::PageControl2() const
+{
+    return ui->PageControl2;
+}
+
+void TfrmMain::showShorteningPage()
+{
+    ui->PageControl1->setCurrentIndex(0);
+    ui->PageControl2->setCurrentIndex(0);
+}
+
+QTreeWidget& TfrmMain::serverList() const
+{
+    return *ui->TabSheet2->LvItiran();
 }
 
 QString TfrmMain::workPath(const QString& relative) const
@@ -120,73 +187,24 @@ QString TfrmMain::workPath(const QString& relative) const
 void TfrmMain::setUpControls()
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
-    // The current row gets no mark of its own (the layout does not ask the view for a row-wide
-    // focus frame either): what looks selected is what the operations use.
-    for (QTreeWidget* list : { ui->LvKanri, ui->LvItiran })
-        list->setItemDelegate(new SelectionOnlyDelegate(list));
 
-    TimerTimeout = new QTimer(this);
-    TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
-    TimerTimeout->setInterval(60000);
-    TimKansi = new QTimer(this);
-    TimKansi->setObjectName(QStringLiteral("TimKansi"));
-    TimKansi->setInterval(1000);
-    TimKansi->start();
+    m_TimerTimeout = new QTimer(this);
+    m_TimerTimeout->setObjectName(QStringLiteral("TimerTimeout"));
+    m_TimerTimeout->setInterval(60000);
+    m_TimKansi = new QTimer(this);
+    m_TimKansi->setObjectName(QStringLiteral("TimKansi"));
+    m_TimKansi->setInterval(1000);
+    m_TimKansi->start();
     // Fires once as soon as the message loop runs; switching itself off is the single shot.
-    timerSup = new QTimer(this);
-    timerSup->setObjectName(QStringLiteral("timerSup"));
-    timerSup->setInterval(1);
-    timerSup->setSingleShot(true);
-
-    // Yahoo! Auctions and Moba8 keep their pages (the service index counts them) but are not shown.
-    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet13), false);
-    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet14), false);
-
-    CBEditEx* const latinOnly[] = { ui->eTinyString, ui->eITid, ui->eICid, ui->eAMid, ui->eA8id, ui->eYAid,
-        ui->eM8id, ui->eATid, ui->eMZid };
-    for (CBEditEx* edit : latinOnly)
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    CBEditEx* const passwords[] = { ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass, ui->eYApass,
-        ui->eM8pass, ui->eATpass, ui->eMZpass };
-    for (CBEditEx* edit : passwords)
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-
-    // Coloured captions; a disabled button keeps the usual grey.
-    const auto colourCaption = [](QWidget* button, const QColor& colour) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
-        button->setPalette(palette);
-    };
-    colourCaption(ui->bUL, Qt::blue);
-    colourCaption(ui->bSvDel, Qt::red);
-    // Stands for the navigator's page until the navigator puts its browser views in.
-    QPalette blank = ui->WebBrowser1->palette();
-    blank.setColor(QPalette::Window, Qt::white);
-    ui->WebBrowser1->setPalette(blank);
-    ui->bcolor->setIcon(colourIcon());
-    ui->bBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    ui->bGo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    ui->bRef->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ui->bStop->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
-
-    QFont listFont;
-    listFont.setFamilies(
-        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic") });
-    listFont.setPixelSize(13);
-    ui->LvKanri->setFont(listFont);
-    const int kanriWidths[] = { 200, 200, 80, 130, 300, 200, 100 };
-    for (int column = 0; column < 7; ++column)
-        ui->LvKanri->setColumnWidth(column, kanriWidths[column]);
-    ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    const int itiranWidths[] = { 200, 280, 120, 150, 120, 120, 150 };
-    for (int column = 0; column < server_rows::kColumnCount; ++column)
-        ui->LvItiran->setColumnWidth(column, itiranWidths[column]);
+    m_timerSup = new QTimer(this);
+    m_timerSup->setObjectName(QStringLiteral("timerSup"));
+    m_timerSup->setInterval(1);
+    m_timerSup->setSingleShot(true);
 
     connect(ui->bEND, &QPushButton::clicked, this, &TfrmMain::bENDClick);
     connect(ui->lblVer, &ClickLabel::doubleClicked, this, &TfrmMain::lblVerDblClick);
-    connect(ui->SpeedButton2, &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
-    connect(ui->SpeedButton3, &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
+    connect(shortenTab().SpeedButton2(), &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
+    connect(shortenTab().SpeedButton3(), &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
     // activated comes from the user only; the rebuilds of combdouki do not count as a change.
     connect(ui->cboSelectSV, &QComboBox::activated, this, &TfrmMain::cboSelectSVChange);
 }
@@ -194,7 +212,7 @@ void TfrmMain::setUpControls()
 void TfrmMain::FormCreate()
 {
     // The keyboard routing for the navigator's browser is installed by the navigator itself.
-    timerSup->stop();
+    m_timerSup->stop();
     silentCheck = false;
     const QDir folder(m_workingFolder);
     files::makePrivateFolder(folder.filePath(QStringLiteral("etc")));
@@ -207,7 +225,7 @@ void TfrmMain::FormCreate()
     stopRequest = false;
     loginActive = false;
     // The navigator attaches its browser handlers when it is wired to this window.
-    timerSup->start();
+    m_timerSup->start();
 }
 
 void TfrmMain::FormDestroy()
@@ -243,54 +261,56 @@ void TfrmMain::Dsp_Form()
 {
     ui->cboSelectSV->clear();
     m_selectorIndex = -1;
-    ui->LvItiran->clear();
-    ui->LvKanri->clear();
+    serverList().clear();
+    dataTab().LvKanri()->clear();
 
-    ui->eOrgURL->clear();
-    ui->eTinyString->clear();
-    ui->eBiko->clear();
-    ui->eTinyURL->clear();
-    ui->eKensaku->clear();
-    ui->chkTargetBlank->setChecked(false);
-    ui->chkTargetBlank2->setChecked(false);
-    ui->rdoCmode1->setChecked(true);
+    shortenTab().eOrgURL()->clear();
+    shortenTab().eTinyString()->clear();
+    shortenTab().eBiko()->clear();
+    shortenTab().eTinyURL()->clear();
+    dataTab().eKensaku()->clear();
+    shortenTab().chkTargetBlank()->setChecked(false);
+    dataTab().chkTargetBlank2()->setChecked(false);
+    dataTab().rdoCmode1()->setChecked(true);
 
-    ui->bDL->setEnabled(true);
-    ui->bEdit->setEnabled(true);
-    ui->bUL->setEnabled(false);
-    ui->bTeisi->setEnabled(false);
+    dataTab().bDL()->setEnabled(true);
+    dataTab().bEdit()->setEnabled(true);
+    dataTab().bUL()->setEnabled(false);
+    dataTab().bTeisi()->setEnabled(false);
 
-    ui->eURL->setText(QStringLiteral("http://"));
-    for (const settings::ServiceKeys& service : settings::kServices) {
-        findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->clear();
-        findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->clear();
+    const NavigatorTab& navigator = navigatorTab();
+    navigator.eURL()->setText(QStringLiteral("http://"));
+    for (std::size_t i = 0; i < NavigatorTab::kServiceCount; ++i) {
+        navigator.idBox(i)->clear();
+        navigator.passwordBox(i)->clear();
     }
 
     // A long tag breaks at the box edge, not only between words.
-    for (QPlainTextEdit* tag : { ui->memTag1, ui->memTag2 }) {
+    for (QPlainTextEdit* tag : { shortenTab().memTag1(), shortenTab().memTag2() }) {
         tag->clear();
         tag->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         tag->setWordWrapMode(QTextOption::WrapAnywhere);
     }
 
-    ui->chkUseFTP->setChecked(true);
-    ui->chkUseFTP->setEnabled(false);
+    dataTab().chkUseFTP()->setChecked(true);
+    dataTab().chkUseFTP()->setEnabled(false);
 
-    for (QTabWidget* pages : { ui->PageControl1, ui->PageControl2, ui->PageControl3, ui->PageControl4 })
+    for (QTabWidget* pages :
+        { ui->PageControl1, ui->PageControl2, shortenTab().PageControl3(), navigator.PageControl4() })
         pages->setCurrentIndex(0);
 
-    for (QLabel* progress :
-        { ui->lblChkUrlCaption, ui->lblChkUrl, ui->lblNoLinkCntCaption, ui->lblNoLinkCnt })
+    for (QLabel* progress : { dataTab().lblChkUrlCaption(), dataTab().lblChkUrl(),
+             dataTab().lblNoLinkCntCaption(), dataTab().lblNoLinkCnt() })
         progress->hide();
 }
 
 void TfrmMain::Dsp_NotStytoku()
 {
-    ui->LvKanri->clear();
-    ui->bDL->setEnabled(true);
-    ui->bEdit->setEnabled(false);
-    ui->bDEL->setEnabled(false);
-    ui->bUL->setEnabled(false);
+    dataTab().LvKanri()->clear();
+    dataTab().bDL()->setEnabled(true);
+    dataTab().bEdit()->setEnabled(false);
+    dataTab().bDEL()->setEnabled(false);
+    dataTab().bUL()->setEnabled(false);
     emit dataCopyDropped();
 }
 
@@ -331,20 +351,20 @@ TfrmMain::StoreUnderWay::~StoreUnderWay()
 std::vector<ServerEntry> TfrmMain::serverEntries() const
 {
     std::vector<ServerEntry> entries;
-    const int count = ui->LvItiran->topLevelItemCount();
+    const int count = serverList().topLevelItemCount();
     entries.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        entries.push_back(server_rows::entryOf(*ui->LvItiran->topLevelItem(i)));
+        entries.push_back(server_rows::entryOf(*serverList().topLevelItem(i)));
     return entries;
 }
 
 void TfrmMain::Load_List()
 {
-    ui->LvItiran->clear();
+    serverList().clear();
     const files::ServerListLoad loaded = files::loadServerList(m_workingFolder);
     if (loaded.exists) {
         for (const ServerEntry& entry : loaded.entries)
-            ui->LvItiran->addTopLevelItem(server_rows::makeRow(entry));
+            serverList().addTopLevelItem(server_rows::makeRow(entry));
         combdouki();
     }
     m_loadWasDamaged = loaded.damaged();
@@ -389,9 +409,9 @@ void TfrmMain::combdouki()
     const int previous = selector->currentIndex();
     const QSignalBlocker rebuilding(selector);
     selector->clear();
-    const int count = ui->LvItiran->topLevelItemCount();
+    const int count = serverList().topLevelItemCount();
     for (int i = 0; i < count; ++i)
-        selector->addItem(ui->LvItiran->topLevelItem(i)->data(0, Qt::UserRole).toString());
+        selector->addItem(serverList().topLevelItem(i)->data(0, Qt::UserRole).toString());
     selector->setCurrentIndex(files::selectorPositionAfterRebuild(previous, count));
     m_selectorIndex = selector->currentIndex();
 }
@@ -417,7 +437,7 @@ void TfrmMain::Read_ini()
     const settings::Values& values = read.values;
     QStringList problems;
 
-    ui->chkTargetBlank->setChecked(values.targetBlank);
+    shortenTab().chkTargetBlank()->setChecked(values.targetBlank);
 
     QComboBox* selector = ui->cboSelectSV;
     const int count = selector->count();
@@ -432,17 +452,17 @@ void TfrmMain::Read_ini()
         problems << position.error;
 
     if (values.copyMode == 2)
-        ui->rdoCmode2->setChecked(true);
+        dataTab().rdoCmode2()->setChecked(true);
     else
-        ui->rdoCmode1->setChecked(true);
-    ui->chkTargetBlank2->setChecked(values.targetBlank2);
+        dataTab().rdoCmode1()->setChecked(true);
+    dataTab().chkTargetBlank2()->setChecked(values.targetBlank2);
     // FTP mode is the only mode, whatever the store says.
-    ui->chkUseFTP->setChecked(true);
+    dataTab().chkUseFTP()->setChecked(true);
 
+    const NavigatorTab& navigator = navigatorTab();
     for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
-        const settings::ServiceKeys& service = settings::kServices[i];
-        findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->setText(values.logins[i].id);
-        findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->setText(values.logins[i].password);
+        navigator.idBox(i)->setText(values.logins[i].id);
+        navigator.passwordBox(i)->setText(values.logins[i].password);
         m_sealedServicePasswords[i] = values.logins[i].sealedPassword;
     }
     m_unreadableServices = read.unreadablePasswords;
@@ -476,16 +496,16 @@ void TfrmMain::placeCentred()
 void TfrmMain::Save_ini()
 {
     settings::Values values;
-    values.targetBlank = ui->chkTargetBlank->isChecked();
+    values.targetBlank = shortenTab().chkTargetBlank()->isChecked();
     values.svindex
         = settings::storedSelectorPosition(ui->cboSelectSV->currentIndex(), ui->cboSelectSV->count());
-    values.targetBlank2 = ui->chkTargetBlank2->isChecked();
-    values.copyMode = ui->rdoCmode1->isChecked() ? 1 : 2;
-    values.useFtp = ui->chkUseFTP->isChecked();
+    values.targetBlank2 = dataTab().chkTargetBlank2()->isChecked();
+    values.copyMode = dataTab().rdoCmode1()->isChecked() ? 1 : 2;
+    values.useFtp = dataTab().chkUseFTP()->isChecked();
+    const NavigatorTab& navigator = navigatorTab();
     for (std::size_t i = 0; i < settings::kServices.size(); ++i) {
-        const settings::ServiceKeys& service = settings::kServices[i];
-        values.logins[i].id = findChild<QLineEdit*>(QString::fromLatin1(service.idBox))->text();
-        values.logins[i].password = findChild<QLineEdit*>(QString::fromLatin1(service.passwordBox))->text();
+        values.logins[i].id = navigator.idBox(i)->text();
+        values.logins[i].password = navigator.passwordBox(i)->text();
         values.logins[i].sealedPassword = m_sealedServicePasswords[i];
     }
     // A minimised or maximised window keeps the place it returns to.
@@ -502,21 +522,21 @@ void TfrmMain::Save_ini()
 void TfrmMain::loadCategories()
 {
     const files::CategoryLoad loaded = files::loadCategoriesAtStart(m_workingFolder);
-    ui->cboCate->clear();
+    shortenTab().cboCate()->clear();
     for (qsizetype i = 0; i < loaded.names.size(); ++i)
-        ui->cboCate->addItem(
+        shortenTab().cboCate()->addItem(
             loaded.names.at(i), i < loaded.stored.size() ? loaded.stored.at(i) : QByteArray());
-    if (ui->cboCate->count() > 0)
-        ui->cboCate->setCurrentIndex(0);
+    if (shortenTab().cboCate()->count() > 0)
+        shortenTab().cboCate()->setCurrentIndex(0);
     if (!loaded.report.ok())
         prompts().message(loaded.report.message());
 }
 
 void TfrmMain::categoryEntries(QStringList* names, QList<QByteArray>* stored) const
 {
-    for (int i = 0; i < ui->cboCate->count(); ++i) {
-        *names << ui->cboCate->itemText(i);
-        *stored << ui->cboCate->itemData(i).toByteArray();
+    for (int i = 0; i < shortenTab().cboCate()->count(); ++i) {
+        *names << shortenTab().cboCate()->itemText(i);
+        *stored << shortenTab().cboCate()->itemData(i).toByteArray();
     }
 }
 
@@ -536,13 +556,13 @@ void TfrmMain::SpeedButton1Click()
         prompts().message(saved.error);
         return;
     }
-    ui->cboCate->addItem(answer);
-    ui->cboCate->setCurrentIndex(ui->cboCate->count() - 1);
+    shortenTab().cboCate()->addItem(answer);
+    shortenTab().cboCate()->setCurrentIndex(shortenTab().cboCate()->count() - 1);
 }
 
 void TfrmMain::SpeedButton3Click()
 {
-    const int index = ui->cboCate->currentIndex();
+    const int index = shortenTab().cboCate()->currentIndex();
     if (index < 0)
         return;
     QStringList names;
@@ -559,7 +579,7 @@ void TfrmMain::SpeedButton3Click()
         prompts().message(saved.error);
         return;
     }
-    ui->cboCate->removeItem(index);
+    shortenTab().cboCate()->removeItem(index);
 }
 
 void TfrmMain::lblVerDblClick()

@@ -13,7 +13,17 @@
 #include <memory>
 #include <vector>
 
+class Clock;
+class ClickLabel;
+class DataTab;
+class NavigatorTab;
+class QComboBox;
+class QPushButton;
+class QTabWidget;
 class QTimer;
+class QTreeWidget;
+class ServerTab;
+class ShortenTab;
 
 namespace Ui {
 class TfrmMain;
@@ -35,11 +45,15 @@ struct MainWindowContext
     prompts::Prompts* prompts = nullptr;
     // Null: the user's store, QSettings("vomra", "ltrvo").
     settings::SettingsStore* settings = nullptr;
+    // Null: the machine's clock. The windows that need today's date take it from here.
+    const Clock* clock = nullptr;
 };
 
-// The main window. Controls carry their names as objectName; later subsystems find them with
-// findChild and attach their handlers to them. FormCreate runs in the constructor, FormDestroy
-// in the destructor.
+// The main window: the shell (top and bottom strips, the header of "短縮/管理", the page
+// controls and timers) with one widget per tab page (ServerTab, NavigatorTab, ShortenTab,
+// DataTab), each with its own .ui. Controls carry their names as objectName; the later
+// subsystems attach their handlers to the pages' typed controls. FormCreate runs in the
+// constructor, FormDestroy in the destructor.
 class TfrmMain final : public QMainWindow
 {
     Q_OBJECT
@@ -59,6 +73,31 @@ public:
     QString workPath(const QString& relative) const;
     prompts::Prompts& prompts() const { return *m_prompts; }
     settings::SettingsStore& settingsStore() const { return *m_settings; }
+    const Clock& clock() const { return *m_clock; }
+
+    // The pages of the later subsystems, to attach their handlers to.
+    ServerTab& serverTab() const;
+    NavigatorTab& navigatorTab() const;
+    // The timers of the window: the navigator's wait time-out, the capture monitor and the
+    // start-up version check.
+    QTimer& TimerTimeout() const;
+    QTimer& TimKansi() const;
+    QTimer& timerSup() const;
+    // The version label of the top strip; the version check takes its clicks.
+    ClickLabel* lblVer() const;
+    ShortenTab& shortenTab() const;
+    DataTab& dataTab() const;
+    // The header strip of "短縮/管理": the server selector and the two batch buttons.
+    QComboBox* cboSelectSV() const;
+    QPushButton* bCSV() const;
+    QPushButton* SpeedButton11() const;
+    // The outer page control and the one of "短縮/管理".
+    QTabWidget* PageControl1() const;
+    QTabWidget* PageControl2() const;
+    // "短縮/管理" / "短縮処理" in front.
+    void showShorteningPage();
+    // LvItiran, the server list of the page "サーバー登録".
+    QTreeWidget& serverList() const;
 
     // The rows of LvItiran, in list order.
     std::vector<ServerEntry> serverEntries() const;
@@ -134,10 +173,11 @@ private:
     std::unique_ptr<settings::SettingsStore> m_ownSettings;
     prompts::Prompts* m_prompts = nullptr;
     settings::SettingsStore* m_settings = nullptr;
+    const Clock* m_clock = nullptr;
 
-    QTimer* TimerTimeout = nullptr;
-    QTimer* TimKansi = nullptr;
-    QTimer* timerSup = nullptr;
+    QTimer* m_TimerTimeout = nullptr;
+    QTimer* m_TimKansi = nullptr;
+    QTimer* m_timerSup = nullptr;
 
     std::function<bool()> m_unsavedCopy;
     int m_stores = 0;

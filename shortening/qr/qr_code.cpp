@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "shortening/qr/qr_code.h"
 
+#include "server/rules/short_url.h"
+
 #include <qrencode.h>
 
 #include <memory>
@@ -14,11 +16,6 @@ struct QrCodeFree
 {
     void operator()(QRcode* code) const { QRcode_free(code); }
 };
-
-bool isShortStringCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-}
 
 } // namespace
 
@@ -60,22 +57,9 @@ QImage qrImage(const QrMatrix& matrix, int modulePixels)
     return image;
 }
 
-QString fileShortString(const QString& shortUrl)
-{
-    QString name = shortUrl.mid(shortUrl.lastIndexOf(u'/') + 1);
-    const qsizetype query = name.indexOf(QStringLiteral("surl="));
-    if (query >= 0)
-        name = name.mid(query + 5);
-    qsizetype end = 0;
-    while (end < name.size() && isShortStringCharacter(name[end]))
-        ++end;
-    name.truncate(end);
-    return name;
-}
-
 QString qrFileName(const QString& shortUrl)
 {
-    const QString name = fileShortString(shortUrl);
+    const QString name = short_url::fileShortString(shortUrl);
     return (name.isEmpty() ? QStringLiteral("qrcode") : name) + QStringLiteral(".png");
 }
 

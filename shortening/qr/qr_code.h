@@ -46,11 +46,6 @@ std::optional<QrMatrix> encodeQr(const QByteArray& bytes);
 // Black modules on white, each modulePixels square, the quiet zone included; one bit per pixel.
 QImage qrImage(const QrMatrix& matrix, int modulePixels);
 
-// The short string of a short URL in either form: after its last "/", or after "surl=" where
-// the server does not rewrite; only its leading lowercase letters and digits, so that it can
-// name a file. Empty when there are none.
-QString fileShortString(const QString& shortUrl);
-
 // What the save dialog proposes: the short string and ".png"; "qrcode.png" when there is none.
 QString qrFileName(const QString& shortUrl);
 

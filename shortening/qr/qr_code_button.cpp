@@ -2,45 +2,19 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "shortening/qr/qr_code_button.h"
 
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
-#include "platform/window_control.h"
-#include "shortening/qr/qr_code.h"
+#include "core/widgets/cb_edit_ex.h"
 #include "shortening/qr/qr_code_dialog.h"
 
-#include <QBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
-
-using ui::windowControl;
-
-namespace {
-
-// The row of boxes that holds the widget, to put a neighbour beside it.
-QBoxLayout* rowOf(const QWidget& window, QWidget* widget)
-{
-    for (QBoxLayout* layout : window.findChildren<QBoxLayout*>())
-        if (layout->indexOf(widget) >= 0)
-            return layout;
-    return nullptr;
-}
-
-} // namespace
 
 QrCodeButton::QrCodeButton(TfrmMain& window, QrCodeDialog& dialog)
     : QObject(&window)
     , m_dialog(dialog)
-    , eTinyURL(ui::windowControl<QLineEdit>(window, "eTinyURL"))
+    , eTinyURL(window.shortenTab().eTinyURL())
+    , bQRCode(window.shortenTab().bQRCode())
 {
-    auto* bCopy = ui::windowControl<QPushButton>(window, "bCopy");
-    bQRCode = new QToolButton(bCopy->parentWidget());
-    bQRCode->setObjectName(QStringLiteral("bQRCode"));
-    bQRCode->setText(QStringLiteral("QR"));
-    bQRCode->setToolTip(qr::kCaption.toString());
-    bQRCode->setFixedHeight(bCopy->sizeHint().height());
-    if (QBoxLayout* row = rowOf(window, bCopy))
-        row->insertWidget(row->indexOf(bCopy) + 1, bQRCode);
-
     const auto follow = [this](const QString& text) {
         bQRCode->setEnabled(!text.isEmpty());
     };

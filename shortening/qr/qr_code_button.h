@@ -9,7 +9,7 @@ class QToolButton;
 class QrCodeDialog;
 class TfrmMain;
 
-// A small button "QR" beside the copy button of the short URL on the page "短縮処理": opens the
+// The small button "QR" beside the copy button of the short URL on the page "短縮処理": opens the
 // dialog "QRコード" for the short URL shown. Enabled while there is one. The window and the
 // dialog outlive it.
 class QrCodeButton final : public QObject

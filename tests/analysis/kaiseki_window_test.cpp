@@ -7,6 +7,8 @@
 #include "analysis/tfrm_kaiseki.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/support/sandbox_test_case.h"
+#include "tests/support/settable_clock.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -77,12 +79,11 @@ void clickDay(QCalendarWidget& calendar, int day)
 
 } // namespace
 
-class KaisekiWindowTest : public QObject
+class KaisekiWindowTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void windowHasItsFixedLayout();
     void barsFollowTheDay_data();
@@ -91,22 +92,12 @@ private slots:
     void showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest();
     void neverVisitedEntryShowsAnEmptyGraphWithoutAMessage();
     void refusesWithoutARowOrAServer();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void KaisekiWindowTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void KaisekiWindowTest::windowHasItsFixedLayout()
 {
-    TfrmKaiseki graph;
-    graph.setToday([] { return kToday; });
+    const test_support::SettableClock clock(kToday);
+    TfrmKaiseki graph(clock);
     graph.dsp_form();
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
@@ -165,8 +156,8 @@ void KaisekiWindowTest::barsFollowTheDay()
     QFETCH(QString, total);
     QFETCH(HourValues, counts);
     QFETCH(HourValues, heights);
-    TfrmKaiseki graph;
-    graph.setToday([] { return kToday; });
+    const test_support::SettableClock clock(kToday);
+    TfrmKaiseki graph(clock);
     graph.showLog(QStringLiteral("http://s.example/abc"), QStringLiteral("http://t.example/"),
         log.join(QStringLiteral("\r\n")));
 
@@ -185,10 +176,10 @@ void KaisekiWindowTest::barsFollowTheDay()
 
 void KaisekiWindowTest::showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest()
 {
-    DataPageWindow w(*m_env, "graph");
+    DataPageWindow w(env(), "graph");
     auto* graph = w.window().findChild<TfrmKaiseki*>();
     QVERIFY(graph);
-    graph->setToday([] { return kToday; });
+    w.clock().setToday(kToday);
     graph->dsp_form();
     QVERIFY(w.shortenOnSite("http://example.com/one", "graph1"));
     w.site().write("log/graph1/log.php",
@@ -236,9 +227,9 @@ void KaisekiWindowTest::showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest()
 
 void KaisekiWindowTest::neverVisitedEntryShowsAnEmptyGraphWithoutAMessage()
 {
-    DataPageWindow w(*m_env, "graph-none");
+    DataPageWindow w(env(), "graph-none");
     auto* graph = w.window().findChild<TfrmKaiseki*>();
-    graph->setToday([] { return kToday; });
+    w.clock().setToday(kToday);
     // A row whose log folder does not exist: logget.php answers 404.
     w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") })->setSelected(true);
     w.showDataPage();
@@ -255,13 +246,13 @@ void KaisekiWindowTest::neverVisitedEntryShowsAnEmptyGraphWithoutAMessage()
 void KaisekiWindowTest::refusesWithoutARowOrAServer()
 {
     {
-        DataPageWindow w(*m_env, "graph-norow");
+        DataPageWindow w(env(), "graph-norow");
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") });
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
         QCOMPARE(w.prompts().messages(), QStringList({ msg::notSelected.toString() }));
     }
     {
-        DataPageWindow w(*m_env, "graph-noserver", DataPageWindow::Servers::None);
+        DataPageWindow w(env(), "graph-noserver", DataPageWindow::Servers::None);
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
         QCOMPARE(w.prompts().messages(), QStringList({ msg::noServer.toString() }));
@@ -269,7 +260,7 @@ void KaisekiWindowTest::refusesWithoutARowOrAServer()
     }
     {
         // The scripts do not answer: a folder without them.
-        DataPageWindow w(*m_env, "graph-dead");
+        DataPageWindow w(env(), "graph-dead");
         w.site().write("index.php", "<?php echo 'nothing here';");
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "tests/analysis/row_menu_driver.h"
 #include "tests/datalist/data_page_window.h"
 #include "tests/shortening/qr/qr_decode.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -49,31 +50,20 @@ QString shortenOnPage(DataPageWindow& w, const QString& target, const QString& s
 
 } // namespace
 
-class QrCodeWindowTest : public QObject
+class QrCodeWindowTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void buttonBesideTheCopyButtonShowsTheShortUrl();
     void rowMenuShowsTheCodeOfTheRowWithoutARequest();
     void failedSaveIsToldAndCancelWritesNothing();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void QrCodeWindowTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
 {
-    DataPageWindow w(*m_env, "qr-page");
+    DataPageWindow w(env(), "qr-page");
     auto* bCopy = w.find<QPushButton>("bCopy");
     auto* bQRCode = w.find<QToolButton>("bQRCode");
     QBoxLayout* row = nullptr;
@@ -142,7 +132,7 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
 
 void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
 {
-    DataPageWindow w(*m_env, "qr-row");
+    DataPageWindow w(env(), "qr-row");
     QTreeWidgetItem* first = w.addRow({ QStringLiteral("first1"), QStringLiteral("http://example.com/1") });
     QTreeWidgetItem* row = w.addRow({ QStringLiteral("qrrow2"), QStringLiteral("http://example.com/2") });
     w.showDataPage();
@@ -172,7 +162,7 @@ void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
 
 void QrCodeWindowTest::failedSaveIsToldAndCancelWritesNothing()
 {
-    DataPageWindow w(*m_env, "qr-save");
+    DataPageWindow w(env(), "qr-save");
     QTreeWidgetItem* row = w.addRow({ QStringLiteral("qrsave1"), QStringLiteral("http://example.com/") });
     w.showDataPage();
     row->setSelected(true);

@@ -11,6 +11,7 @@
 #include "shortening/rules/messages.h"
 #include "tests/analysis/row_menu_driver.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -76,31 +77,20 @@ QString logLine(const QDate& day, const char* referrer, const char* agent)
 
 } // namespace
 
-class VisitorsWindowTest : public QObject
+class VisitorsWindowTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void countsRealVisitsPerPeriodAndSavesThem();
     void neverVisitedEntryShowsNothingWithoutAMessage();
     void refusesLikeTheHourlyGraph();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void VisitorsWindowTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
 {
-    DataPageWindow w(*m_env, "visitors");
+    DataPageWindow w(env(), "visitors");
     QVERIFY(w.shortenOnSite("http://example.com/landing", "vis1"));
     const struct
     {
@@ -139,7 +129,7 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
-    dialog->setToday([today] { return today; });
+    w.clock().setToday(today);
     const QString csvPath = w.workFolder() + QStringLiteral("/visitors.csv");
     w.prompts().answerSaveFile(csvPath);
 
@@ -213,7 +203,7 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
 
 void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()
 {
-    DataPageWindow w(*m_env, "visitors-none");
+    DataPageWindow w(env(), "visitors-none");
     QTreeWidgetItem* row = w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
@@ -237,19 +227,19 @@ void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()
 void VisitorsWindowTest::refusesLikeTheHourlyGraph()
 {
     {
-        DataPageWindow w(*m_env, "visitors-norow");
+        DataPageWindow w(env(), "visitors-norow");
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") });
         w.window().findChild<QAction*>(QStringLiteral("mnuVisitors"))->trigger();
         QCOMPARE(w.prompts().messages(), QStringList({ msg::notSelected.toString() }));
     }
     {
-        DataPageWindow w(*m_env, "visitors-noserver", DataPageWindow::Servers::None);
+        DataPageWindow w(env(), "visitors-noserver", DataPageWindow::Servers::None);
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
         w.window().findChild<QAction*>(QStringLiteral("mnuVisitors"))->trigger();
         QCOMPARE(w.prompts().messages(), QStringList({ msg::noServer.toString() }));
     }
     {
-        DataPageWindow w(*m_env, "visitors-dead");
+        DataPageWindow w(env(), "visitors-dead");
         w.site().write("index.php", "<?php echo 'nothing here';");
         w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
         auto* entry = w.window().findChild<QAction*>(QStringLiteral("mnuVisitors"));

@@ -13,6 +13,7 @@
 #include "tests/datalist/data_page_window.h"
 #include "tests/datalist/refusing_ftp_server.h"
 #include "tests/platform/http_test_peer.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -110,20 +111,11 @@ std::vector<ServerEntry> twoServers(const ServerEntry& site)
 
 } // namespace
 
-class CopySafetyTest : public QObject
+class CopySafetyTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
-private:
-    std::optional<SandboxEnv> m_env;
-
 private slots:
-    void initTestCase()
-    {
-        m_env = loadSandboxEnv();
-        QVERIFY2(m_env, "the local test host is not running (LINTRAVO_SANDBOX)");
-    }
-
     // Download, link check, a shortening meanwhile: the page is emptied and "▲更新" stays off;
     // pressed anyway, the upload refuses, and the server keeps its entries and the new one.
     void theWipeSequenceLeavesTheServersListWhole_data() { addTransferModes(); }
@@ -131,7 +123,7 @@ private slots:
     {
         QFETCH(bool, ftp);
         testpeer::HttpPeer targets(slowTarget());
-        DataPageWindow w(*m_env, "wipe");
+        DataPageWindow w(env(), "wipe");
         w.useFtp(ftp);
         w.writeDataList({ line(targets.url("/a"), "wipe1"), line(targets.url("/b"), "wipe2"),
             line(targets.url("/c"), "wipe3") });
@@ -158,7 +150,7 @@ private slots:
     // An upload of rows that were not downloaded from this server in this run is refused.
     void aCopyNotDownloadedIsNotUploaded()
     {
-        DataPageWindow w(*m_env, "nocopy");
+        DataPageWindow w(env(), "nocopy");
         w.writeDataList({ line("http://example.com/a", "keep1"), line("http://example.com/b", "keep2") });
         w.showDataPage();
         w.addRow({ QStringLiteral("other"), QStringLiteral("http://example.com/o") });
@@ -185,7 +177,7 @@ private slots:
     {
         QFETCH(QString, road);
         QFETCH(bool, discard);
-        DataPageWindow w(*m_env, "discard", twoServers);
+        DataPageWindow w(env(), "discard", twoServers);
         w.writeDataList({ line("http://example.com/a", "dis1"), line("http://example.com/b", "dis2") });
         w.showDataPage();
         w.download();
@@ -241,7 +233,7 @@ private slots:
     void aFailedDownloadKeepsTheCopy()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "dlfail");
+        DataPageWindow w(env(), "dlfail");
         w.useFtp(ftp);
         w.writeDataList({ line("http://example.com/a", "df1"), line("http://example.com/b", "df2") });
         w.showDataPage();
@@ -273,9 +265,9 @@ private slots:
     void anFtpHostRefusingRenameOverGetsTheNewList()
     {
         QTemporaryDir folder;
-        test_ftp::RefusingFtpServer refusing(*m_env, folder.path().toStdString());
+        test_ftp::RefusingFtpServer refusing(env(), folder.path().toStdString());
         QVERIFY2(refusing.port() != 0, "the refusing FTP server did not start");
-        DataPageWindow w(*m_env, "refusing", [&refusing](ServerEntry server) {
+        DataPageWindow w(env(), "refusing", [&refusing](ServerEntry server) {
             server.ftpHost = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
             return std::vector<ServerEntry> { server };
         });
@@ -298,7 +290,7 @@ private slots:
     // A copy as downloaded holds nothing to lose: no question.
     void anUnchangedCopyGoesWithoutAQuestion()
     {
-        DataPageWindow w(*m_env, "unchanged", twoServers);
+        DataPageWindow w(env(), "unchanged", twoServers);
         w.writeDataList({ line("http://example.com/a", "unch1") });
         w.showDataPage();
         w.download();
@@ -313,7 +305,7 @@ private slots:
     // refuses the stale upload, the program reads and merges again, and the new entry stays.
     void aStaleHttpUploadIsMergedAgain()
     {
-        DataPageWindow w(*m_env, "stale");
+        DataPageWindow w(env(), "stale");
         w.useFtp(false);
         w.writeDataList({ line("http://example.com/a", "st1"), line("http://example.com/b", "st2") });
         w.showDataPage();
@@ -342,7 +334,7 @@ private slots:
     void aCloseDuringTheUploadWaitsForIt()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "closeul");
+        DataPageWindow w(env(), "closeul");
         w.useFtp(ftp);
         std::vector<std::string> lines;
         for (int i = 0; i < 3000; ++i)
@@ -381,7 +373,7 @@ private slots:
         QFETCH(bool, ftp);
         QFETCH(unsigned, seed);
         testpeer::HttpPeer targets(slowTarget());
-        DataPageWindow w(*m_env, "walk", twoServers);
+        DataPageWindow w(env(), "walk", twoServers);
         w.useFtp(ftp);
         std::vector<std::string> start;
         for (int i = 0; i < 5; ++i)

@@ -9,6 +9,7 @@
 #include "datalist/tfrm_sub2.h"
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -99,27 +100,18 @@ std::vector<std::string> serverShortStrings(const DataPageWindow& w)
 
 } // namespace
 
-class DataPageTest : public QObject
+class DataPageTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
-private:
-    std::optional<SandboxEnv> m_env;
-
 private slots:
-    void initTestCase()
-    {
-        m_env = loadSandboxEnv();
-        QVERIFY2(m_env, "the local test host is not running (LINTRAVO_SANDBOX)");
-    }
-
     // ---------------------------------------------------------------- download and counts
 
     void downloadShowsTheRowsWithTheirCounts_data() { addTransferModes(); }
     void downloadShowsTheRowsWithTheirCounts()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "dl-rows");
+        DataPageWindow w(env(), "dl-rows");
         w.useFtp(ftp);
         const QString U = S(w.site().url());
         w.writeDataList({
@@ -160,7 +152,7 @@ private slots:
     {
         // Scripts installed before the counts request existed answer it with 404: one log request
         // per row gives the same counts.
-        DataPageWindow w(*m_env, "dl-oldlogget");
+        DataPageWindow w(env(), "dl-oldlogget");
         w.site().write("logget.php",
             "<?php\nrequire __DIR__ . '/config.php';\nlt_require_login('');\n$short = lt_get('string');\n"
             "if (!lt_is_short_string($short)) {\n    lt_not_found();\n}\n"
@@ -184,7 +176,7 @@ private slots:
 
     void aWrongPasswordLeavesTheCountsEmpty()
     {
-        DataPageWindow w(*m_env, "dl-wrongpw", [](ServerEntry server) {
+        DataPageWindow w(env(), "dl-wrongpw", [](ServerEntry server) {
             server.authPassword = QStringLiteral("wrong");
             return std::vector { server };
         });
@@ -242,7 +234,7 @@ private slots:
         QFETCH(bool, dataFile);
         QFETCH(QString, message);
         QFETCH(bool, serverPage);
-        DataPageWindow w(*m_env, "dl-fail", [&](ServerEntry server) {
+        DataPageWindow w(env(), "dl-fail", [&](ServerEntry server) {
             change(server);
             return std::vector { ServerEntry { QStringLiteral("前"), {}, {}, {}, {}, {}, {} }, server };
         });
@@ -266,7 +258,7 @@ private slots:
 
     void anEmptyHttpAnswerEndsWithoutAMessage()
     {
-        DataPageWindow w(*m_env, "dl-empty");
+        DataPageWindow w(env(), "dl-empty");
         w.useFtp(false);
         w.site().write("datalist.php", "");
         w.download();
@@ -280,7 +272,7 @@ private slots:
     void roundTripThroughTheEditor()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "ul-round");
+        DataPageWindow w(env(), "ul-round");
         w.useFtp(ftp);
         // Shift-JIS bytes and a lone continuation byte: no UTF-8, and no text to show them as.
         const std::string rawMemo = "\x83\x81\x83\x82\x80 sjis";
@@ -347,7 +339,7 @@ private slots:
     void theUploadKeepsWhatTheServerGainedSinceTheDownload()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "ul-kept");
+        DataPageWindow w(env(), "ul-kept");
         w.useFtp(ftp);
         w.writeDataList({ line("http://example.com/a", "aaa"), line("http://example.com/b", "bbb") });
         w.download();
@@ -371,7 +363,7 @@ private slots:
     void aSecondDownloadForgetsTheStringsOfTheFirst()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "dl-twice");
+        DataPageWindow w(env(), "dl-twice");
         w.useFtp(ftp);
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
@@ -392,7 +384,7 @@ private slots:
 
     void theHttpUploadKeepsNothingOfTheAnswerForAMissingList()
     {
-        DataPageWindow w(*m_env, "ul-nolist");
+        DataPageWindow w(env(), "ul-nolist");
         w.useFtp(false);
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
@@ -408,7 +400,7 @@ private slots:
 
     void theHttpUploadSendsWhatTheUploadFormSends()
     {
-        DataPageWindow w(*m_env, "ul-request");
+        DataPageWindow w(env(), "ul-request");
         w.useFtp(false);
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ") });
         w.download();
@@ -454,7 +446,7 @@ private slots:
 
     void anEmptyListEmptiesTheServersList()
     {
-        DataPageWindow w(*m_env, "ul-empty");
+        DataPageWindow w(env(), "ul-empty");
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
         w.prompts().answerQuestion(true);
@@ -518,7 +510,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, stillPending);
         QFETCH(bool, serverPage);
-        DataPageWindow w(*m_env, "ul-fail");
+        DataPageWindow w(env(), "ul-fail");
         w.useFtp(ftp);
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
@@ -543,7 +535,7 @@ private slots:
 
     void theEditorShowsTheRow()
     {
-        DataPageWindow w(*m_env, "ed-show");
+        DataPageWindow w(env(), "ed-show");
         w.writeDataList(
             { line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01", "0", "知らない") });
         w.writeLog("aaa", 4);
@@ -579,11 +571,11 @@ private slots:
 
     void theEditorWritesBack()
     {
-        DataPageWindow w(*m_env, "ed-write");
+        DataPageWindow w(env(), "ed-write");
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
         w.download();
         TfrmSub2& editor = editorOf(w);
-        editor.setClock([] { return QDateTime(QDate(2012, 3, 4), QTime(17, 5, 6)); });
+        w.clock().setNow(QDateTime(QDate(2012, 3, 4), QTime(17, 5, 6)));
         QUrl opened;
         editor.setUrlOpener([&opened](const QUrl& url) { opened = url; });
         w.prompts().clear();
@@ -624,7 +616,7 @@ private slots:
     void theEditorRefusesATargetNoVisitorCanBeSentTo()
     {
         QFETCH(QString, typed);
-        DataPageWindow w(*m_env, "ed-bad");
+        DataPageWindow w(env(), "ed-bad");
         w.writeDataList({ line("http://example.com/a", "aaa", "メモ", "2010/01/01 00:00:01") });
         w.download();
         w.prompts().clear();
@@ -643,7 +635,7 @@ private slots:
 
     void aDoubleClickOpensTheEditor()
     {
-        DataPageWindow w(*m_env, "ed-dbl");
+        DataPageWindow w(env(), "ed-dbl");
         w.writeDataList({ line("http://example.com/a", "aaa") });
         w.download();
         w.showDataPage();
@@ -661,7 +653,7 @@ private slots:
 
     void anEditAfterTheUploadMakesTheCopyPendingAgain()
     {
-        DataPageWindow w(*m_env, "ed-again");
+        DataPageWindow w(env(), "ed-again");
         w.writeDataList({ line("http://example.com/a", "aaa"), line("http://example.com/b", "bbb") });
         w.download();
         w.upload();
@@ -675,7 +667,7 @@ private slots:
 
     void deleteAndMove()
     {
-        DataPageWindow w(*m_env, "ed-move");
+        DataPageWindow w(env(), "ed-move");
         w.writeDataList({ line("http://a/", "aaa"), line("http://b/", "bbb"), line("http://c/", "ccc") });
         w.download();
         auto order = [&w] {
@@ -723,7 +715,7 @@ private slots:
     void theWindowKeepsRepaintingWithAThousandEntries()
     {
         QFETCH(bool, ftp);
-        DataPageWindow w(*m_env, "gap");
+        DataPageWindow w(env(), "gap");
         w.useFtp(ftp);
         std::vector<std::string> lines;
         for (int i = 0; i < 1000; ++i) {
@@ -803,7 +795,7 @@ private slots:
 
     void withoutServersNothingIsTried()
     {
-        DataPageWindow w(*m_env, "dl-none", [](const ServerEntry&) { return std::vector<ServerEntry> {}; });
+        DataPageWindow w(env(), "dl-none", [](const ServerEntry&) { return std::vector<ServerEntry> {}; });
         w.download();
         QCOMPARE(w.prompts().messages(), QStringList { smsg::noServer.toString() });
     }

@@ -55,7 +55,7 @@ void DataPageWindow::open(const std::vector<ServerEntry>& servers)
     m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
         QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
     m_windows = std::make_unique<ApplicationWindows>(
-        MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
+        MainWindowContext { m_work.path(), &m_prompts, m_settings.get(), &m_clock });
     window().show();
     window().activateWindow();
     if (!QTest::qWaitForWindowActive(&window()))

@@ -12,6 +12,8 @@
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/settable_clock.h"
+#include "tests/support/window_controls.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,14 +47,7 @@ struct Row
     QString timestamp = {};
 };
 
-// The control of that name; a missing one ends the run with its name.
-template<typename T> T* control(const QObject& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
+using test_support::control;
 
 class DataPageWindow final
 {
@@ -71,6 +66,8 @@ public:
 
     TfrmMain& window() { return m_windows->frmMain(); }
     prompts::RecordingPrompts& prompts() { return m_prompts; }
+    // The clock of every window; the machine's time until a test sets one.
+    test_support::SettableClock& clock() { return m_clock; }
     script_test::Site& site() { return m_site; }
     QString workFolder() const { return m_work.path(); }
     // The site's entry; its FTP host names the test host's FTP port.
@@ -111,6 +108,7 @@ private:
     const SandboxEnv& m_env;
     QTemporaryDir m_work;
     prompts::RecordingPrompts m_prompts;
+    test_support::SettableClock m_clock;
     script_test::Site m_site;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::unique_ptr<ApplicationWindows> m_windows;

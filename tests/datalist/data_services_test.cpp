@@ -10,6 +10,7 @@
 #include "shortening/rules/messages.h"
 #include "tests/datalist/data_page_window.h"
 #include "tests/platform/http_test_peer.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +39,11 @@ void clickTab(QTabWidget& pages, int index)
 
 } // namespace
 
-class DataServicesTest : public QObject
+class DataServicesTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void accessResetEmptiesTheLogOfTheCurrentRowOnly();
     void accessResetAsksAndRefuses();
@@ -56,21 +56,11 @@ private slots:
 
     void linkCheckMarksTheDownloadedRows();
     void listToolsWorkOnADownloadedList();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void DataServicesTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void DataServicesTest::accessResetEmptiesTheLogOfTheCurrentRowOnly()
 {
-    DataPageWindow w(*m_env, "reset");
+    DataPageWindow w(env(), "reset");
     QVERIFY(w.shortenOnSite("http://example.com/one", "reset1"));
     QVERIFY(w.shortenOnSite("http://example.com/two", "reset2"));
     for (int i = 0; i < 3; ++i) {
@@ -108,7 +98,7 @@ void DataServicesTest::accessResetEmptiesTheLogOfTheCurrentRowOnly()
 
 void DataServicesTest::accessResetAsksAndRefuses()
 {
-    DataPageWindow w(*m_env, "reset-no");
+    DataPageWindow w(env(), "reset-no");
     QVERIFY(w.shortenOnSite("http://example.com/one", "keep1"));
     w.visit("keep1");
     w.showDataPage();
@@ -136,7 +126,7 @@ void DataServicesTest::accessResetAsksAndRefuses()
 
 void DataServicesTest::backupAtCloseCopiesTheDataList()
 {
-    DataPageWindow w(*m_env, "backup");
+    DataPageWindow w(env(), "backup");
     QVERIFY(w.shortenOnSite("http://example.com/one", "back1"));
     QVERIFY(w.shortenOnSite("http://example.com/two", "back2"));
     w.prompts().answerQuestion(true);
@@ -150,7 +140,7 @@ void DataServicesTest::backupAtCloseCopiesTheDataList()
 
 void DataServicesTest::backupAtCloseTellsAMissingDataList()
 {
-    DataPageWindow w(*m_env, "backup-none");
+    DataPageWindow w(env(), "backup-none");
     QVERIFY(!w.site().exists("datalist.php"));
     w.find<QPushButton>("bUL")->setEnabled(true); // a copy waiting for upload is not mentioned
     w.prompts().answerQuestion(true);
@@ -165,7 +155,7 @@ void DataServicesTest::backupAtCloseTellsAMissingDataList()
 
 void DataServicesTest::backupAtCloseAnsweredNoSendsNothing()
 {
-    DataPageWindow w(*m_env, "backup-no");
+    DataPageWindow w(env(), "backup-no");
     QVERIFY(w.shortenOnSite("http://example.com/one", "back3"));
     const auto before = w.site().webAccessLog().size();
     w.prompts().answerQuestion(false);
@@ -177,7 +167,7 @@ void DataServicesTest::backupAtCloseAnsweredNoSendsNothing()
     QVERIFY(!w.site().exists("datalist_bak.php"));
 
     // Without a server the backup is refused with the two messages.
-    DataPageWindow none(*m_env, "backup-noserver", DataPageWindow::Servers::None);
+    DataPageWindow none(env(), "backup-noserver", DataPageWindow::Servers::None);
     none.prompts().answerQuestion(true);
     none.window().close();
     QCOMPARE(none.prompts().messages(),
@@ -186,7 +176,7 @@ void DataServicesTest::backupAtCloseAnsweredNoSendsNothing()
 
 void DataServicesTest::pageGuardsKeepTheUserOnAPendingCopy()
 {
-    DataPageWindow w(*m_env, "guards");
+    DataPageWindow w(env(), "guards");
     QVERIFY(w.shortenOnSite("http://example.com/one", "guard1"));
     auto* PageControl1 = w.find<QTabWidget>("PageControl1");
     auto* PageControl2 = w.find<QTabWidget>("PageControl2");
@@ -226,7 +216,7 @@ void DataServicesTest::linkCheckMarksTheDownloadedRows()
         [](const testpeer::PeerRequest& request, testpeer::PeerConnection& connection) {
             connection.send(testpeer::answer(request.path() == "/gone" ? 404 : 200, "page"));
         });
-    DataPageWindow w(*m_env, "linkcheck");
+    DataPageWindow w(env(), "linkcheck");
     w.writeDataList({ line(targets.url("/here"), "lc1"), line(targets.url("/gone"), "lc2"),
         line("http://127.0.0.1:" + std::to_string(testpeer::unusedPort()) + "/", "lc3"),
         line(targets.url("/here"), "lc4") });
@@ -246,7 +236,7 @@ void DataServicesTest::linkCheckMarksTheDownloadedRows()
 
 void DataServicesTest::listToolsWorkOnADownloadedList()
 {
-    DataPageWindow w(*m_env, "tools");
+    DataPageWindow w(env(), "tools");
     w.writeDataList({ line("http://example.com/a", "tool1", "言う\"はい\""),
         line("http://example.com/b", "tool2"), line("http://example.com/c", "tool3") });
     w.writeLog("tool1", 9);

@@ -9,6 +9,7 @@
 #include "app/application_windows.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/window_controls.h"
 
 #include <QList>
 #include <QString>
@@ -40,13 +41,7 @@ public:
 
     TfrmMain& window() { return m_windows->frmMain(); }
 
-    template<typename T> T* find(const char* name)
-    {
-        T* found = window().findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template<typename T> T* find(const char* name) { return test_support::control<T>(window(), name); }
 
     // Fills the list as a download does: the server's order.
     void download(const QList<Row>& rows);

@@ -13,6 +13,7 @@
 #include "navigator/navigator_page.h"
 #include "navigator/service_hosts.h"
 #include "platform/recording_prompts.h"
+#include "tests/support/window_controls.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -58,13 +59,7 @@ public:
     TfrmMain& window() { return *m_window; }
     NavigatorPage& page() { return *m_page; }
     prompts::RecordingPrompts& prompts() { return m_prompts; }
-    template<typename T> T* find(const char* name) const
-    {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control named %s", name);
-        return found;
-    }
+    template<typename T> T* find(const char* name) const { return test_support::control<T>(*m_window, name); }
 
     // Loads address in the main view and waits for its end, outside any auto-login.
     bool load(const QString& address);

@@ -23,6 +23,8 @@
 #include "tests/platform/http_test_peer.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
+#include "tests/support/sandbox_test_case.h"
+#include "tests/support/window_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +75,7 @@ ServerEntry row(const QString& name, const QString& url)
 
 } // namespace
 
-class ServerPageTest : public QObject
+class ServerPageTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
@@ -119,10 +121,7 @@ private slots:
 private:
     template<typename T> T* control(QObject* window, const char* name)
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return test_support::control<T>(*window, name);
     }
     QPushButton* pageButton(const char* name) { return control<QPushButton>(m_main.get(), name); }
     QLineEdit* box(const char* name) { return control<QLineEdit>(m_sub1, name); }
@@ -144,7 +143,6 @@ private:
     bool tmpExists() const { return QFileInfo::exists(m_work->filePath(QStringLiteral("tmp"))); }
     std::unique_ptr<script_test::Site> site(const char* tag);
 
-    SandboxEnv m_env;
     QTemporaryDir m_keys;
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<RecordingPrompts> m_prompts;
@@ -157,9 +155,9 @@ private:
 
 void ServerPageTest::initTestCase()
 {
-    const std::optional<SandboxEnv> env = loadSandboxEnv();
-    QVERIFY2(env.has_value(), "the local test host is not running (LINTRAVO_SANDBOX)");
-    m_env = *env;
+    SandboxTestCase::initTestCase();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_keys.isValid());
     secret::setKeyFolder(m_keys.path());
 }
@@ -176,9 +174,9 @@ void ServerPageTest::init()
     m_client = std::make_unique<ScriptClient>(quick);
     m_main
         = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
-    m_sub1 = new TfrmSub1(m_main.get());
+    m_sub1 = new TfrmSub1(*m_main, *m_client);
     registry::InstallerSettings installer;
-    installer.port = m_env.ftpPort;
+    installer.port = env().ftpPort;
     installer.timeout = std::chrono::seconds(5);
     installer.trustFolder = m_work->filePath(QStringLiteral("trust"));
     m_sub1->setInstallerSettings(installer);
@@ -214,7 +212,7 @@ std::unique_ptr<script_test::Site> ServerPageTest::site(const char* tag)
         + QString::fromLatin1(tag);
     if (QTest::currentDataTag())
         name += QLatin1Char('-') + QString::fromUtf8(QTest::currentDataTag());
-    return std::make_unique<script_test::Site>(m_env, "reg-" + name.toStdString());
+    return std::make_unique<script_test::Site>(env(), "reg-" + name.toStdString());
 }
 
 void ServerPageTest::addRows(const std::vector<ServerEntry>& entries)
@@ -289,8 +287,8 @@ bool ServerPageTest::registerTyped(const Typed& typed, bool* stayedOpen)
 Typed ServerPageTest::installing(const script_test::Site& site, const QString& password)
 {
     return Typed { QStringLiteral("テスト鯖"), QString::fromStdString(site.url()), password,
-        QStringLiteral("127.0.0.1"), QString::fromStdString(m_env.ftpUser),
-        QString::fromStdString(m_env.ftpPassword), QString::fromStdString("/public_html/" + site.name()),
+        QStringLiteral("127.0.0.1"), QString::fromStdString(env().ftpUser),
+        QString::fromStdString(env().ftpPassword), QString::fromStdString("/public_html/" + site.name()),
         true };
 }
 
@@ -316,8 +314,8 @@ void ServerPageTest::registrationWithAutoInstallPutsAnsweringScripts()
     QVERIFY(!target->read("index.php").empty());
 
     const ServerEntry expected { QStringLiteral("テスト鯖"), QString::fromStdString(target->url()),
-        QStringLiteral("secret pw"), QStringLiteral("127.0.0.1"), QString::fromStdString(m_env.ftpUser),
-        QString::fromStdString(m_env.ftpPassword), QString::fromStdString("/public_html/" + target->name()) };
+        QStringLiteral("secret pw"), QStringLiteral("127.0.0.1"), QString::fromStdString(env().ftpUser),
+        QString::fromStdString(env().ftpPassword), QString::fromStdString("/public_html/" + target->name()) };
     QCOMPARE(m_main->serverEntries().size(), std::size_t(1));
     QVERIFY(m_main->serverEntries().front() == expected);
     QCOMPARE(
@@ -332,7 +330,7 @@ void ServerPageTest::registrationWithAutoInstallPutsAnsweringScripts()
     const QByteArray bytes = file.readAll();
     QCOMPARE(bytes.count(QString::fromUtf16(secret::kPrefix).toLatin1()), 2);
     QVERIFY(!bytes.contains("secret pw"));
-    QVERIFY(!bytes.contains(QByteArray::fromStdString(m_env.ftpPassword)));
+    QVERIFY(!bytes.contains(QByteArray::fromStdString(env().ftpPassword)));
     QVERIFY(bytes.endsWith("\r\n"));
     const files::ServerListLoad loaded = files::loadServerList(m_work->path());
     QCOMPARE(loaded.entries.size(), std::size_t(1));
@@ -646,7 +644,7 @@ void ServerPageTest::autoInstallTickSurvivesOpeningsAndRuns()
     QVERIFY(files::readAutoInstall(m_work->path()));
     m_main
         = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
-    m_sub1 = new TfrmSub1(m_main.get());
+    m_sub1 = new TfrmSub1(*m_main, *m_client);
     QVERIFY(control<QCheckBox>(m_sub1, "chkAutoInst")->isChecked());
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(false);
     m_main.reset();
@@ -717,7 +715,7 @@ void ServerPageTest::installationOverAnUntrustedPeerAsksFirst()
     QFETCH(QString, shown);
     QFETCH(bool, yes);
     registry::InstallerSettings installer = m_sub1->installerSettings();
-    installer.port = std::stoi(m_env.values.at(portKey.toStdString()));
+    installer.port = std::stoi(env().values.at(portKey.toStdString()));
     m_sub1->setInstallerSettings(installer);
     const auto target = site("a");
     Typed typed = installing(*target, QStringLiteral("pw"));
@@ -851,9 +849,9 @@ void ServerPageTest::checkHintsAtFtpsAndNeverAtAnUnverifiedHttps()
     const QString url = QString::fromStdString(target->url());
     auto server = [&](const char* portKey, net::FtpTransport transport) {
         ServerEntry entry = row(QString::fromLatin1(portKey), url);
-        entry.ftpHost = QStringLiteral("127.0.0.1:%1").arg(QString::fromStdString(m_env.values.at(portKey)));
-        entry.ftpUser = QString::fromStdString(m_env.ftpUser);
-        entry.ftpPassword = QString::fromStdString(m_env.ftpPassword);
+        entry.ftpHost = QStringLiteral("127.0.0.1:%1").arg(QString::fromStdString(env().values.at(portKey)));
+        entry.ftpUser = QString::fromStdString(env().ftpUser);
+        entry.ftpPassword = QString::fromStdString(env().ftpPassword);
         entry.transport = transport;
         return entry;
     };

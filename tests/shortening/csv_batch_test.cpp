@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "shortening/rules/messages.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -117,33 +118,22 @@ void scriptRun(ShorteningWindow& w, const QString& input, const QString& output)
 
 } // namespace
 
-class CsvBatchTest : public QObject
+class CsvBatchTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void firstTenLinesAreSentAndTheFileIsWrittenBack();
     void utf8FileIsReadAndWrittenBackInItsEncoding_data();
     void utf8FileIsReadAndWrittenBackInItsEncoding();
     void everyWayTheClickEnds_data();
     void everyWayTheClickEnds();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void CsvBatchTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
 {
-    ShorteningWindow w(*m_env, "csv");
+    ShorteningWindow w(env(), "csv");
     const QString longCategory = QStringLiteral("あいうえおかきくけこさしすせそたちつてと追加の五字");
     const std::vector<std::string> input = {
         sjis(QStringLiteral("URL,カテゴリ,備考,短縮URL")), // 1: a header counts as one of the ten
@@ -245,7 +235,7 @@ void CsvBatchTest::utf8FileIsReadAndWrittenBackInItsEncoding_data()
 void CsvBatchTest::utf8FileIsReadAndWrittenBackInItsEncoding()
 {
     QFETCH(QByteArray, start);
-    ShorteningWindow w(*m_env, "csv-utf8");
+    ShorteningWindow w(env(), "csv-utf8");
     const QString memo = QStringLiteral("日本語のメモ～①");
     const std::string header = utf8(QStringLiteral("URL,カテゴリ,備考,短縮URL"));
     const std::string row
@@ -301,7 +291,7 @@ void CsvBatchTest::everyWayTheClickEnds()
     QFETCH(bool, sent);
     QFETCH(bool, written);
     const bool noServer = how == QLatin1String("no server");
-    ShorteningWindow w(*m_env, "csv-end", [&](const ServerEntry& site) {
+    ShorteningWindow w(env(), "csv-end", [&](const ServerEntry& site) {
         ServerEntry entry = site;
         if (how == QLatin1String("wrong password"))
             entry.authPassword = QStringLiteral("wrong");

@@ -6,6 +6,7 @@
 
 #include "shortening/rules/messages.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -86,12 +87,11 @@ bool run(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-class PicDialogTest : public QObject
+class PicDialogTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void startsAsCreatedAndKeepsItsStateBetweenOpenings();
     void uploadsIntoImagesAndBuildsTheTag_data();
@@ -109,21 +109,11 @@ private slots:
     void pictureChoice_data();
     void pictureChoice();
     void withoutASelectedServerNothingIsUploaded();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void PicDialogTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void PicDialogTest::startsAsCreatedAndKeepsItsStateBetweenOpenings()
 {
-    ShorteningWindow w(*m_env, "pic-state", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "pic-state", ShorteningWindow::Servers::None);
     prepareShortening(w);
     TfrmPIC& pic = w.pic();
     QCOMPARE(pic.windowTitle(), QStringLiteral("画像選択"));
@@ -169,7 +159,7 @@ void PicDialogTest::uploadsIntoImagesAndBuildsTheTag_data()
 void PicDialogTest::uploadsIntoImagesAndBuildsTheTag()
 {
     QFETCH(bool, imagesThere);
-    ShorteningWindow w(*m_env, "pic-upload");
+    ShorteningWindow w(env(), "pic-upload");
     if (imagesThere)
         w.site().write("images/keep.txt", "kept");
     // The whole road: a real shortening gives the short URL the tag links to.
@@ -214,7 +204,7 @@ void PicDialogTest::uploadsIntoImagesAndBuildsTheTag()
 void PicDialogTest::uploadsIntoAFolderWithAJapaneseName()
 {
     const std::string folder = "画像 フォルダ";
-    ShorteningWindow w(*m_env, "pic-japanese", [&](ServerEntry server) {
+    ShorteningWindow w(env(), "pic-japanese", [&](ServerEntry server) {
         server.ftpPath += QString::fromStdString(folder) + QStringLiteral("/");
         return std::vector<ServerEntry> { server };
     });
@@ -233,7 +223,7 @@ void PicDialogTest::uploadsIntoAFolderWithAJapaneseName()
 
 void PicDialogTest::samePictureNameIsReplaced()
 {
-    ShorteningWindow w(*m_env, "pic-replace");
+    ShorteningWindow w(env(), "pic-replace");
     prepareShortening(w);
     const QString first = picturePath(w, QStringLiteral("a.png"));
     QTemporaryDir elsewhere;
@@ -268,7 +258,7 @@ void PicDialogTest::urlPageNeedsMoreThanNineBytes()
 {
     QFETCH(QString, url);
     QFETCH(bool, accepted);
-    ShorteningWindow w(*m_env, "pic-url", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "pic-url", ShorteningWindow::Servers::None);
     prepareShortening(w, QStringLiteral("m"), true);
 
     bool stayedOpen = false;
@@ -311,7 +301,7 @@ void PicDialogTest::sizeIsCheckedAndWrittenOnlyWhenWanted()
     QFETCH(QString, width);
     QFETCH(QString, height);
     QFETCH(QString, message);
-    ShorteningWindow w(*m_env, "pic-size", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "pic-size", ShorteningWindow::Servers::None);
     prepareShortening(w, QStringLiteral("alt"));
 
     QVERIFY(withPicDialog(w, [&](TfrmPIC& dialog) {
@@ -336,7 +326,7 @@ void PicDialogTest::sizeIsCheckedAndWrittenOnlyWhenWanted()
 
 void PicDialogTest::sizeBoxesTakeDigitsAndTheArrowsStayInRange()
 {
-    ShorteningWindow w(*m_env, "pic-arrows", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "pic-arrows", ShorteningWindow::Servers::None);
     TfrmPIC& pic = w.pic();
     auto* width = control<QLineEdit>(pic, "eWidth");
     auto* up = control<QAbstractButton>(*control<QWidget>(pic, "UpDown_Width"), "up");
@@ -387,7 +377,7 @@ void PicDialogTest::sizeBoxesTakeDigitsAndTheArrowsStayInRange()
 
 void PicDialogTest::cancelLeavesTheTagAlone()
 {
-    ShorteningWindow w(*m_env, "pic-cancel", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "pic-cancel", ShorteningWindow::Servers::None);
     prepareShortening(w);
     w.find<QPlainTextEdit>("memTag2")->setPlainText(QStringLiteral("edited by hand"));
     bool stayedOpen = true;
@@ -416,7 +406,7 @@ void PicDialogTest::ftpFailuresShowTheStepThenTheGeneralMessage()
 {
     QFETCH(QString, failure);
     QString expected;
-    ShorteningWindow w(*m_env, "pic-fail", [&](ServerEntry server) {
+    ShorteningWindow w(env(), "pic-fail", [&](ServerEntry server) {
         if (failure == u"connect") {
             server.ftpPassword += QStringLiteral("-wrong");
             expected = msg::ftpConnectFailed.toString();
@@ -497,7 +487,7 @@ void PicDialogTest::pictureChoice_data()
 void PicDialogTest::pictureChoice()
 {
     QFETCH(QString, kind);
-    ShorteningWindow w(*m_env, "pic-choice", [&](ServerEntry server) {
+    ShorteningWindow w(env(), "pic-choice", [&](ServerEntry server) {
         if (kind == u"no-ftp")
             server.ftpUser = QStringLiteral(" ");
         return std::vector<ServerEntry> { server };
@@ -559,7 +549,7 @@ void PicDialogTest::pictureChoice()
 
 void PicDialogTest::withoutASelectedServerNothingIsUploaded()
 {
-    ShorteningWindow w(*m_env, "pic-noserver");
+    ShorteningWindow w(env(), "pic-noserver");
     prepareShortening(w, QStringLiteral("m"));
     const QString path = picturePath(w, QStringLiteral("p.png"));
     writePicture(path, Qt::red);

@@ -6,6 +6,7 @@
 
 #include "shortening/rules/messages.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -89,12 +90,11 @@ void expectResultBoxesEmpty(ShorteningWindow& w, DataPage dataPage)
 
 } // namespace
 
-class ShortenPageTest : public QObject
+class ShortenPageTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void shortensWithARandomOrAChosenString_data();
     void shortensWithARandomOrAChosenString();
@@ -115,17 +115,7 @@ private slots:
     void colourDialogOpensWithTheLastColourAndCancelChangesNothing();
     void wrappingNeedsTheFocusInATagBox();
     void imageButtonDoesNothingBeforeAShortening();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void ShortenPageTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 // --- Shortening ---
 
@@ -142,7 +132,7 @@ void ShortenPageTest::shortensWithARandomOrAChosenString()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    ShorteningWindow w(*m_env, "shorten");
+    ShorteningWindow w(env(), "shorten");
     w.find<QLineEdit>("eBiko")->setText(QStringLiteral("本の紹介"));
 
     w.shorten(kTarget, typed, QStringLiteral("本の紹介"));
@@ -180,7 +170,7 @@ void ShortenPageTest::shortensWithARandomOrAChosenString()
 // host in punycode, the box shows what was sent and the short URL leads there.
 void ShortenPageTest::japaneseUrlIsSentAsABrowserWouldRequestIt()
 {
-    ShorteningWindow w(*m_env, "shorten-idn");
+    ShorteningWindow w(env(), "shorten-idn");
     w.shorten(QStringLiteral("http://例え.jp/本?q=日本語"), QStringLiteral("idn"));
     const QString sent = QStringLiteral("http://xn--r8jz45g.jp/%E6%9C%AC?q=%E6%97%A5%E6%9C%AC%E8%AA%9E");
     QCOMPARE(w.prompts().messages(), QStringList());
@@ -193,7 +183,7 @@ void ShortenPageTest::japaneseUrlIsSentAsABrowserWouldRequestIt()
 
 void ShortenPageTest::usedStringIsRefusedAndTheBoxesShowTheFailure()
 {
-    ShorteningWindow w(*m_env, "used");
+    ShorteningWindow w(env(), "used");
     w.shorten(kTarget, QStringLiteral("dupe1"));
     QCOMPARE(w.prompts().messages(), QStringList());
     fillResultBoxes(w);
@@ -248,7 +238,7 @@ void ShortenPageTest::localRefusalsDoNotContactTheServer()
     QFETCH(QString, focus);
     QFETCH(QString, tinyAfter);
     ShorteningWindow w(
-        *m_env, "local", registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
+        env(), "local", registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
     if (!selected)
         w.find<QComboBox>("cboSelectSV")->setCurrentIndex(-1);
     fillResultBoxes(w);
@@ -297,8 +287,8 @@ void ShortenPageTest::serverSideFailures()
     QFETCH(QString, orgUrl);
     QFETCH(QString, message);
     QFETCH(bool, dataPageKept);
-    const QString nowhere = QString::fromStdString(m_env->baseUrl + uniqueSiteName("absent") + "/");
-    ShorteningWindow w(*m_env, "refused", [&](ServerEntry server) {
+    const QString nowhere = QString::fromStdString(env().baseUrl + uniqueSiteName("absent") + "/");
+    ShorteningWindow w(env(), "refused", [&](ServerEntry server) {
         if (!scriptsThere)
             server.scriptUrl = nowhere;
         server.authPassword = password;
@@ -317,7 +307,7 @@ void ShortenPageTest::serverSideFailures()
 
 void ShortenPageTest::serverStoresWhatWasPosted()
 {
-    ShorteningWindow w(*m_env, "stored");
+    ShorteningWindow w(env(), "stored");
     auto* category = w.find<QComboBox>("cboCate");
     // A category of 21 characters is posted cut to 20.
     category->addItem(QStringLiteral("本&<\"'カテゴリ一二三四五六七八九十壱弐"));
@@ -375,7 +365,7 @@ void ShortenPageTest::tagsFollowTheTargetBoxAtShorteningTime_data()
 void ShortenPageTest::tagsFollowTheTargetBoxAtShorteningTime()
 {
     QFETCH(bool, blank);
-    ShorteningWindow w(*m_env, "target");
+    ShorteningWindow w(env(), "target");
     auto* check = w.find<QCheckBox>("chkTargetBlank");
     check->setChecked(blank);
 
@@ -394,7 +384,7 @@ void ShortenPageTest::tagsFollowTheTargetBoxAtShorteningTime()
 
 void ShortenPageTest::copyButtonsPutTheWholeTextOnTheClipboard()
 {
-    ShorteningWindow w(*m_env, "copy");
+    ShorteningWindow w(env(), "copy");
     w.shorten(kTarget, QStringLiteral("copy1"), QStringLiteral("メモ"));
     QCOMPARE(w.prompts().messages(), QStringList());
     // An edited tag is copied as it stands, line breaks included.
@@ -416,7 +406,7 @@ void ShortenPageTest::copyButtonsPutTheWholeTextOnTheClipboard()
 
 void ShortenPageTest::typedInputIsLimitedInBytes()
 {
-    ShorteningWindow w(*m_env, "limits", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "limits", ShorteningWindow::Servers::None);
     auto* tiny = w.find<QLineEdit>("eTinyString");
     tiny->setFocus();
     QTest::keyClicks(tiny, QStringLiteral("abcdefghij0123456789xyz"));
@@ -468,7 +458,7 @@ void ShortenPageTest::wrappingButtonsWrapTheSelection()
     QFETCH(QString, hint);
     QFETCH(QString, open);
     QFETCH(QString, close);
-    ShorteningWindow w(*m_env, "wrap", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "wrap", ShorteningWindow::Servers::None);
     auto* tool = w.find<QToolButton>(button.toLatin1().constData());
     QCOMPARE(tool->text(), caption);
     QCOMPARE(tool->toolTip(), hint);
@@ -506,7 +496,7 @@ void ShortenPageTest::wrappingButtonsWrapTheSelection()
 
 void ShortenPageTest::colourDialogOpensWithTheLastColourAndCancelChangesNothing()
 {
-    ShorteningWindow w(*m_env, "colour", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "colour", ShorteningWindow::Servers::None);
     auto* tag = w.find<QPlainTextEdit>("memTag1");
     auto* colour = w.find<QAbstractButton>("bcolor");
     tag->setPlainText(QStringLiteral("<a href=\"u\">Book</a>"));
@@ -533,7 +523,7 @@ void ShortenPageTest::colourDialogOpensWithTheLastColourAndCancelChangesNothing(
 
 void ShortenPageTest::wrappingNeedsTheFocusInATagBox()
 {
-    ShorteningWindow w(*m_env, "nofocus", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "nofocus", ShorteningWindow::Servers::None);
     auto* url = w.find<QLineEdit>("eOrgURL");
     url->setText(QStringLiteral("http://example.com/"));
     url->setFocus();
@@ -547,7 +537,7 @@ void ShortenPageTest::wrappingNeedsTheFocusInATagBox()
 
 void ShortenPageTest::imageButtonDoesNothingBeforeAShortening()
 {
-    ShorteningWindow w(*m_env, "noimage", ShorteningWindow::Servers::None);
+    ShorteningWindow w(env(), "noimage", ShorteningWindow::Servers::None);
     w.find<QLineEdit>("eTinyURL")->setText(QStringLiteral("  "));
     QVERIFY(!withPicDialog(w, [](TfrmPIC&) {}));
     QCOMPARE(w.prompts().records().size(), 0);

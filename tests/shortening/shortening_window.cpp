@@ -58,7 +58,7 @@ void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
     http.readTimeout = std::chrono::seconds(10);
     m_client = std::make_unique<ScriptClient>(http);
     m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
-    m_pic = new TfrmPIC(m_window.get());
+    m_pic = new TfrmPIC(*m_window);
     if (!trustSandboxForThisUser(m_env))
         qFatal("the test host's SFTP host key is missing");
     m_pic->setFtpSettings({ sandboxPort(m_env, transportOfRun()), std::chrono::seconds(10) });

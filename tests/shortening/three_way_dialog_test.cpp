@@ -6,6 +6,7 @@
 
 #include "shortening/rules/messages.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -62,12 +63,11 @@ std::vector<std::vector<std::string>> rowsOf(const ShorteningWindow& w, const st
 
 } // namespace
 
-class ThreeWayDialogTest : public QObject
+class ThreeWayDialogTest : public test_support::SandboxTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void threeEmptyStringsGiveThreeShortUrlsOfOneTarget();
     void usedStringsShowInTheirBoxAndTheOtherSetsGoOn_data();
@@ -77,21 +77,11 @@ private slots:
     void failuresOfTheRequests_data();
     void failuresOfTheRequests();
     void contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheStart();
-
-private:
-    std::optional<SandboxEnv> m_env;
 };
-
-void ThreeWayDialogTest::initTestCase()
-{
-    m_env = loadSandboxEnv();
-    if (!m_env)
-        QFAIL("the local test host is not running (LINTRAVO_SANDBOX)");
-}
 
 void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
 {
-    ShorteningWindow w(*m_env, "douji");
+    ShorteningWindow w(env(), "douji");
     new QTreeWidgetItem(w.find<QTreeWidget>("LvKanri"), QStringList { QStringLiteral("http://old/x") });
 
     const QStringList results = shortenThree(w, kTarget,
@@ -142,7 +132,7 @@ void ThreeWayDialogTest::usedStringsShowInTheirBoxAndTheOtherSetsGoOn()
 {
     QFETCH(QStringList, wished);
     QFETCH(QStringList, expected);
-    ShorteningWindow w(*m_env, "douji-used");
+    ShorteningWindow w(env(), "douji-used");
     w.shorten(QStringLiteral("http://example.com/first"), QStringLiteral("taken1"));
     QCOMPARE(w.prompts().messages(), QStringList());
 
@@ -204,8 +194,8 @@ void ThreeWayDialogTest::refusalsBeforeAnyRequest()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QFETCH(QStringList, wishedAfter);
-    ShorteningWindow w(*m_env, "douji-local",
-        registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
+    ShorteningWindow w(
+        env(), "douji-local", registered ? ShorteningWindow::Servers::Site : ShorteningWindow::Servers::None);
     if (!selected)
         w.find<QComboBox>("cboSelectSV")->setCurrentIndex(-1);
     const std::size_t logBefore = w.accessLogLinesOfSite().size();
@@ -258,7 +248,7 @@ void ThreeWayDialogTest::failuresOfTheRequests()
     QFETCH(QString, password);
     QFETCH(QString, orgUrl);
     QFETCH(QStringList, messages);
-    ShorteningWindow w(*m_env, "douji-fail", [&](ServerEntry server) {
+    ShorteningWindow w(env(), "douji-fail", [&](ServerEntry server) {
         server.authPassword = password;
         return std::vector<ServerEntry> { server };
     });
@@ -272,7 +262,7 @@ void ThreeWayDialogTest::failuresOfTheRequests()
 
 void ThreeWayDialogTest::contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheStart()
 {
-    ShorteningWindow w(*m_env, "douji-keep");
+    ShorteningWindow w(env(), "douji-keep");
     TfrmDouji& dialog = w.douji();
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("短縮URL同時生成(３種類)"));

@@ -2,13 +2,13 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <QWidget>
 
 namespace test_support {
 
-// The window's control of that name; a missing one ends the run with its name.
-template<typename T> T* control(const QWidget& window, const char* name)
+// The window's control of that name; a missing one ends the run with its kind and name.
+template<typename T> T* control(const QObject& window, const char* name)
 {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     if (!found)

@@ -4,7 +4,7 @@
 
 #include "core/files/file_result.h"
 #include "platform/codepage.h"
-#include "shortening/qr/qr_code.h"
+#include "server/rules/short_url.h"
 
 #include <algorithm>
 
@@ -93,7 +93,7 @@ std::optional<std::string> breakdownCsvBytes(const Breakdown& breakdown, QString
 
 QString breakdownCsvName(const QString& shortUrl)
 {
-    const QString name = qr::fileShortString(shortUrl);
+    const QString name = short_url::fileShortString(shortUrl);
     return (name.isEmpty() ? QStringLiteral("visitors") : name) + QStringLiteral("_参照元・ブラウザ.csv");
 }
 

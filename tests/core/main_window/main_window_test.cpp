@@ -14,6 +14,7 @@
 #include "tests/platform/http_test_peer.h"
 #include "tests/support/file_permissions_obeyed.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,13 +50,7 @@ const QString kUnselected = QStringLiteral("未選択");
 const char* const kLoginBoxes[] = { "eITid", "eITpass", "eICid", "eICpass", "eAMid", "eAMpass", "eA8id",
     "eA8pass", "eYAid", "eYApass", "eM8id", "eM8pass", "eATid", "eATpass", "eMZid", "eMZpass" };
 
-template<typename T> T* control(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("the main window has no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
+using test_support::control;
 
 QByteArray readFile(const QString& path)
 {

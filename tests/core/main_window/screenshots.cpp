@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
     }
 
     // The hourly graph with a day of visits.
-    TfrmKaiseki graph(&window);
+    TfrmKaiseki graph(window.clock(), &window);
     QStringList log;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     const int visits[24] = { 0, 0, 1, 0, 0, 0, 2, 5, 9, 12, 8, 6, 14, 10, 7, 5, 6, 9, 11, 15, 18, 13, 6, 3 };
@@ -149,7 +149,7 @@ int main(int argc, char* argv[])
     qrDialog.showCode(QStringLiteral("http://blog.example/s/abc1"));
 
     // Where the visits of a link came from, with a damaged line.
-    VisitorsDialog visitors(prompts, &window);
+    VisitorsDialog visitors(prompts, window.clock(), &window);
     const char* const agents[] = {
         "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 "
         "Safari/537.36",

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#include "core/main_window/tabs/navigator_tab.h"
+
+#include "ui_navigator_tab.h"
+
+#include <QStyle>
+
+NavigatorTab::NavigatorTab(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::NavigatorTab>())
+{
+    ui->setupUi(this);
+    m_idBoxes = { ui->eITid, ui->eICid, ui->eAMid, ui->eA8id, ui->eYAid, ui->eM8id, ui->eATid, ui->eMZid };
+    m_passwordBoxes = { ui->eITpass, ui->eICpass, ui->eAMpass, ui->eA8pass, ui->eYApass, ui->eM8pass,
+        ui->eATpass, ui->eMZpass };
+
+    // Yahoo! Auctions and Moba8 keep their pages (the service index counts them) but are not shown.
+    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet13), false);
+    ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet14), false);
+    for (CBEditEx* edit : m_idBoxes)
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    for (CBEditEx* edit : m_passwordBoxes)
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    // Stands for the navigator's page until the navigator puts its browser views in.
+    QPalette blank = ui->WebBrowser1->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    ui->WebBrowser1->setPalette(blank);
+    ui->bBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    ui->bGo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    ui->bRef->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ui->bStop->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+}
+
+NavigatorTab::~NavigatorTab() = default;
+
+QTabWidget* NavigatorTab::PageControl4() const
+{
+    return ui->PageControl4;
+}
+
+CBEditEx* NavigatorTab::eURL() const
+{
+    return ui->eURL;
+}
+
+QToolButton* NavigatorTab::bBack() const
+{
+    return ui->bBack;
+}
+
+QToolButton* NavigatorTab::bGo() const
+{
+    return ui->bGo;
+}
+
+QToolButton* NavigatorTab::bRef() const
+{
+    return ui->bRef;
+}
+
+QToolButton* NavigatorTab::bStop() const
+{
+    return ui->bStop;
+}
+
+QPushButton* NavigatorTab::bLogin() const
+{
+    return ui->bLogin;
+}
+
+QPushButton* NavigatorTab::bGetUrl() const
+{
+    return ui->bGetUrl;
+}
+
+QWidget* NavigatorTab::WebBrowser1() const
+{
+    return ui->WebBrowser1;
+}
+
+QWidget* NavigatorTab::WebBrowser2() const
+{
+    return ui->WebBrowser2;
+}
+
+QWidget* NavigatorTab::WebBrowser3() const
+{
+    return ui->WebBrowser3;
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class CBEditEx;
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace Ui {
+class ShortenTab;
+}
+
+// The page "短縮処理" (TabSheet3): the long URL, the category with its two buttons, the short
+// string and memo, "短縮", and the result pages of PageControl3 with their copy buttons, the
+// QR code button, the tag tools and the image button. The shortening attaches its handlers.
+class ShortenTab final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ShortenTab)
+
+public:
+    explicit ShortenTab(QWidget* parent = nullptr);
+    ~ShortenTab() override;
+
+    CBEditEx* eOrgURL() const;
+    QComboBox* cboCate() const;
+    QPushButton* SpeedButton2() const;
+    QPushButton* SpeedButton3() const;
+    CBEditEx* eTinyString() const;
+    CBEditEx* eBiko() const;
+    QPushButton* bShortn() const;
+    QCheckBox* chkTargetBlank() const;
+    QTabWidget* PageControl3() const;
+    CBEditEx* eTinyURL() const;
+    QPushButton* bCopy() const;
+    QToolButton* bQRCode() const;
+    QPlainTextEdit* memTag1() const;
+    QPushButton* bCopyTag1() const;
+    QToolButton* bStrong() const;
+    QToolButton* bb() const;
+    QToolButton* bu() const;
+    QToolButton* bs() const;
+    QToolButton* bdai() const;
+    QToolButton* bcolor() const;
+    QPlainTextEdit* memTag2() const;
+    QPushButton* bCopyTag2() const;
+    QPushButton* SpeedButton10() const;
+
+private:
+    std::unique_ptr<Ui::ShortenTab> ui;
+};
