@@ -161,13 +161,18 @@ NavigatorWindow::~NavigatorWindow()
 bool NavigatorWindow::load(const QString& address)
 {
     QWebEnginePage* page = m_page->mainView()->page();
+    bool started = false;
     bool finished = false;
     bool ok = false;
-    // The end of a load this one cuts off reports "stopped", which is not this load's end.
+    // The end of a load this one cuts off reports "stopped", which is not this load's end; the
+    // end of one that finished just before may still be on its way and comes before this start.
     const QMetaObject::Connection connection
         = QObject::connect(page, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
-              if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
-                  || info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+              if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                  started = true;
+              else if (started
+                  && (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+                      || info.status() == QWebEngineLoadingInfo::LoadFailedStatus)) {
                   finished = true;
                   ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
               }

@@ -7,6 +7,7 @@
 #include "tests/navigator/fixture_host.h"
 #include "tests/support/isolated_gui_main.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace navigator_test;
@@ -90,10 +92,8 @@ private slots:
     {
         m_nav->window().loginActive = true;
         NavigatorPage& page = m_nav->page();
+        // That wait ends at the address change, before its load's end; the next one cuts it off.
         QVERIFY(page.WaitNavigate(kInputs, 2));
-        // That wait ended at the address change, before its load's end; the next one starts after
-        // it. (A load that ends just as the next wait stops it is taken for the next one's end.)
-        QTRY_VERIFY_WITH_TIMEOUT(!page.mainView()->page()->isLoading(), kLoadTimeoutMs);
         QVERIFY(page.WaitNavigate(QStringLiteral("https://www.fixture.test/echo/0.html"), 1));
         // With what the fixture sites were asked, for a wait that ended on another page.
         QVERIFY2(page.currentAddress() == QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")),
@@ -143,6 +143,33 @@ private slots:
         label->removeEventFilter(&counter);
         QVERIFY2(paints >= 2 || waited < 300,
             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints).arg(waited)));
+    }
+
+    void aWaitIsNotEndedByTheEndOfAnEarlierLoad_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::newRow("document complete") << 1;
+        QTest::newRow("navigation complete") << 2;
+    }
+
+    void aWaitIsNotEndedByTheEndOfAnEarlierLoad()
+    {
+        QFETCH(int, event);
+        NavigatorPage& page = m_nav->page();
+        QWebEnginePage* engine = page.mainView()->page();
+        // An earlier load has just ended, and the engine's report of its end is still on its way
+        // when the next wait starts.
+        engine->load(QUrl(kInputs));
+        QVERIFY(QTest::qWaitFor([&] { return engine->isLoading(); }, kLoadTimeoutMs));
+        while (engine->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        m_nav->window().loginActive = true;
+        const QUrl slow(QStringLiteral("http://www.fixture.test/slow?ms=700"));
+        QVERIFY(page.WaitNavigate(slow.toString(), event));
+        m_nav->window().loginActive = false;
+        QCOMPARE(page.currentAddress(), slow);
+        if (event == 1)
+            QCOMPARE(m_nav->run(QStringLiteral("document.body.textContent.trim()")).toString(), QStringLiteral("slow"));
     }
 
     void waitOutsideALoginEndsOnlyByTimeOut()
