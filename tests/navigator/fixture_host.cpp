@@ -4,6 +4,7 @@
 
 #include "core/settings/settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -161,6 +162,12 @@ NavigatorWindow::~NavigatorWindow()
 bool NavigatorWindow::load(const QString& address)
 {
     QWebEnginePage* page = m_page->mainView()->page();
+    // The engine tells no start of a load made while another runs: that one ends first.
+    if (page->isLoading()) {
+        page->triggerAction(QWebEnginePage::Stop);
+        QTest::qWaitFor([&] { return !page->isLoading(); }, kLoadTimeoutMs);
+    }
+    QCoreApplication::processEvents();
     bool started = false;
     bool finished = false;
     bool ok = false;

@@ -100,21 +100,19 @@ private slots:
             qPrintable(page.currentAddress().toString() + QStringLiteral(" after the requests ")
                 + m_host.requests().join(QStringLiteral(" | "))));
 
-        // A page slower than the time-out.
+        // A page far slower than the time-out: the wait ends while the page is still loading.
+        const QString slowest = QStringLiteral("http://www.fixture.test/slow?ms=%1").arg(2 * kLoadTimeoutMs);
         page.setWaitTimeoutMs(300);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(!page.WaitNavigate(QStringLiteral("http://www.fixture.test/slow?ms=3000"), 1));
+        QVERIFY(!page.WaitNavigate(slowest, 1));
         QVERIFY(page.timedOut);
-        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(page.mainView()->page()->isLoading());
 
         // The stop request of another part of the program ends the wait as well.
         page.setWaitTimeoutMs(kTestTimeoutMs);
         QTimer::singleShot(200, &m_nav->window(), [this] { m_nav->window().stopRequest = true; });
-        clock.restart();
-        QVERIFY(!page.WaitNavigate(QStringLiteral("http://www.fixture.test/slow?ms=3000"), 1));
+        QVERIFY(!page.WaitNavigate(slowest, 1));
         QVERIFY(!page.timedOut);
-        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(page.mainView()->page()->isLoading());
         // Until it is cleared, every wait fails at once.
         QVERIFY(!page.WaitNavigate(kInputs, 1));
         m_nav->window().stopRequest = false;
@@ -232,14 +230,16 @@ private slots:
         QFETCH(QString, landing);
         QVERIFY(m_nav->load(kInputs));
         m_nav->window().loginActive = true;
-        QElapsedTimer clock;
-        clock.start();
+        // Without a target nothing is waited for: a wait would end here by its time-out.
+        if (landing.isEmpty())
+            m_nav->page().setWaitTimeoutMs(300);
+        m_nav->page().timedOut = false;
         const bool clicked = m_nav->page().WaitClick(
             QStringLiteral("input"), QStringLiteral("submit"), name, value, 2, occurrence);
         m_nav->window().loginActive = false;
         if (landing.isEmpty()) {
             QVERIFY(!clicked);
-            QVERIFY(clock.elapsed() < 1000);
+            QVERIFY(!m_nav->page().timedOut);
             QCOMPARE(m_nav->page().currentAddress(), QUrl(kInputs));
             return;
         }
