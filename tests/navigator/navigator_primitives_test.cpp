@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -157,8 +158,14 @@ private slots:
         QWebEnginePage* engine = page.mainView()->page();
         // An earlier load has just ended, and the engine's report of its end is still on its way
         // when the next wait starts.
+        bool started = false;
+        const QMetaObject::Connection connection
+            = connect(engine, &QWebEnginePage::loadingChanged, this, [&](const QWebEngineLoadingInfo& info) {
+                  started = started || info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+              });
         engine->load(QUrl(kInputs));
-        QVERIFY(QTest::qWaitFor([&] { return engine->isLoading(); }, kLoadTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return started; }, kLoadTimeoutMs));
+        disconnect(connection);
         while (engine->isLoading())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         m_nav->window().loginActive = true;
