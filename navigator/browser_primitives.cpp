@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -27,7 +27,8 @@ namespace {
 
 // Ends a load still under way and lets every report already on its way arrive, while no handler
 // listens: the engine tells a load's end only after the page has stopped loading, so the end of
-// an earlier load can come just after the next one has begun and would be taken for its end.
+// an earlier load can come just after the next one has begun and would be taken for its end. And
+// it tells no start of a load made while another one runs.
 void quietenPage(QWebEnginePage& page, int timeoutMs, const bool& stopRequest)
 {
     if (page.isLoading()) {
