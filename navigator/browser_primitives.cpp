@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -21,6 +22,56 @@
 #include <memory>
 
 using navigator::ElementInfo;
+
+namespace {
+
+// Ends a load still under way and lets every report already on its way arrive, while no handler
+// listens: the engine tells a load's end only after the page has stopped loading, so the end of
+// an earlier load can come just after the next one has begun and would be taken for its end. And
+// it tells no start of a load made while another one runs.
+void quietenPage(QWebEnginePage& page, int timeoutMs, const bool& stopRequest)
+{
+    if (page.isLoading()) {
+        bool ended = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &page, &QWebEnginePage::loadingChanged, [&ended](const QWebEngineLoadingInfo& info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    ended = true;
+            });
+        page.triggerAction(QWebEnginePage::Stop);
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.start(timeoutMs);
+        while (!ended && deadline.isActive() && !stopRequest)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(connection);
+    }
+    QCoreApplication::processEvents();
+}
+
+// Runs once at the start of the next load of the page; gone with the wait that made it.
+class OnLoadStart final
+{
+    Q_DISABLE_COPY_MOVE(OnLoadStart)
+
+public:
+    OnLoadStart(QWebEnginePage& page, QObject* context, std::function<void()> started)
+    {
+        m_connection = QObject::connect(&page, &QWebEnginePage::loadingChanged, context,
+            [this, started = std::move(started)](const QWebEngineLoadingInfo& info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    return;
+                QObject::disconnect(m_connection);
+                started();
+            });
+    }
+    ~OnLoadStart() { QObject::disconnect(m_connection); }
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+} // namespace
 
 void NavigatorPage::selectEvent(int event)
 {
@@ -50,19 +101,22 @@ bool NavigatorPage::waitingLoop()
 
 bool NavigatorPage::WaitNavigate(const QString& address, int event)
 {
-    selectEvent(event);
-    startWait();
     const QUrl url(address);
     if (!url.isValid() || url.isEmpty()) {
         // A load that cannot be started.
+        pageDone = false;
+        timedOut = false;
         m_window.stopRequest = true;
-        TimerTimeout->stop();
         detachAddressSync();
         return false;
     }
-    // A load still under way ends first; an abandoned load reports no end of its own.
-    if (WebBrowser1->page()->isLoading())
-        WebBrowser1->stop();
+    // Only the load started here may end the wait: what an earlier load reports (its end, or the
+    // end of its stop) arrives before, or while nothing listens.
+    detachAddressSync();
+    QWebEnginePage& page = *WebBrowser1->page();
+    quietenPage(page, TimerTimeout->interval(), m_window.stopRequest);
+    startWait();
+    const OnLoadStart listen(page, this, [this, event] { selectEvent(event); });
     WebBrowser1->load(url);
     return waitingLoop();
 }
@@ -124,7 +178,11 @@ bool NavigatorPage::clickTarget(const QString& tag,
         detachAddressSync();
         return false;
     }
+    // As for a load: only the navigation the click starts may end the wait, not the end of one
+    // that began before and whose report is still on its way.
+    detachAddressSync();
     startWait();
+    const OnLoadStart listen(*WebBrowser1->page(), this, [this, event] { selectEvent(event); });
     const std::optional<QVariant> clicked = runScript(navigator::clickElementScript(tag, *target));
     if (!clicked || !clicked->toBool()) {
         TimerTimeout->stop();

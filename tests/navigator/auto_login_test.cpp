@@ -10,7 +10,6 @@
 #include "tests/support/isolated_gui_main.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,11 +165,10 @@ private slots:
         setHosts(hosts);
         // Long waits: a failure has to come from the page, not from a time-out.
         m_nav->page().setWaitTimeoutMs(60000);
-        QElapsedTimer clock;
-        clock.start();
+        m_nav->page().timedOut = false;
         login(service, kTypedId, kTypedPassword);
         QCOMPARE(m_nav->prompts().messages(), QStringList { kFailed });
-        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(!m_nav->page().timedOut);
         QCOMPARE(m_host.posts().size(), 0);
     }
 

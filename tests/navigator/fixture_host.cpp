@@ -4,6 +4,7 @@
 
 #include "core/settings/settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -161,13 +162,24 @@ NavigatorWindow::~NavigatorWindow()
 bool NavigatorWindow::load(const QString& address)
 {
     QWebEnginePage* page = m_page->mainView()->page();
+    // The engine tells no start of a load made while another runs: that one ends first.
+    if (page->isLoading()) {
+        page->triggerAction(QWebEnginePage::Stop);
+        QTest::qWaitFor([&] { return !page->isLoading(); }, kLoadTimeoutMs);
+    }
+    QCoreApplication::processEvents();
+    bool started = false;
     bool finished = false;
     bool ok = false;
-    // The end of a load this one cuts off reports "stopped", which is not this load's end.
+    // The end of a load this one cuts off reports "stopped", which is not this load's end; the
+    // end of one that finished just before may still be on its way and comes before this start.
     const QMetaObject::Connection connection
         = QObject::connect(page, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
-              if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
-                  || info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+              if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                  started = true;
+              else if (started
+                  && (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+                      || info.status() == QWebEngineLoadingInfo::LoadFailedStatus)) {
                   finished = true;
                   ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
               }

@@ -7,6 +7,7 @@
 #include "tests/navigator/fixture_host.h"
 #include "tests/support/isolated_gui_main.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace navigator_test;
@@ -90,31 +93,27 @@ private slots:
     {
         m_nav->window().loginActive = true;
         NavigatorPage& page = m_nav->page();
+        // That wait ends at the address change, before its load's end; the next one cuts it off.
         QVERIFY(page.WaitNavigate(kInputs, 2));
-        // That wait ended at the address change, before its load's end; the next one starts after
-        // it. (A load that ends just as the next wait stops it is taken for the next one's end.)
-        QTRY_VERIFY_WITH_TIMEOUT(!page.mainView()->page()->isLoading(), kLoadTimeoutMs);
         QVERIFY(page.WaitNavigate(QStringLiteral("https://www.fixture.test/echo/0.html"), 1));
         // With what the fixture sites were asked, for a wait that ended on another page.
         QVERIFY2(page.currentAddress() == QUrl(QStringLiteral("https://www.fixture.test/echo/0.html")),
             qPrintable(page.currentAddress().toString() + QStringLiteral(" after the requests ")
                 + m_host.requests().join(QStringLiteral(" | "))));
 
-        // A page slower than the time-out.
+        // A page far slower than the time-out: the wait ends while the page is still loading.
+        const QString slowest = QStringLiteral("http://www.fixture.test/slow?ms=%1").arg(2 * kLoadTimeoutMs);
         page.setWaitTimeoutMs(300);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(!page.WaitNavigate(QStringLiteral("http://www.fixture.test/slow?ms=3000"), 1));
+        QVERIFY(!page.WaitNavigate(slowest, 1));
         QVERIFY(page.timedOut);
-        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(page.mainView()->page()->isLoading());
 
         // The stop request of another part of the program ends the wait as well.
         page.setWaitTimeoutMs(kTestTimeoutMs);
         QTimer::singleShot(200, &m_nav->window(), [this] { m_nav->window().stopRequest = true; });
-        clock.restart();
-        QVERIFY(!page.WaitNavigate(QStringLiteral("http://www.fixture.test/slow?ms=3000"), 1));
+        QVERIFY(!page.WaitNavigate(slowest, 1));
         QVERIFY(!page.timedOut);
-        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(page.mainView()->page()->isLoading());
         // Until it is cleared, every wait fails at once.
         QVERIFY(!page.WaitNavigate(kInputs, 1));
         m_nav->window().stopRequest = false;
@@ -143,6 +142,39 @@ private slots:
         label->removeEventFilter(&counter);
         QVERIFY2(paints >= 2 || waited < 300,
             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints).arg(waited)));
+    }
+
+    void aWaitIsNotEndedByTheEndOfAnEarlierLoad_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::newRow("document complete") << 1;
+        QTest::newRow("navigation complete") << 2;
+    }
+
+    void aWaitIsNotEndedByTheEndOfAnEarlierLoad()
+    {
+        QFETCH(int, event);
+        NavigatorPage& page = m_nav->page();
+        QWebEnginePage* engine = page.mainView()->page();
+        // An earlier load has just ended, and the engine's report of its end is still on its way
+        // when the next wait starts.
+        bool started = false;
+        const QMetaObject::Connection connection
+            = connect(engine, &QWebEnginePage::loadingChanged, this, [&](const QWebEngineLoadingInfo& info) {
+                  started = started || info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+              });
+        engine->load(QUrl(kInputs));
+        QVERIFY(QTest::qWaitFor([&] { return started; }, kLoadTimeoutMs));
+        disconnect(connection);
+        while (engine->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        m_nav->window().loginActive = true;
+        const QUrl slow(QStringLiteral("http://www.fixture.test/slow?ms=700"));
+        QVERIFY(page.WaitNavigate(slow.toString(), event));
+        m_nav->window().loginActive = false;
+        QCOMPARE(page.currentAddress(), slow);
+        if (event == 1)
+            QCOMPARE(m_nav->run(QStringLiteral("document.body.textContent.trim()")).toString(), QStringLiteral("slow"));
     }
 
     void waitOutsideALoginEndsOnlyByTimeOut()
@@ -205,14 +237,16 @@ private slots:
         QFETCH(QString, landing);
         QVERIFY(m_nav->load(kInputs));
         m_nav->window().loginActive = true;
-        QElapsedTimer clock;
-        clock.start();
+        // Without a target nothing is waited for: a wait would end here by its time-out.
+        if (landing.isEmpty())
+            m_nav->page().setWaitTimeoutMs(300);
+        m_nav->page().timedOut = false;
         const bool clicked = m_nav->page().WaitClick(
             QStringLiteral("input"), QStringLiteral("submit"), name, value, 2, occurrence);
         m_nav->window().loginActive = false;
         if (landing.isEmpty()) {
             QVERIFY(!clicked);
-            QVERIFY(clock.elapsed() < 1000);
+            QVERIFY(!m_nav->page().timedOut);
             QCOMPARE(m_nav->page().currentAddress(), QUrl(kInputs));
             return;
         }
