@@ -165,7 +165,8 @@ bool NavigatorWindow::load(const QString& address)
     // The engine tells no start of a load made while another runs: that one ends first.
     if (page->isLoading()) {
         page->triggerAction(QWebEnginePage::Stop);
-        QTest::qWaitFor([&] { return !page->isLoading(); }, kLoadTimeoutMs);
+        if (!QTest::qWaitFor([&] { return !page->isLoading(); }, kLoadTimeoutMs))
+            return false;
     }
     QCoreApplication::processEvents();
     bool started = false;
