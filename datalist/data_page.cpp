@@ -42,8 +42,6 @@ constexpr int kServerPage = 1;
 constexpr long kNotFound = 404;
 // Tries of an upload whose server list changes between the read and the replacement each time.
 constexpr int kReplaceTries = 3;
-// PHP's default upload_max_filesize: above it, scripts that report no limits likely refused the size.
-constexpr std::size_t kPhpDefaultUploadMax = 2 * 1024 * 1024;
 constexpr long kForbidden = 403;
 
 // The upload request of HTTP mode, as the script's own upload form sends it.
@@ -442,8 +440,8 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
     const net::HttpResult answer
         = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
     if (!answer.ok()) {
-        if (!limits && answer.failure == net::HttpFailure::Status && answer.status == kForbidden
-            && data.size() > kPhpDefaultUploadMax)
+        // Scripts that report no limits refuse a list above them with "Forbidden".
+        if (!limits && answer.failure == net::HttpFailure::Status && answer.status == kForbidden)
             m_window.prompts().message(msg::tooLargeForScripts.toString());
         IdHTTP1.reset_client();
         return Sent::Failed;

@@ -786,6 +786,54 @@ function lt_data_stamp()
 
 // ---------------------------------------------------------------- upload in pieces
 
+// Answers one piece of an upload: it goes to the end of a file of that upload alone, which
+// becomes the data list only when it is whole (lt_put_pieces). A cut upload leaves the list as
+// it was.
+function lt_receive_piece()
+{
+    session_write_close();
+    lt_refuse_other_sites();
+    $path = lt_piece_path(lt_get('upload'));
+    $offset = lt_get('offset');
+    $file = lt_uploaded_file();
+    if ($path === null || $offset === null || preg_match('/^[0-9]{1,15}$/D', $offset) !== 1 || $file === null) {
+        lt_forbidden(true);
+    }
+    if ($offset === '0') {
+        lt_remove_old_pieces();
+    }
+    if (!lt_append_piece($path, (int)$offset, $file)) {
+        lt_forbidden(true);
+    }
+    echo '<p>success</p>';
+    exit;
+}
+
+// Puts the pieces of an upload in place as the data list when they are the whole list the
+// client sent, by size and SHA-1; otherwise they are dropped. Under the list's $lock, which
+// this ends.
+function lt_put_pieces($lock)
+{
+    $path = lt_piece_path(lt_get('upload'));
+    $size = lt_get('size');
+    $hash = lt_get('sha1');
+    $whole = $path !== null && $size !== null && $hash !== null && is_file($path)
+        && @filesize($path) === (int)$size && hash_equals(strtolower($hash), (string)@sha1_file($path));
+    if ($whole) {
+        @chmod($path, 0666 & ~umask());
+    }
+    $placed = $whole && @rename($path, lt_data_path());
+    if (!$placed && $path !== null) {
+        @unlink($path);
+    }
+    lt_unlock_data($lock);
+    if (!$placed) {
+        lt_forbidden(true);
+    }
+    echo '<p>success</p>';
+    exit;
+}
+
 // A size setting of php.ini in bytes ("2M" and the like); 0 where it sets no limit.
 function lt_ini_bytes($name)
 {

@@ -33,22 +33,7 @@ if ($mode === 'limits') {
 // A list in pieces: each piece goes to the end of a file of that upload alone, which becomes
 // the data list only when it is whole (mode "put" below). A cut upload leaves the list as it was.
 if ($mode === 'piece') {
-    session_write_close();
-    lt_refuse_other_sites();
-    $path = lt_piece_path(lt_get('upload'));
-    $offset = lt_get('offset');
-    $file = lt_uploaded_file();
-    if ($path === null || $offset === null || preg_match('/^[0-9]{1,15}$/D', $offset) !== 1 || $file === null) {
-        lt_forbidden(true);
-    }
-    if ($offset === '0') {
-        lt_remove_old_pieces();
-    }
-    if (!lt_append_piece($path, (int)$offset, $file)) {
-        lt_forbidden(true);
-    }
-    echo '<p>success</p>';
-    exit;
+    lt_receive_piece();
 }
 
 // Replacement: the uploaded file becomes the data list as it is, whatever name it came
@@ -72,29 +57,7 @@ if ($stamp !== null && !hash_equals(lt_data_stamp(), strtolower($stamp))) {
 }
 // The pieces of an upload, put in place when they are the whole list the client sent.
 if ($mode === 'put') {
-    $path = lt_piece_path(lt_get('upload'));
-    $size = lt_get('size');
-    $hash = lt_get('sha1');
-    $whole = $path !== null && $size !== null && $hash !== null && is_file($path)
-        && @filesize($path) === (int)$size && hash_equals(strtolower($hash), (string)@sha1_file($path));
-    if (!$whole) {
-        if ($path !== null) {
-            @unlink($path);
-        }
-        lt_unlock_data($lock);
-        lt_forbidden(true);
-    }
-    @chmod($path, 0666 & ~umask());
-    $placed = @rename($path, lt_data_path());
-    if (!$placed) {
-        @unlink($path);
-    }
-    lt_unlock_data($lock);
-    if (!$placed) {
-        lt_forbidden(true);
-    }
-    echo '<p>success</p>';
-    exit;
+    lt_put_pieces($lock);
 }
 $tmp = LT_DIR . '/datalist.tmp';
 if (file_exists($tmp) && !@unlink($tmp)) {
