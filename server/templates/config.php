@@ -817,7 +817,8 @@ function lt_put_pieces($lock)
     $path = lt_piece_path(lt_get('upload'));
     $size = lt_get('size');
     $hash = lt_get('sha1');
-    $whole = $path !== null && $size !== null && $hash !== null && is_file($path)
+    $whole = $path !== null && is_string($size) && preg_match('/^[0-9]{1,15}$/D', $size) === 1
+        && is_string($hash) && preg_match('/^[0-9a-fA-F]{40}$/D', $hash) === 1 && is_file($path)
         && @filesize($path) === (int)$size && hash_equals(strtolower($hash), (string)@sha1_file($path));
     if ($whole) {
         @chmod($path, 0666 & ~umask());
