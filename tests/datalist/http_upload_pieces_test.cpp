@@ -85,6 +85,31 @@ private slots:
         QCOMPARE(requestsWith(w, "POST /" + w.site().name() + "/sync.php?stamp=") > 0, !inPieces);
     }
 
+    void anUploadCutInTheMiddleLeavesTheOldList()
+    {
+        DataPageWindow w(env(), "ul-cut");
+        // The host answers the first piece and refuses every later one, as a connection that drops.
+        w.site().write(".htaccess",
+            w.site().read(".htaccess") + kLimits
+                + "RewriteCond %{QUERY_STRING} offset=[1-9]\nRewriteRule ^sync\\.php$ - [F]\n");
+        w.useFtp(false);
+        w.writeDataList(listOf(3000));
+        const std::string before = w.dataList();
+        w.download();
+        w.prompts().answerQuestion(true);
+        w.select(0);
+        QTest::mouseClick(w.find<QAbstractButton>("bDEL"), Qt::LeftButton);
+        w.prompts().clear();
+
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList {});
+        QVERIFY2(w.find<QWidget>("bUL")->isEnabled(), "the copy is no longer pending");
+        QVERIFY2(w.dataList() == before, "the server's list changed");
+        QCOMPARE(requestsWith(w, "mode=piece"), 2L);
+        QCOMPARE(requestsWith(w, "mode=put"), 0L);
+    }
+
     void olderScriptsTellTheLimit()
     {
         DataPageWindow w(env(), "ul-older");
