@@ -6,6 +6,7 @@
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "datalist/http_upload_pieces.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/access_count_rules.h"
 #include "datalist/rules/edit_rules.h"
@@ -41,6 +42,7 @@ constexpr int kServerPage = 1;
 constexpr long kNotFound = 404;
 // Tries of an upload whose server list changes between the read and the replacement each time.
 constexpr int kReplaceTries = 3;
+constexpr long kForbidden = 403;
 
 // The upload request of HTTP mode, as the script's own upload form sends it.
 constexpr const char* kUploadAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
@@ -401,10 +403,28 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
     QFile file(m_window.workPath(QStringLiteral("data/datalist.tmp")));
     if (!file.open(QIODevice::ReadOnly))
         return Sent::Failed;
+    const std::string data = file.readAll().toStdString();
+    // A list above the server's limits goes in pieces; one below them in the one request as ever.
+    const std::optional<UploadLimits> limits = askUploadLimits(IdHTTP1, base);
+    const long long room = limits ? pieceRoom(*limits) : 0;
+    if (room > 0 && data.size() > static_cast<std::size_t>(room)) {
+        switch (sendInPieces(IdHTTP1, base, data, listStamp(read), room)) {
+        case PiecesSent::Done:
+            return Sent::Done;
+        case PiecesSent::Stale:
+            return Sent::Stale;
+        case PiecesSent::RequestFailed:
+            IdHTTP1.reset_client();
+            return Sent::Failed;
+        case PiecesSent::Refused:
+            m_window.prompts().message(msg::uploadFailed.toString());
+            return Sent::Failed;
+        }
+    }
 
     net::MultipartPart part;
     part.name = "upload_file";
-    part.data = file.readAll().toStdString();
+    part.data = data;
     part.fileName = "data\\datalist.tmp";
     part.contentType = QMimeDatabase()
                            .mimeTypeForFile(QStringLiteral("datalist.tmp"), QMimeDatabase::MatchExtension)
@@ -420,6 +440,9 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
     const net::HttpResult answer
         = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
     if (!answer.ok()) {
+        // Scripts that report no limits refuse a list above them with "Forbidden".
+        if (!limits && answer.failure == net::HttpFailure::Status && answer.status == kForbidden)
+            m_window.prompts().message(msg::tooLargeForScripts.toString());
         IdHTTP1.reset_client();
         return Sent::Failed;
     }

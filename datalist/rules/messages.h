@@ -25,6 +25,13 @@ inline constexpr QStringView deleteQuestion = u"削除しても宜しいです�
 inline constexpr QStringView noCopyToUpload
     = u"このサーバーから取得したデータがありません. 「取得▼」で取得してから更新してください.";
 
+// Scripts installed by an older version take a list only in one request, which PHP's upload
+// limits refuse above their size.
+inline constexpr QStringView tooLargeForScripts
+    = u"サーバーのスクリプトがデータを受け付けませんでした. "
+      u"データが PHP の upload_max_filesize / post_max_size の上限 (既定 2MB) を超えている可能性があります. "
+      u"スクリプトを再インストールするか、「取得」「更新」をFTPモードで行ってください.";
+
 // "アクセス数取得中 n / N" while the counts come in.
 QString countProgress(int done, int total);
 

@@ -784,6 +784,129 @@ function lt_data_stamp()
     return $hash === false ? '' : $hash;
 }
 
+// ---------------------------------------------------------------- upload in pieces
+
+// Answers one piece of an upload: it goes to the end of a file of that upload alone, which
+// becomes the data list only when it is whole (lt_put_pieces). A cut upload leaves the list as
+// it was.
+function lt_receive_piece()
+{
+    session_write_close();
+    lt_refuse_other_sites();
+    $path = lt_piece_path(lt_get('upload'));
+    $offset = lt_get('offset');
+    $file = lt_uploaded_file();
+    if ($path === null || $offset === null || preg_match('/^[0-9]{1,15}$/D', $offset) !== 1 || $file === null) {
+        lt_forbidden(true);
+    }
+    if ($offset === '0') {
+        lt_remove_old_pieces();
+    }
+    if (!lt_append_piece($path, (int)$offset, $file)) {
+        lt_forbidden(true);
+    }
+    echo '<p>success</p>';
+    exit;
+}
+
+// Puts the pieces of an upload in place as the data list when they are the whole list the
+// client sent, by size and SHA-1; otherwise they are dropped. Under the list's $lock, which
+// this ends.
+function lt_put_pieces($lock)
+{
+    $path = lt_piece_path(lt_get('upload'));
+    $size = lt_get('size');
+    $hash = lt_get('sha1');
+    $whole = $path !== null && is_string($size) && preg_match('/^[0-9]{1,15}$/D', $size) === 1
+        && is_string($hash) && preg_match('/^[0-9a-fA-F]{40}$/D', $hash) === 1 && is_file($path)
+        && @filesize($path) === (int)$size && hash_equals(strtolower($hash), (string)@sha1_file($path));
+    if ($whole) {
+        @chmod($path, 0666 & ~umask());
+    }
+    $placed = $whole && @rename($path, lt_data_path());
+    if (!$placed && $path !== null) {
+        @unlink($path);
+    }
+    lt_unlock_data($lock);
+    if (!$placed) {
+        lt_forbidden(true);
+    }
+    echo '<p>success</p>';
+    exit;
+}
+
+// A size setting of php.ini in bytes ("2M" and the like); 0 where it sets no limit.
+function lt_ini_bytes($name)
+{
+    $value = trim((string)ini_get($name));
+    $units = array('k' => 1024, 'm' => 1048576, 'g' => 1073741824);
+    $unit = strtolower(substr($value, -1));
+    $bytes = (int)$value * (isset($units[$unit]) ? $units[$unit] : 1);
+    return $bytes > 0 ? $bytes : 0;
+}
+
+// The temporary name of one upload in pieces, hidden from the web like the list; null for an
+// upload id the client cannot have made.
+function lt_piece_path($upload)
+{
+    if (!is_string($upload) || preg_match('/^[0-9a-f]{32}$/D', $upload) !== 1) {
+        return null;
+    }
+    return LT_DIR . '/datalist.upload.' . $upload;
+}
+
+// The temporary file of the part "upload_file" that PHP received whole, or null.
+function lt_uploaded_file()
+{
+    $file = isset($_FILES['upload_file']) && is_array($_FILES['upload_file']) ? $_FILES['upload_file'] : null;
+    if ($file === null || !isset($file['error'], $file['tmp_name']) || !is_int($file['error'])
+        || $file['error'] !== UPLOAD_ERR_OK || !is_string($file['tmp_name']) || !is_uploaded_file($file['tmp_name'])) {
+        return null;
+    }
+    return $file['tmp_name'];
+}
+
+// Appends the received piece $from to the upload's file, which must hold exactly $offset bytes:
+// a piece sent twice or one missing never makes a list that looks whole. The first piece starts
+// the file anew.
+function lt_append_piece($path, $offset, $from)
+{
+    $in = @fopen($from, 'rb');
+    $fp = $in === false ? false : @fopen($path, $offset === 0 ? 'wb' : 'r+b');
+    if ($fp === false) {
+        if ($in !== false) {
+            fclose($in);
+        }
+        return false;
+    }
+    $ok = flock($fp, LOCK_EX);
+    $stat = $ok ? fstat($fp) : false;
+    $ok = $stat !== false && $stat['size'] === $offset && fseek($fp, $offset) === 0;
+    if ($ok) {
+        $copied = stream_copy_to_stream($in, $fp);
+        $ok = $copied !== false && $copied === @filesize($from) && fflush($fp);
+        if (!$ok) {
+            ftruncate($fp, $offset); // a short write is taken back, the next try starts there
+        }
+    }
+    flock($fp, LOCK_UN);
+    fclose($fp);
+    fclose($in);
+    return $ok;
+}
+
+// Pieces of uploads that were cut off and never put in place, a day after their last piece.
+function lt_remove_old_pieces()
+{
+    $old = glob(LT_DIR . '/datalist.upload.*', GLOB_NOSORT);
+    foreach (is_array($old) ? $old : array() as $path) {
+        $time = @filemtime($path);
+        if ($time !== false && $time < time() - 86400) {
+            @unlink($path);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- index of the data list
 
 // A visit must not read the whole data list. The index, datalist_index.php beside the list,

@@ -23,6 +23,19 @@ if ($mode === 'bk') {
     exit;
 }
 
+// The upload limits of this host in bytes (0: none): a list above them goes in pieces.
+if ($mode === 'limits') {
+    session_write_close();
+    echo '<p>limits ' . lt_ini_bytes('upload_max_filesize') . ' ' . lt_ini_bytes('post_max_size') . '</p>';
+    exit;
+}
+
+// A list in pieces: each piece goes to the end of a file of that upload alone, which becomes
+// the data list only when it is whole (mode "put" below). A cut upload leaves the list as it was.
+if ($mode === 'piece') {
+    lt_receive_piece();
+}
+
 // Replacement: the uploaded file becomes the data list as it is, whatever name it came
 // under. Under the data list's lock, so that no shortening is appended to a list that is
 // being replaced, and no two uploads share "datalist.tmp".
@@ -35,22 +48,28 @@ if ($lock === false) {
 // shortened since would be lost. The program then reads the list again and merges.
 $stamp = lt_get('stamp');
 if ($stamp !== null && !hash_equals(lt_data_stamp(), strtolower($stamp))) {
+    if ($mode === 'put' && ($pieces = lt_piece_path(lt_get('upload'))) !== null) {
+        @unlink($pieces); // the client sends the list it merges anew
+    }
     lt_unlock_data($lock);
     echo '<p>stale</p>';
     exit;
+}
+// The pieces of an upload, put in place when they are the whole list the client sent.
+if ($mode === 'put') {
+    lt_put_pieces($lock);
 }
 $tmp = LT_DIR . '/datalist.tmp';
 if (file_exists($tmp) && !@unlink($tmp)) {
     lt_unlock_data($lock);
     lt_forbidden(false);
 }
-$file = isset($_FILES['upload_file']) && is_array($_FILES['upload_file']) ? $_FILES['upload_file'] : null;
-if ($file === null || !isset($file['error'], $file['tmp_name']) || !is_int($file['error'])
-    || $file['error'] !== UPLOAD_ERR_OK || !is_string($file['tmp_name'])) {
+$file = lt_uploaded_file();
+if ($file === null) {
     lt_unlock_data($lock);
     lt_forbidden(true);
 }
-if (!@move_uploaded_file($file['tmp_name'], $tmp) || !is_file($tmp)) {
+if (!@move_uploaded_file($file, $tmp) || !is_file($tmp)) {
     lt_unlock_data($lock);
     lt_forbidden(true);
 }

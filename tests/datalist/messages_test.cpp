@@ -24,6 +24,10 @@ const TextRow kRows[] = {
     { "deleteQuestion", msg::deleteQuestion.toString(), u"削除しても宜しいですか?" },
     { "noCopyToUpload", msg::noCopyToUpload.toString(),
         u"このサーバーから取得したデータがありません. 「取得▼」で取得してから更新してください." },
+    { "tooLargeForScripts", msg::tooLargeForScripts.toString(),
+        u"サーバーのスクリプトがデータを受け付けませんでした. データが PHP の upload_max_filesize / "
+        u"post_max_size の上限 (既定 2MB) を超えている可能性があります. "
+        u"スクリプトを再インストールするか、「取得」「更新」をFTPモードで行ってください." },
     { "countProgress", msg::countProgress(7, 120), u"アクセス数取得中 7 / 120" },
     { "keptAddedEntries", msg::keptAddedEntries(2),
         u"取得後にサーバーへ追加された短縮データ2件は、削除せずに残しました." },
