@@ -84,7 +84,24 @@ FtpStep DataListFtp::download(const QString& localFile)
     net::FtpResult got = m_ftp->getFile(kDataFile, localPath(localFile));
     if (!got.ok() && isMissing(got) && putBackPrevious())
         got = m_ftp->getFile(kDataFile, localPath(localFile));
-    return got.ok() ? FtpStep::Done : FtpStep::Transfer;
+    if (got.ok())
+        return FtpStep::Done;
+    // A server with no list yet (a fresh installation) has an empty one.
+    if (isMissing(got) && absent()) {
+        QFile empty(localFile);
+        if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return FtpStep::Done;
+    }
+    return FtpStep::Transfer;
+}
+
+bool DataListFtp::absent()
+{
+    // Many servers answer 550 as well for a list that is there but cannot be read: taken for
+    // none, it would be replaced without what it holds.
+    const net::FtpValue<std::vector<std::string>> names = m_ftp->list();
+    const std::string wireName = m_ftp->wire(kDataFile);
+    return names.ok() && std::find(names.value.begin(), names.value.end(), wireName) == names.value.end();
 }
 
 std::optional<std::string> DataListFtp::current()
@@ -96,13 +113,7 @@ std::optional<std::string> DataListFtp::current()
         got = m_ftp->get(kDataFile);
     if (got.ok())
         return std::move(got.value);
-    if (!isMissing(got.result))
-        return std::nullopt;
-    // Many servers answer 550 as well for a list that is there but cannot be read: taken for
-    // none, it would be replaced without what it holds.
-    const net::FtpValue<std::vector<std::string>> names = m_ftp->list();
-    const std::string wireName = m_ftp->wire(kDataFile);
-    if (!names.ok() || std::find(names.value.begin(), names.value.end(), wireName) != names.value.end())
+    if (!isMissing(got.result) || !absent())
         return std::nullopt;
     return std::string();
 }

@@ -45,7 +45,8 @@ public:
 
     // Checks the FTP values, connects, logs in and enters the FTP path; ASCII type from then on.
     FtpStep open(const ServerEntry& server);
-    // "datalist.php" into the local file, replacing it.
+    // "datalist.php" into the local file, replacing it; a server that has none yet (550, and the
+    // folder's listing lacks it) gives an empty file.
     FtpStep download(const QString& localFile);
     // The current "datalist.php" as text; an empty text when the server has none yet (550), nothing
     // when it cannot be read.
@@ -69,6 +70,9 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    // After a 550 for the list: true when the folder's listing shows no such file, so the list is
+    // really absent rather than unreadable.
+    bool absent();
     // The list stepped aside by a replace that was cut short, renamed back; true when it was.
     bool putBackPrevious();
 

@@ -49,6 +49,12 @@ constexpr const char* kUploadAccept = "image/gif, image/x-xbitmap, image/jpeg, i
                                       "application/vnd.ms-excel, application/msword, "
                                       "application/x-shockwave-flash, */*";
 
+// The answer of sync.php?mode=dl on a server without a list.
+bool isNotFound(const net::HttpResult& answer)
+{
+    return answer.failure == net::HttpFailure::Status && answer.status == kNotFound;
+}
+
 std::vector<std::string> bodyLines(const std::string& body)
 {
     return files::detail::splitLines(body);
@@ -243,17 +249,15 @@ bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string
         return false;
     }
     const net::HttpResult answer = IdHTTP1.get(ScriptClient::requestBase(scriptUrl) + "sync.php?mode=dl");
-    if (!answer.ok()) {
+    // The script answers 404 while the server has no list yet (a fresh installation): an empty one.
+    if (!answer.ok() && !isNotFound(answer)) {
         IdHTTP1.reset_client();
         prompts.message(smsg::loginError.toString());
         setIdle(m_afterFailedDownload);
         return false;
     }
-    lines = bodyLines(answer.body);
-    if (lines.empty()) {
-        setIdle(m_afterFailedDownload);
-        return false;
-    }
+    // An empty list is a list like any other: "取得完了" with no rows.
+    lines = answer.ok() ? bodyLines(answer.body) : std::vector<std::string>();
     const files::SaveResult saved = files::detail::writeWhole(
         m_window.workPath(QStringLiteral("dl.txt")), files::detail::joinLines(lines));
     if (!saved.ok()) {

@@ -38,9 +38,11 @@ PageGuards::~PageGuards() = default;
 
 bool PageGuards::uploadPendingOnDataPage() const
 {
+    // A copy just downloaded, or one the server holds as it is, loses nothing when the user leaves.
     const auto* bUL = m_window.dataTab().bUL();
     return PageControl2->currentWidget()
-        && PageControl2->currentWidget()->objectName() == QLatin1String(kDataPage) && bUL && bUL->isEnabled();
+        && PageControl2->currentWidget()->objectName() == QLatin1String(kDataPage) && bUL && bUL->isEnabled()
+        && m_window.hasUnsavedCopy();
 }
 
 void PageGuards::PageControl2Changing(bool& allowChange)

@@ -50,11 +50,12 @@ void TfrmSub2::Dsp_Form()
 bool TfrmSub2::editRow(QTreeWidgetItem& row, const QStringList& categories)
 {
     Dsp_Form();
-    ui->cboCate->addItems(categories);
+    const QStringList choice = editorCategories(categories, row.text(kCategoryColumn));
+    ui->cboCate->addItems(choice);
     ui->eTinyURL->setText(row.text(kShortUrlColumn));
     ui->eOrgURL->setText(row.text(kTargetUrlColumn));
     ui->eACCES->setText(row.text(kAccessCountColumn));
-    ui->cboCate->setCurrentIndex(categoryIndex(categories, row.text(kCategoryColumn)));
+    ui->cboCate->setCurrentIndex(categoryIndex(choice, row.text(kCategoryColumn)));
     ui->eBiko->setText(row.text(kMemoColumn));
     m_targetEdited = false;
 

@@ -49,14 +49,15 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options,
         dialog.setDefaultSuffix(options.defaultSuffix);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
-    if (mode == QFileDialog::AcceptSave && !options.confirmOverwrite)
+    // The program's own question, in the program's words, instead of the toolkit's.
+    if (mode == QFileDialog::AcceptSave)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const QString chosen = dialog.selectedFiles().constFirst();
-        // Qt asks before overwriting only in its any-file mode; here every choice overwrites.
-        if (!saveOverExisting || !options.confirmOverwrite || confirmReplace(&dialog, chosen))
+        const bool replaces = mode == QFileDialog::AcceptSave && QFileInfo::exists(chosen);
+        if (!replaces || !options.confirmOverwrite || confirmReplace(&dialog, chosen))
             return chosen;
     }
 }

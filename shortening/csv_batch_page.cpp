@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -70,8 +71,12 @@ CsvBatchPage::~CsvBatchPage() = default;
 void CsvBatchPage::bCSVClick()
 {
     QPushButton* bCSV = m_window.bCSV();
-    m_window.shortenTab().eTinyURL()->clear();
-    m_window.shortenTab().eBiko()->clear();
+    // The tags are made of the short URL and the memo: they go with them.
+    const ShortenTab& tab = m_window.shortenTab();
+    tab.eTinyURL()->clear();
+    tab.eBiko()->clear();
+    tab.memTag1()->clear();
+    tab.memTag2()->clear();
     bCSV->setEnabled(false);
     bCSV->repaint();
     const auto enableAgain = qScopeGuard([bCSV] { bCSV->setEnabled(true); });
@@ -107,9 +112,8 @@ void CsvBatchPage::runBatch()
     if (!output)
         return;
 
-    prompts::FileDialog saveDialog = csvDialog(*input);
-    saveDialog.mustExist = true;
-    const std::optional<QString> target = prompts.saveFile(saveDialog);
+    // A new name is accepted; an existing file is replaced only after the question.
+    const std::optional<QString> target = prompts.saveFile(csvDialog(*input));
     if (!target)
         return;
     const files::SaveResult saved = files::detail::writeWhole(*target, *output);

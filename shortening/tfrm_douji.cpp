@@ -18,6 +18,8 @@
 
 #include <QScreen>
 
+#include <algorithm>
+
 using namespace shortening;
 
 TfrmDouji::TfrmDouji(TfrmMain& main, ScriptClient& mainClient, net::HttpSettings settings)
@@ -51,18 +53,29 @@ void TfrmDouji::FormCreate()
 void TfrmDouji::dsp_form()
 {
     ui->eOrgURL->clear();
-    // The categories as the main window holds them now; later changes there do not reach here.
-    const QComboBox* cboCate = frmMain.shortenTab().cboCate();
-    QStringList categories;
-    for (int i = 0; i < cboCate->count(); ++i)
-        categories << cboCate->itemText(i);
     for (const Set& set : sets()) {
         set.eTinyString->clear();
         set.eTinyURL->clear();
         set.eBiko->clear();
         set.cboCate->clear();
+    }
+    refreshCategories();
+}
+
+void TfrmDouji::refreshCategories()
+{
+    // The categories as the main window holds them now; each set keeps its choice while the name
+    // is still there, else it gets the first.
+    const QComboBox* cboCate = frmMain.shortenTab().cboCate();
+    QStringList categories;
+    for (int i = 0; i < cboCate->count(); ++i)
+        categories << cboCate->itemText(i);
+    for (const Set& set : sets()) {
+        const QString chosen = set.cboCate->currentText();
+        set.cboCate->clear();
         set.cboCate->addItems(categories);
-        set.cboCate->setCurrentIndex(categories.isEmpty() ? -1 : 0);
+        const int kept = categories.indexOf(chosen);
+        set.cboCate->setCurrentIndex(categories.isEmpty() ? -1 : std::max(kept, 0));
     }
 }
 
@@ -75,6 +88,8 @@ std::array<TfrmDouji::Set, 3> TfrmDouji::sets() const
 
 void TfrmDouji::showEvent(QShowEvent* event)
 {
+    // Categories added or deleted in the main window since the last opening.
+    refreshCategories();
     QDialog::showEvent(event);
     // Centred on the screen, not over the main window.
     if (const QScreen* shown = screen())

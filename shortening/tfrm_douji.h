@@ -44,6 +44,7 @@ protected:
 private:
     void FormCreate();
     void dsp_form();
+    void refreshCategories();
 
     struct Set
     {

@@ -108,6 +108,7 @@ public:
 
     // The data page tells through this whether its working copy holds changes not uploaded yet.
     void setUnsavedCopyCheck(std::function<bool()> check) { m_unsavedCopy = std::move(check); }
+    bool hasUnsavedCopy() const { return m_unsavedCopy && m_unsavedCopy(); }
     // Asked before anything drops the working copy: true when there is nothing unsaved to lose or
     // the user lets it go (the question's default is No).
     bool mayDropDataCopy();

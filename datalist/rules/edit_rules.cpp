@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace datalist {
 
 bool acceptableTarget(const QString& target)
@@ -47,6 +49,17 @@ int categoryIndex(const QStringList& items, const QString& category)
         if (text::plainTrimmed(items[i]) == wanted)
             return static_cast<int>(i);
     return 0;
+}
+
+QStringList editorCategories(const QStringList& names, const QString& rowCategory)
+{
+    QStringList items = names;
+    const QString wanted = text::plainTrimmed(rowCategory);
+    const bool listed = std::any_of(
+        names.begin(), names.end(), [&](const QString& name) { return text::plainTrimmed(name) == wanted; });
+    if (!listed)
+        items.push_back(rowCategory);
+    return items;
 }
 
 int movedIndex(int index, int count, MoveDirection direction)

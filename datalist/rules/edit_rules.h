@@ -29,6 +29,11 @@ QString editTimestamp(const QDateTime& now);
 // category, else the first item; -1 for an empty list.
 int categoryIndex(const QStringList& items, const QString& category);
 
+// The editor's choice of categories for a row: the names, and after them the row's own category
+// when none of them is it (trimmed, as categoryIndex compares), so that a row from another
+// computer or a CSV batch keeps its category when only its memo is edited.
+QStringList editorCategories(const QStringList& names, const QString& rowCategory);
+
 enum class MoveDirection
 {
     Up,

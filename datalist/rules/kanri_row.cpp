@@ -3,27 +3,47 @@
 #include "datalist/rules/kanri_row.h"
 
 #include "core/text/text_helpers.h"
+#include "datalist/rules/stored_text.h"
 
 namespace datalist {
 
 namespace {
 
-// Sets a column from bytes, keeping the bytes when the text does not give them back.
+// Memo and category are stored HTML-escaped by the scripts and shown as text.
+bool isEscaped(int column)
+{
+    return column == kMemoColumn || column == kCategoryColumn;
+}
+
+QString textOf(int column, const std::string& bytes)
+{
+    const QString decoded = QString::fromStdString(bytes);
+    return isEscaped(column) ? shownText(decoded) : decoded;
+}
+
+std::string bytesOf(int column, const QString& text)
+{
+    return (isEscaped(column) ? storedText(text) : text).toStdString();
+}
+
+// Sets a column from bytes, keeping the bytes when the text does not give them back (a field that
+// is no UTF-8, a memo stored unescaped by an older program).
 void setColumn(KanriRow& row, int column, std::string bytes)
 {
-    const QString text = QString::fromStdString(bytes);
-    if (text.toStdString() != bytes)
+    const QString text = textOf(column, bytes);
+    if (bytesOf(column, text) != bytes)
         row.stored[static_cast<std::size_t>(column)] = std::move(bytes);
     row.texts[static_cast<std::size_t>(column)] = text;
 }
 
+// An unedited field's bytes as they came; an edited one as the scripts store it.
 std::string fieldBytes(const KanriRow& row, int column)
 {
     const auto index = static_cast<std::size_t>(column);
     const std::optional<std::string>& stored = row.stored[index];
-    if (stored && QString::fromStdString(*stored) == row.texts[index])
+    if (stored && textOf(column, *stored) == row.texts[index])
         return *stored;
-    return row.texts[index].toStdString();
+    return bytesOf(column, row.texts[index]);
 }
 
 std::string singleLine(std::string value)

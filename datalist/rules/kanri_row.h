@@ -19,8 +19,10 @@ namespace datalist {
 struct KanriRow
 {
     KanriTexts texts;
-    // The bytes a column's text was decoded from. A field that is not valid UTF-8 shows with
-    // stand-ins; while its text is unchanged, the upload writes these bytes back instead.
+    // The bytes a column's text was decoded from. Memo and category show without the scripts' HTML
+    // escapes (datalist/rules/stored_text.h). A field whose text does not give its bytes back (no
+    // valid UTF-8, a memo stored unescaped) keeps them here; while its text is unchanged, the
+    // upload writes these bytes back instead.
     std::array<std::optional<std::string>, kKanriColumnCount> stored;
 };
 

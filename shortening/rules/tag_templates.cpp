@@ -29,7 +29,8 @@ QString imageTag(const QString& shortUrl, const QString& memo, bool targetBlank,
         tag += QStringLiteral(" width=\"") + size->width + QStringLiteral("\" height=\"") + size->height
             + QStringLiteral("\"");
     }
-    return tag + QStringLiteral(" border=\"0\" alt=\"") + memo + QStringLiteral("\"></a>");
+    // The ALT text is an attribute value: a quote or a "<" in the memo must not end or break the tag.
+    return tag + QStringLiteral(" border=\"0\" alt=\"") + memo.toHtmlEscaped() + QStringLiteral("\"></a>");
 }
 
 } // namespace shortening

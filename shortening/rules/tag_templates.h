@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
-// The ready-to-paste HTML built from a short URL. The memo goes in as typed: it is the user's own
-// anchor and ALT text for the user's own page, so it is neither cut nor escaped.
+// The ready-to-paste HTML built from a short URL. The memo goes in whole: as the anchor's text it
+// is the user's own markup for the user's own page, as typed; as the ALT text it is escaped for an
+// attribute value.
 
 #include <QString>
 

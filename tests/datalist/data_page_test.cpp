@@ -134,7 +134,7 @@ private slots:
 
         QCOMPARE(w.prompts().messages(), QStringList { kDone });
         const std::vector<QStringList> expected = {
-            row({ U + "visited", "http://example.com/a?x=1&y=2", "2", "本", "メモ &amp; 日本語",
+            row({ U + "visited", "http://example.com/a?x=1&y=2", "2", "本", "メモ & 日本語",
                 "2010/05/09 07:03:00", "" }),
             row({ U + "never", "http://example.com/never", "0", " 音楽 ", " 空白付き ", "2011/01/02 03:04:05",
                 "" }),
@@ -198,8 +198,6 @@ private slots:
         QTest::addColumn<bool>("dataFile");
         QTest::addColumn<QString>("message"); // empty: none
         QTest::addColumn<bool>("serverPage");
-        auto keep = [](ServerEntry&) {
-        };
         QTest::newRow("script not running") << true << std::function<void(ServerEntry&)>([](ServerEntry& s) {
             s.scriptUrl += QStringLiteral("missing/");
         }) << true << smsg::scriptNotRunning.toString()
@@ -216,15 +214,11 @@ private slots:
             s.ftpPath = QStringLiteral(" /public_html/nothere/ ");
         }) << true << smsg::ftpEnterFolderFailed(QStringLiteral("/public_html/nothere/"))
                                             << true;
-        QTest::newRow("FTP no data file") << true << std::function<void(ServerEntry&)>(keep) << false
-                                          << msg::downloadFailed.toString() << false;
         QTest::newRow("HTTP wrong password")
             << false << std::function<void(ServerEntry&)>([](ServerEntry& s) {
                    s.authPassword = QStringLiteral("wrong");
                })
             << true << smsg::loginError.toString() << false;
-        QTest::newRow("HTTP no data file") << false << std::function<void(ServerEntry&)>(keep) << false
-                                           << smsg::loginError.toString() << false;
     }
 
     void failuresOfTheDownload()
@@ -256,14 +250,59 @@ private slots:
         }
     }
 
-    void anEmptyHttpAnswerEndsWithoutAMessage()
+    void aServerWithoutAListHasAnEmptyOne_data()
     {
-        DataPageWindow w(env(), "dl-empty");
-        w.useFtp(false);
-        w.site().write("datalist.php", "");
+        QTest::addColumn<bool>("ftp");
+        QTest::addColumn<bool>("absent"); // no datalist.php at all, else an empty one
+        QTest::newRow("FTP, fresh installation") << true << true;
+        QTest::newRow("HTTP, fresh installation") << false << true;
+        QTest::newRow("FTP, emptied list") << true << false;
+        QTest::newRow("HTTP, emptied list") << false << false;
+    }
+    void aServerWithoutAListHasAnEmptyOne()
+    {
+        QFETCH(bool, ftp);
+        QFETCH(bool, absent);
+        DataPageWindow w(env(), "dl-nolist");
+        w.useFtp(ftp);
+        if (!absent)
+            w.site().write("datalist.php", "");
+        QCOMPARE(std::filesystem::exists(w.site().dir() / "datalist.php"), !absent);
+
         w.download();
-        QCOMPARE(w.prompts().messages(), QStringList());
+
+        QCOMPARE(w.prompts().messages(), QStringList { kDone });
+        QCOMPARE(w.rows().size(), std::size_t(0));
+        expectIdle(w, true);
+        QFile dl(QDir(w.workFolder()).filePath(QStringLiteral("dl.txt")));
+        QVERIFY(dl.open(QIODevice::ReadOnly));
+        QCOMPARE(dl.readAll(), QByteArray());
+
+        // The first shortening shows with the next download.
+        QVERIFY(w.shortenOnSite("http://example.com/first", "first"));
+        w.prompts().clear();
+        w.download();
+        QCOMPARE(w.prompts().messages(), QStringList { kDone });
+        QCOMPARE(w.rows().size(), std::size_t(1));
+        QCOMPARE(w.rows()[0][1], QStringLiteral("http://example.com/first"));
+    }
+
+    void aListThatCannotBeReadIsNoEmptyOne()
+    {
+        // FTP answers 550 for it as for an absent one; the folder's listing tells them apart.
+        DataPageWindow w(env(), "dl-unreadable");
+        w.useFtp(true);
+        w.writeDataList({ line("http://example.com/a", "aaa") });
+        std::filesystem::permissions(w.site().dir() / "datalist.php", std::filesystem::perms::none);
+
+        w.download();
+
+        std::filesystem::permissions(w.site().dir() / "datalist.php",
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        QCOMPARE(w.prompts().messages(), QStringList { msg::downloadFailed.toString() });
+        QCOMPARE(w.rows().size(), std::size_t(0));
         expectIdle(w, false);
+        QCOMPARE(serverLines(w), std::vector<std::string> { line("http://example.com/a", "aaa") });
     }
 
     // ---------------------------------------------------------------- upload
@@ -316,8 +355,9 @@ private slots:
         const std::vector<std::string> stored = serverLines(w);
         QCOMPARE(stored.size(), std::size_t(3));
         QCOMPARE(stored[0], line("http://example.com/c", "ccc", rawMemo, "2010/01/01 00:00:03", "1", "\xff"));
-        QCOMPARE(stored[1],
-            line("http://example.com/a", "aaa", "新しい メモ", "2010/01/01 00:00:01", "2", "未選択"));
+        // Its category is none of this computer's names: it stays the row's own.
+        QCOMPARE(
+            stored[1], line("http://example.com/a", "aaa", "新しい メモ", "2010/01/01 00:00:01", "2", "本"));
         const std::vector<std::string> second = script_test::splitFields(stored[2]);
         QCOMPARE(second.size(), std::size_t(6));
         QCOMPARE(second[0], std::string("http://example.com/new"));
@@ -325,14 +365,69 @@ private slots:
         QCOMPARE(second[2], std::string("メモB 😀 ①"));
         QVERIFY(second[3] != "2010/01/01 00:00:02");
         QCOMPARE(second[4], std::string("0"));
-        // A category that is not among the names gets the first one.
-        QCOMPARE(second[5], std::string("未選択"));
+        QCOMPARE(second[5], std::string("音楽"));
 
         script_test::HttpClient visitor;
         const script_test::Response redirect = visitor.get(w.site().url() + "bbb");
         QCOMPARE(redirect.status, 302L);
         QCOMPARE(redirect.header("Location").value_or(""), std::string("http://example.com/new"));
         QCOMPARE(w.visit("ddd"), 404L);
+    }
+
+    void memosShowAsTextAndGoBackAsTheScriptsStoreThem_data() { addTransferModes(); }
+    void memosShowAsTextAndGoBackAsTheScriptsStoreThem()
+    {
+        QFETCH(bool, ftp);
+        DataPageWindow w(env(), "ul-escape");
+        w.useFtp(ftp);
+        const std::string escapedMemo = "日本語のメモ &quot;引用&quot; &lt;b&gt; &amp; &#039;x&#039;";
+        const std::string olderMemo = "生の \"引用\" & <b>"; // stored unescaped by an older program
+        const std::vector<std::string> stored = {
+            line("http://example.com/a", "esc1", escapedMemo, "2010/01/01 00:00:01", "0", "本&amp;雑誌"),
+            line("http://example.com/b", "esc2", olderMemo, "2010/01/01 00:00:02", "0", ""),
+            line("http://example.com/c", "esc3", escapedMemo, "2010/01/01 00:00:03", "0", ""),
+        };
+        w.writeDataList(stored);
+        w.download();
+        const QString shown = QStringLiteral("日本語のメモ \"引用\" <b> & 'x'");
+        QCOMPARE(w.rows()[0][4], shown);
+        QCOMPARE(w.rows()[0][3], QStringLiteral("本&雑誌"));
+        QCOMPARE(w.rows()[1][4], S(olderMemo));
+
+        // The editor shows the text; OK without a change writes the row's bytes back.
+        for (int index : { 0, 1 }) {
+            w.select(index);
+            QVERIFY(withEditor(w, [&](TfrmSub2& editor) {
+                QCOMPARE(in<QLineEdit>(editor, "eBiko")->text(), w.rows()[std::size_t(index)][4]);
+                clickOk(editor);
+            }));
+        }
+        w.select(0);
+        QVERIFY(withEditor(w, [](TfrmSub2& editor) {
+            QCOMPARE(in<QComboBox>(editor, "cboCate")->currentText(), QStringLiteral("本&雑誌"));
+            clickOk(editor);
+        }));
+        // A typed memo goes to the server escaped exactly as a shortening stores it.
+        w.select(2);
+        QVERIFY(withEditor(w, [](TfrmSub2& editor) {
+            in<QLineEdit>(editor, "eBiko")->setText(QStringLiteral("新しい \"引用\" <i> & 'y'"));
+            clickOk(editor);
+        }));
+        w.prompts().clear();
+        w.upload();
+
+        QCOMPARE(w.prompts().messages(), QStringList { msg::uploadDone.toString() });
+        const std::vector<std::string> after = serverLines(w);
+        QCOMPARE(after.size(), std::size_t(3));
+        QCOMPARE(after[0], stored[0]);
+        QCOMPARE(after[1], stored[1]);
+        QCOMPARE(after[2],
+            line("http://example.com/c", "esc3", "新しい &quot;引用&quot; &lt;i&gt; &amp; &#039;y&#039;",
+                "2010/01/01 00:00:03", "0", ""));
+        QVERIFY(w.shortenOnSite("http://example.com/d", "esc4"));
+        w.prompts().clear();
+        w.download();
+        QCOMPARE(w.rows()[2][4], QStringLiteral("新しい \"引用\" <i> & 'y'"));
     }
 
     void theUploadKeepsWhatTheServerGainedSinceTheDownload_data() { addTransferModes(); }
@@ -544,11 +639,15 @@ private slots:
         QString tiny, target, count, category, memo;
         QSize size;
         bool fixed = false;
+        QStringList categories;
         QVERIFY(withEditor(w, [&](TfrmSub2& editor) {
             tiny = in<QLineEdit>(editor, "eTinyURL")->text();
             target = in<QLineEdit>(editor, "eOrgURL")->text();
             count = in<QLineEdit>(editor, "eACCES")->text();
             category = in<QComboBox>(editor, "cboCate")->currentText();
+            const auto* choice = in<QComboBox>(editor, "cboCate");
+            for (int i = 0; i < choice->count(); ++i)
+                categories << choice->itemText(i);
             memo = in<QLineEdit>(editor, "eBiko")->text();
             size = editor.size();
             fixed = editor.minimumSize() == editor.maximumSize();
@@ -561,7 +660,9 @@ private slots:
         QCOMPARE(tiny, S(w.site().url()) + "aaa");
         QCOMPARE(target, QStringLiteral("http://example.com/a"));
         QCOMPARE(count, QStringLiteral("4"));
-        QCOMPARE(category, QStringLiteral("未選択"));
+        // A category that is none of this computer's names is the row's own choice.
+        QCOMPARE(category, QStringLiteral("知らない"));
+        QCOMPARE(categories, QStringList({ QStringLiteral("未選択"), QStringLiteral("知らない") }));
         QCOMPARE(memo, QStringLiteral("メモ"));
         QCOMPARE(size, QSize(564, 293));
         QVERIFY(fixed);
@@ -581,7 +682,8 @@ private slots:
         w.prompts().clear();
         w.select(0);
 
-        // Only the memo: the time stamp stays, no reminder; an empty count is saved as 0.
+        // Only the memo: the time stamp stays, no reminder, the empty category stays empty; an
+        // empty count is saved as 0.
         QVERIFY(withEditor(w, [&](TfrmSub2& e) {
             in<QLineEdit>(e, "eACCES")->clear();
             in<QLineEdit>(e, "eBiko")->setText(QStringLiteral(" 新しいメモ "));
@@ -589,7 +691,7 @@ private slots:
             clickOk(e);
         }));
         QCOMPARE(w.rows()[0],
-            row({ S(w.site().url()) + "aaa", "http://example.com/a", "0", "未選択", " 新しいメモ ",
+            row({ S(w.site().url()) + "aaa", "http://example.com/a", "0", "", " 新しいメモ ",
                 "2010/01/01 00:00:01", "" }));
         QCOMPARE(w.prompts().messages(), QStringList());
         QCOMPARE(opened, QUrl(S(w.site().url()) + "aaa"));

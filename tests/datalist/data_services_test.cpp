@@ -178,6 +178,7 @@ void DataServicesTest::pageGuardsKeepTheUserOnAPendingCopy()
 {
     DataPageWindow w(env(), "guards");
     QVERIFY(w.shortenOnSite("http://example.com/one", "guard1"));
+    QVERIFY(w.shortenOnSite("http://example.com/two", "guard2"));
     auto* PageControl1 = w.find<QTabWidget>("PageControl1");
     auto* PageControl2 = w.find<QTabWidget>("PageControl2");
     w.showDataPage();
@@ -185,6 +186,20 @@ void DataServicesTest::pageGuardsKeepTheUserOnAPendingCopy()
     QVERIFY(w.find<QPushButton>("bUL")->isEnabled());
     w.prompts().clear();
 
+    // A download without an edit holds nothing to lose: the user may leave and come back.
+    clickTab(*PageControl2, 0);
+    QCOMPARE(PageControl2->currentIndex(), 0);
+    clickTab(*PageControl2, 1);
+    clickTab(*PageControl1, 1);
+    QCOMPARE(PageControl1->currentIndex(), 1);
+    clickTab(*PageControl1, 0);
+    QCOMPARE(PageControl2->currentIndex(), 1);
+    QVERIFY(w.prompts().messages().isEmpty());
+    QVERIFY(w.find<QPushButton>("bUL")->isEnabled());
+
+    // A move is a change the server does not have yet.
+    w.select(1);
+    QTest::mouseClick(w.find<QPushButton>("bUE"), Qt::LeftButton);
     clickTab(*PageControl2, 0);
     clickTab(*PageControl1, 1);
     PageControl2->setFocus();

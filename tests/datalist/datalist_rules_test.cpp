@@ -8,6 +8,7 @@
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/kanri_row.h"
 #include "datalist/rules/short_string.h"
+#include "datalist/rules/stored_text.h"
 #include "datalist/rules/upload_rules.h"
 #include "datalist/rules/working_copy.h"
 
@@ -118,6 +119,65 @@ TEST(LineBuilding, AMemoThatIsNoUtf8ComesBackByteForByte)
     // Edited, the new text is written as UTF-8.
     row.texts[kMemoColumn] = QStringLiteral("新メモ");
     EXPECT_EQ(buildLine(row, kScript), "http://t/\tab\t新メモ\t2010/01/01 00:00:00\t3\t" + category);
+}
+
+// ---------------------------------------------------------------- memo and category as stored
+
+struct EscapeCase
+{
+    friend void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.situation; }
+    const char* situation;
+    QString stored;
+    QString shown;
+    bool roundTrip; // the shown text's stored form is the stored value again
+};
+
+class StoredText : public testing::TestWithParam<EscapeCase>
+{
+};
+
+TEST_P(StoredText, ShowsTheTextAndStoresItAsTheScriptsDo)
+{
+    const EscapeCase& c = GetParam();
+    EXPECT_EQ(shownText(c.stored), c.shown) << c.situation;
+    EXPECT_EQ(storedText(c.shown) == c.stored, c.roundTrip) << c.situation;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredText,
+    testing::Values(EscapeCase { "the five references of the scripts",
+                        QStringLiteral("日本語のメモ &quot;引用&quot; &lt;b&gt; &amp; &#039;x&#039;"),
+                        QStringLiteral("日本語のメモ \"引用\" <b> & 'x'"), true },
+        EscapeCase { "one pass: an escaped reference stays a reference", QStringLiteral("&amp;lt;"),
+            QStringLiteral("&lt;"), true },
+        EscapeCase {
+            "other spellings of the apostrophe", QStringLiteral("&#39;&apos;"), QStringLiteral("''"), false },
+        EscapeCase { "stored unescaped by an older program", QStringLiteral("a \"b\" & <c>"),
+            QStringLiteral("a \"b\" & <c>"), false },
+        EscapeCase { "a reference the scripts never write stays", QStringLiteral("&copy; &#x41; &"),
+            QStringLiteral("&copy; &#x41; &"), false },
+        EscapeCase { "empty", QString(), QString(), true }));
+
+TEST(LineBuilding, MemoAndCategoryShowAsTextAndGoBackAsStored)
+{
+    const std::string escaped
+        = "http://t/\tab\tメモ &quot;引用&quot; &lt;b&gt;\t2010/01/01 00:00:00\t0\t本&amp;雑誌";
+    KanriRow row = *buildRow(escaped, kScript);
+    EXPECT_EQ(row.texts[kMemoColumn], QStringLiteral("メモ \"引用\" <b>"));
+    EXPECT_EQ(row.texts[kCategoryColumn], QStringLiteral("本&雑誌"));
+    row.texts[kAccessCountColumn] = QStringLiteral("0");
+    EXPECT_EQ(buildLine(row, kScript), escaped);
+    row.texts[kMemoColumn] = QStringLiteral("新 'x' & <y>");
+    EXPECT_EQ(buildLine(row, kScript),
+        "http://t/\tab\t新 &#039;x&#039; &amp; &lt;y&gt;\t2010/01/01 00:00:00\t0\t本&amp;雑誌");
+
+    // Unedited, a memo stored unescaped keeps its bytes; edited, it is stored escaped.
+    const std::string raw = "http://t/\tab\ta \"b\" & <c>\t2010/01/01 00:00:00\t0\t";
+    KanriRow older = *buildRow(raw, kScript);
+    older.texts[kAccessCountColumn] = QStringLiteral("0");
+    EXPECT_EQ(buildLine(older, kScript), raw);
+    older.texts[kMemoColumn] += QStringLiteral("!");
+    EXPECT_EQ(buildLine(older, kScript),
+        "http://t/\tab\ta &quot;b&quot; &amp; &lt;c&gt;!\t2010/01/01 00:00:00\t0\t");
 }
 
 // ---------------------------------------------------------------- counts
@@ -247,6 +307,12 @@ TEST(Editor, Values)
     EXPECT_EQ(categoryIndex(categories, QStringLiteral(" 音楽 ")), 2);
     EXPECT_EQ(categoryIndex(categories, QStringLiteral("ない")), 0);
     EXPECT_EQ(categoryIndex({}, QStringLiteral("本")), -1);
+
+    // The row's own category stays among the choices; a listed one is not added twice.
+    EXPECT_EQ(editorCategories(categories, QStringLiteral(" 音楽 ")), categories);
+    EXPECT_EQ(editorCategories(categories, QStringLiteral("他の PC")),
+        categories + QStringList { QStringLiteral("他の PC") });
+    EXPECT_EQ(editorCategories({}, QString()), QStringList { QString() });
 }
 
 TEST(Moves, WrapAtTheTopAndStopAtTheBottom)

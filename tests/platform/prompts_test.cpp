@@ -333,13 +333,17 @@ void TestPrompts::fileListSpeaksJapanese()
 void TestPrompts::saveDialogOverAnExistingFileAsksFirst_data()
 {
     QTest::addColumn<bool>("replace");
-    QTest::newRow("replace it") << true;
-    QTest::newRow("keep it: the dialog comes back") << false;
+    QTest::addColumn<bool>("mustExist");
+    QTest::newRow("replace it") << true << true;
+    QTest::newRow("keep it: the dialog comes back") << false << true;
+    QTest::newRow("any name: replace it") << true << false;
+    QTest::newRow("any name: keep it") << false << false;
 }
 
 void TestPrompts::saveDialogOverAnExistingFileAsksFirst()
 {
     QFETCH(bool, replace);
+    QFETCH(bool, mustExist);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QFile existing(dir.filePath(QStringLiteral("list.csv")));
@@ -364,10 +368,10 @@ void TestPrompts::saveDialogOverAnExistingFileAsksFirst()
         [&] {
             prompts::FileDialog dialog { QString(), dir.path(), QStringLiteral("list.csv"),
                 QStringLiteral("csvファイル(*.csv)"), QStringLiteral("csv"), true };
-            dialog.mustExist = true;
+            dialog.mustExist = mustExist;
             return prompts.saveFile(dialog);
         });
-    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(mode, mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QCOMPARE(asked.size(), replace ? 1 : 2);
     QCOMPARE(asked.first(), QStringLiteral("list.csv は既に存在します.\n上書きしますか?"));
     QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), existing.fileName());

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -156,6 +157,8 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     scriptRun(w, path, path);
     w.find<QLineEdit>("eTinyURL")->setText(QStringLiteral("http://old/"));
     w.find<QLineEdit>("eBiko")->setText(QStringLiteral("old memo"));
+    w.find<QPlainTextEdit>("memTag1")->setPlainText(QStringLiteral("<a href=\"http://old/\">old memo</a>"));
+    w.find<QPlainTextEdit>("memTag2")->setPlainText(QStringLiteral("<img alt=\"old memo\">"));
     new QTreeWidgetItem(w.find<QTreeWidget>("LvKanri"), QStringList { QStringLiteral("http://old/x") });
 
     const Observed observed = pressCsv(w);
@@ -173,11 +176,14 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     }
     QCOMPARE(records[2].file.fileName, path);
     QVERIFY(records[2].file.confirmOverwrite);
-    QVERIFY(records[2].file.mustExist);
+    // A new name is accepted; the question comes before an existing file is replaced.
+    QVERIFY(!records[2].file.mustExist);
 
     // Emptied at the start, and the button back at the end only.
     QCOMPARE(w.find<QLineEdit>("eTinyURL")->text(), QString());
     QCOMPARE(w.find<QLineEdit>("eBiko")->text(), QString());
+    QCOMPARE(w.find<QPlainTextEdit>("memTag1")->toPlainText(), QString());
+    QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), QString());
     QCOMPARE(w.find<QTreeWidget>("LvKanri")->topLevelItemCount(), 0);
     QVERIFY(!observed.enabledDuringRun);
     QVERIFY(w.find<QPushButton>("bCSV")->isEnabled());

@@ -47,7 +47,7 @@ QString tag(bool blank, const QString& memo, const QString& src, const QString& 
 {
     return QStringLiteral("<a href=\"") + kShortUrl
         + (blank ? QStringLiteral("\" target=\"_blank\"><img src=\"") : QStringLiteral("\"><img src=\""))
-        + src + QStringLiteral("\"") + size + QStringLiteral(" border=\"0\" alt=\"") + memo
+        + src + QStringLiteral("\"") + size + QStringLiteral(" border=\"0\" alt=\"") + memo.toHtmlEscaped()
         + QStringLiteral("\"></a>");
 }
 
@@ -191,7 +191,7 @@ void PicDialogTest::uploadsIntoImagesAndBuildsTheTag()
     const QString src = QString::fromStdString(w.site().url()) + QStringLiteral("images/cover-1.png");
     QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(),
         QStringLiteral("<a href=\"") + shortUrl + QStringLiteral("\" target=\"_blank\"><img src=\"") + src
-            + QStringLiteral("\" border=\"0\" alt=\"表紙 \"1\"\"></a>"));
+            + QStringLiteral("\" border=\"0\" alt=\"表紙 &quot;1&quot;\"></a>"));
     script_test::HttpClient browser;
     const script_test::Response picture = browser.get(src.toStdString());
     QCOMPARE(picture.status, 200L);

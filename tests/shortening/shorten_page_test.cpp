@@ -40,7 +40,7 @@ QString image(const QString& url, const QString& memo, bool blank)
     return QStringLiteral("<a href=\"") + url
         + (blank ? QStringLiteral("\" target=\"_blank\"><img src=\"\" border=\"0\" alt=\"")
                  : QStringLiteral("\"><img src=\"\" border=\"0\" alt=\""))
-        + memo + QStringLiteral("\"></a>");
+        + memo.toHtmlEscaped() + QStringLiteral("\"></a>");
 }
 
 // The rows of the data list whose short string is that one.
@@ -332,11 +332,14 @@ void ShortenPageTest::serverStoresWhatWasPosted()
     QCOMPARE(QString::fromStdString(row[5]),
         QStringLiteral("本&amp;&lt;&quot;&#039;カテゴリ一二三四五六七八九十壱"));
     QCOMPARE(row[4], "0");
-    // The tags carry the whole memo, unescaped.
+    // The tags carry the whole memo: the anchor's text as typed, the ALT text escaped for the
+    // attribute so that its quotes do not end it.
     const QString shortUrl = QString::fromStdString(w.site().url()) + QStringLiteral("kept1");
     QCOMPARE(w.find<QLineEdit>("eTinyURL")->text(), shortUrl);
     QCOMPARE(w.find<QPlainTextEdit>("memTag1")->toPlainText(), anchor(shortUrl, memo, true));
     QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), image(shortUrl, memo, true));
+    QVERIFY(w.find<QPlainTextEdit>("memTag2")->toPlainText().contains(
+        QStringLiteral("alt=\"&lt;b&gt;&quot;A&amp;B's&quot;&lt;/b&gt;あ")));
     QCOMPARE(w.site().phpProblems(), std::vector<std::string>());
 
     // The post names the shortening form as its Referer; Apache logs a request once it is answered.

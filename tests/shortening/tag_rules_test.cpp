@@ -4,10 +4,10 @@
 #include "shortening/rules/tag_templates.h"
 #include "shortening/rules/tag_tools.h"
 #include "tests/shortening/qstring_printer.h"
+#include "tests/support/case_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
-#include "tests/support/case_text.h"
 
 using namespace shortening;
 
@@ -19,7 +19,10 @@ const QString shortUrl = QStringLiteral("http://127.0.0.1:8080/s/abc1");
 
 struct TagCase
 {
-    friend void PrintTo(const TagCase& c, std::ostream* os) { *os << test_support::caseText(c.expected.toStdString(), 200); }
+    friend void PrintTo(const TagCase& c, std::ostream* os)
+    {
+        *os << test_support::caseText(c.expected.toStdString(), 200);
+    }
     QString built;
     QString expected;
 };
@@ -48,11 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tags,
         TagCase { imageTag(shortUrl, memo, true),
             QStringLiteral(
                 "<a href=\"http://127.0.0.1:8080/s/abc1\" target=\"_blank\"><img src=\"\" border=\"0\" "
-                "alt=\" 本の\"紹介\" <b>\"></a>") },
+                "alt=\" 本の&quot;紹介&quot; &lt;b&gt;\"></a>") },
         TagCase { imageTag(shortUrl, memo, false),
-            QStringLiteral(
-                "<a href=\"http://127.0.0.1:8080/s/abc1\"><img src=\"\" border=\"0\" alt=\" 本の\"紹介\" "
-                "<b>\"></a>") },
+            QStringLiteral("<a href=\"http://127.0.0.1:8080/s/abc1\"><img src=\"\" border=\"0\" alt=\" "
+                           "本の&quot;紹介&quot; "
+                           "&lt;b&gt;\"></a>") },
         TagCase { imageTag(shortUrl, QStringLiteral("m"), true, src, size),
             QStringLiteral(
                 "<a href=\"http://127.0.0.1:8080/s/abc1\" target=\"_blank\"><img "
@@ -122,7 +125,10 @@ TEST(WrapSelection, LandsAroundWideCharactersAndAcrossLines)
 
 struct ToolCase
 {
-    friend void PrintTo(const ToolCase& c, std::ostream* os) { *os << test_support::caseText(c.wrappedX.toStdString()); }
+    friend void PrintTo(const ToolCase& c, std::ostream* os)
+    {
+        *os << test_support::caseText(c.wrappedX.toStdString());
+    }
     TagTool tool;
     QString wrappedX;
 };

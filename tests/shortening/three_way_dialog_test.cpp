@@ -76,7 +76,7 @@ private slots:
     void refusalsBeforeAnyRequest();
     void failuresOfTheRequests_data();
     void failuresOfTheRequests();
-    void contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheStart();
+    void contentsStayBetweenOpeningsAndCategoriesFollowTheMainWindow();
 };
 
 void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
@@ -260,7 +260,7 @@ void ThreeWayDialogTest::failuresOfTheRequests()
     QCOMPARE(dataListRows(w.dataList().value_or(std::string())).size(), std::size_t(0));
 }
 
-void ThreeWayDialogTest::contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheStart()
+void ThreeWayDialogTest::contentsStayBetweenOpeningsAndCategoriesFollowTheMainWindow()
 {
     ShorteningWindow w(env(), "douji-keep");
     TfrmDouji& dialog = w.douji();
@@ -288,8 +288,24 @@ void ThreeWayDialogTest::contentsStayBetweenOpeningsAndCategoriesAreThoseOfTheSt
     }));
     QCOMPARE(
         again, QStringList({ kTarget, QStringLiteral("keep1"), QStringLiteral("memo"), first[0], first[1] }));
-    // The category added after the start does not reach the dialog.
-    QCOMPARE(categories, QStringList({ QStringLiteral("未選択"), QStringLiteral("未選択") }));
+    // The category added after the start is there at the next opening.
+    QCOMPARE(categories,
+        QStringList({ QStringLiteral("未選択"), QStringLiteral("後から追加"), QStringLiteral("未選択") }));
+
+    // A set's choice stays while its name is there; another category added meanwhile shows too.
+    QVERIFY(withModalDialog(w, dialog, "SpeedButton11", [&] {
+        control<QComboBox>(dialog, "cboCate2")->setCurrentIndex(1);
+        QTest::mouseClick(control<QAbstractButton>(dialog, "bClose"), Qt::LeftButton);
+    }));
+    w.prompts().answerInput(QStringLiteral("三つ目"));
+    QTest::mouseClick(w.find<QAbstractButton>("SpeedButton2"), Qt::LeftButton);
+    QVERIFY(withModalDialog(w, dialog, "SpeedButton11", [&] {
+        auto* cboCate2 = control<QComboBox>(dialog, "cboCate2");
+        QCOMPARE(cboCate2->count(), 3);
+        QCOMPARE(cboCate2->currentText(), QStringLiteral("後から追加"));
+        QCOMPARE(control<QComboBox>(dialog, "cboCate1")->currentText(), QStringLiteral("未選択"));
+        QCOMPARE(control<QLineEdit>(dialog, "eTinyString1")->text(), QStringLiteral("keep1"));
+    }));
 }
 
 int main(int argc, char* argv[])
