@@ -216,6 +216,8 @@ void TfrmSub1::registerServer()
             focusBox(*refusal->focus);
         return;
     }
+    // The box shows the URL that is checked and stored, its closing "/" added.
+    ui->ePhpURL->setText(registry::urlToCheck(typed));
 
     // Refused before anything is installed: a server the list file cannot hold would be lost.
     // The whole list is built as it will be saved, so the message names the row at fault.

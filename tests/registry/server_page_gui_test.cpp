@@ -91,8 +91,9 @@ private slots:
     void validationMessagesInOrder();
     void duplicateNameAndUrlAreRefused();
     void namesDifferingInCaseAreBothRegistered();
-    void urlIsCheckedAsTypedAndStoredWithoutIndexPhp_data();
-    void urlIsCheckedAsTypedAndStoredWithoutIndexPhp();
+    void urlIsCheckedAndStoredAsTheOperationsUseIt_data();
+    void urlIsCheckedAndStoredAsTheOperationsUseIt();
+    void urlWithoutClosingSlashWorksForTheOperations();
     void editModeFillsTheBoxesAndOverwritesTheRow();
     void editModeRefusals();
     void transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer();
@@ -496,19 +497,18 @@ void ServerPageTest::namesDifferingInCaseAreBothRegistered()
     QCOMPARE(files::loadServerList(m_work->path()).entries.size(), std::size_t(2));
 }
 
-void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp_data()
+void ServerPageTest::urlIsCheckedAndStoredAsTheOperationsUseIt_data()
 {
     QTest::addColumn<QString>("typedPath");
     QTest::addColumn<QString>("checkedTarget");
     QTest::addColumn<QString>("storedPath");
     QTest::newRow("index.php at the end")
-        << QStringLiteral("/s/index.php") << QStringLiteral("/s/index.php?mode=check")
-        << QStringLiteral("/s/");
+        << QStringLiteral("/s/index.php") << QStringLiteral("/s/?mode=check") << QStringLiteral("/s/");
     QTest::newRow("no closing slash")
-        << QStringLiteral("/s") << QStringLiteral("/s?mode=check") << QStringLiteral("/s");
+        << QStringLiteral("/s") << QStringLiteral("/s/?mode=check") << QStringLiteral("/s/");
 }
 
-void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
+void ServerPageTest::urlIsCheckedAndStoredAsTheOperationsUseIt()
 {
     QFETCH(QString, typedPath);
     QFETCH(QString, checkedTarget);
@@ -519,10 +519,30 @@ void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
     const QString base = QString::fromStdString(peer.url(""));
     QVERIFY(registerTyped(plain(QStringLiteral("peer"), base + typedPath, QStringLiteral("p"))));
     QCOMPARE(m_prompts->messages(), QStringList());
+    // The closed dialog still holds what it showed at the end.
+    QCOMPARE(box("ePhpURL")->text(), base + storedPath);
     const std::vector<testpeer::PeerRequest> requests = peer.requests();
     QCOMPARE(requests.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(requests.front().target), checkedTarget);
     QCOMPARE(m_main->serverEntries().front().scriptUrl, base + storedPath);
+}
+
+// Apache answers the folder without its "/" by a redirect to it, which the check would follow;
+// the operations append a script name and would miss the folder.
+void ServerPageTest::urlWithoutClosingSlashWorksForTheOperations()
+{
+    const auto target = site("a");
+    target->install("pw");
+    QString url = QString::fromStdString(target->url());
+    QVERIFY(url.endsWith(u'/'));
+    url.chop(1);
+    QVERIFY(registerTyped(plain(QStringLiteral("鯖"), url, QStringLiteral("pw"))));
+    QCOMPARE(m_prompts->messages(), QStringList());
+    const QString stored = m_main->serverEntries().front().scriptUrl;
+    QCOMPARE(stored, url + u'/');
+    QCOMPARE(files::loadServerList(m_work->path()).entries.front().scriptUrl, stored);
+    ScriptClient client;
+    QVERIFY(client.script_login(stored, QStringLiteral("pw")));
 }
 
 void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer()
