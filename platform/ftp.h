@@ -59,6 +59,7 @@ enum class FtpFailure
     TooLarge, // a download or listing grew past the size limit; nothing of it is kept
     Cancelled, // ended by cancelTransfers (the main window closes)
     NoTls, // FTPS: the server refused AUTH TLS; nothing was sent in clear
+    Tls, // FTPS: the TLS handshake failed (no common protocol or cipher, broken off)
     Untrusted, // the certificate or host key is not trusted; FtpResult::peer shows it
 };
 

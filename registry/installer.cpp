@@ -5,6 +5,7 @@
 #include "platform/ftp_messages.h"
 #include "platform/ftp_session.h"
 #include "platform/prompts.h"
+#include "registry/install_folder.h"
 #include "registry/messages.h"
 #include "registry/server_rules.h"
 #include "server/templates/server_templates.h"
@@ -110,17 +111,15 @@ struct Transfer
 
     bool run(net::FtpSession& ftp) const
     {
-        const QString folder = installFolder(target.ftpPath);
-        switch (ftp.open({ target.ftpHost, target.ftpUser, target.ftpPassword, target.transport }, folder)) {
-        case net::FtpOpen::Done:
-            break;
-        case net::FtpOpen::Connect:
-            prompts.message(net::msg::ftpConnectFailed.toString());
-            return false;
-        case net::FtpOpen::Directory:
-            prompts.message(net::msg::ftpEnterFolderFailed(folder));
+        const net::FtpResult connected
+            = ftp.connect({ target.ftpHost, target.ftpUser, target.ftpPassword, target.transport });
+        if (!connected.ok()) {
+            if (const QString said = net::msg::ftpConnectFailedBecause(connected.failure); !said.isEmpty())
+                prompts.message(said);
             return false;
         }
+        if (!enterInstallFolder(ftp, installFolder(target.ftpPath), prompts))
+            return false;
         ftp.setType(net::FtpType::Ascii);
 
         const QString htaccess = QStringLiteral(".htaccess");

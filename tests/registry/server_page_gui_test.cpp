@@ -705,7 +705,8 @@ void ServerPageTest::wrongFtpPassword()
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->messages(),
         (QStringList {
-            QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
+            QStringLiteral("FTP接続に失敗しました\nユーザー名またはパスワードが受け付けられませんでした."),
+            QStringLiteral("自動インストール失敗しました.") }));
     QCOMPARE(list()->topLevelItemCount(), 0);
     QVERIFY(!target->exists("index.php"));
     QCOMPARE(control<QLabel>(m_sub1, "lblIngFTP")->isVisible(), false);
@@ -755,7 +756,8 @@ void ServerPageTest::installationOverAnUntrustedPeerAsksFirst()
         QVERIFY(stayedOpen);
         QCOMPARE(m_prompts->messages(),
             (QStringList {
-                QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
+                QStringLiteral("FTP接続に失敗しました\nホストの証明書またはホスト鍵が信頼されていません."),
+                QStringLiteral("自動インストール失敗しました.") }));
         QVERIFY(!target->exists(".htaccess"));
         QCOMPARE(list()->topLevelItemCount(), 0);
     }
@@ -806,19 +808,21 @@ void ServerPageTest::escapeIsCancel()
     QCOMPARE(m_prompts->messages(), QStringList());
 }
 
+// A script folder that does not exist yet is offered for making; a Yes installs and registers.
 void ServerPageTest::missingFtpFolder()
 {
     const auto target = site("a");
     Typed typed = installing(*target, QStringLiteral("pw"));
-    typed.ftpPath = QString::fromStdString("/public_html/" + target->name() + "/nope");
-    bool stayedOpen = false;
-    registerTyped(typed, &stayedOpen);
-    QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(),
-        (QStringList { QString::fromStdString(
-                           "ディレクトリ移動に失敗しました\n/public_html/" + target->name() + "/nope/"),
-            QStringLiteral("自動インストール失敗しました.") }));
-    QCOMPARE(list()->topLevelItemCount(), 0);
+    typed.ftpPath = QString::fromStdString("/public_html/" + target->name() + "/new/s");
+    typed.url = QString::fromStdString(target->url() + "new/s/");
+    m_prompts->answerQuestion(true);
+    QVERIFY(registerTyped(typed));
+    QCOMPARE(m_prompts->questions(),
+        QStringList { registry::msg::makeFolderQuestion(
+            QString::fromStdString("/public_html/" + target->name() + "/new/s/")) });
+    QCOMPARE(m_prompts->messages(), QStringList());
+    QVERIFY(target->exists("new/s/index.php"));
+    QCOMPARE(rowNames(), QStringList { typed.name });
 }
 
 void ServerPageTest::scriptsThatDoNotAnswer()
