@@ -16,6 +16,7 @@
 #include "platform/ftp_transport.h"
 #include "platform/transfer_limits.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -125,6 +126,10 @@ public:
     // Names in the current folder (NLST), in the server's order.
     FtpValue<std::vector<std::string>> list();
 
+    // Ends the step under way as Cancelled, and every later step until the next connect. Safe
+    // from any thread and from an event handler that runs while a step waits.
+    void cancel() { m_cancelled.store(true); }
+
     // Sends QUIT and closes the connection; safe to call twice.
     void disconnect();
     bool connected() const { return m_connected; }
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<HostKeyCheck> m_hostKey;
     bool m_connected = false;
     bool m_busy = false;
+    std::atomic<bool> m_cancelled { false };
 };
 
 struct FtpEndpoint

@@ -27,8 +27,12 @@ bool listed(net::FtpSession& ftp, const QString& level)
 
 bool enterInstallFolder(net::FtpSession& ftp, const QString& folder, prompts::Prompts& prompts)
 {
-    if (ftp.changeDir(folder).ok())
+    const net::FtpResult entered = ftp.changeDir(folder);
+    if (entered.ok())
         return true;
+    // The user stopped the installation: nothing more to ask or tell.
+    if (entered.failure == net::FtpFailure::Cancelled)
+        return false;
     const auto refuse = [&] {
         prompts.message(net::msg::ftpEnterFolderFailed(folder));
         return false;
@@ -40,8 +44,11 @@ bool enterInstallFolder(net::FtpSession& ftp, const QString& folder, prompts::Pr
         return refuse();
     const QStringList levels = folder.split(u'/', Qt::SkipEmptyParts);
     qsizetype missing = 0;
-    while (missing < levels.size() && ftp.changeDir(levels[missing]).ok())
+    net::FtpResult step;
+    while (missing < levels.size() && (step = ftp.changeDir(levels[missing])).ok())
         reached += levels[missing++] + u'/';
+    if (step.failure == net::FtpFailure::Cancelled)
+        return false;
     if (missing == levels.size() || levels[missing] == u"." || levels[missing] == u".."
         || listed(ftp, levels[missing]))
         return refuse();
@@ -50,7 +57,10 @@ bool enterInstallFolder(net::FtpSession& ftp, const QString& folder, prompts::Pr
         return false;
     for (qsizetype i = missing; i < levels.size(); ++i) {
         reached += levels[i] + u'/';
-        if (!ftp.makeDir(levels[i]).ok()) {
+        const net::FtpResult made = ftp.makeDir(levels[i]);
+        if (made.failure == net::FtpFailure::Cancelled)
+            return false;
+        if (!made.ok()) {
             prompts.message(msg::folderNotMadeOnServer(reached));
             return false;
         }

@@ -123,8 +123,9 @@ struct Transfer
         ftp.setType(net::FtpType::Ascii);
 
         const QString htaccess = QStringLiteral(".htaccess");
-        if (!upload(ftp, htaccess)) {
-            prompts.message(net::msg::ftpTransferFailed(htaccess));
+        if (const net::FtpFailure failure = upload(ftp, htaccess); failure != net::FtpFailure::None) {
+            if (failure != net::FtpFailure::Cancelled)
+                prompts.message(net::msg::ftpTransferFailed(htaccess));
             return false;
         }
 
@@ -133,8 +134,12 @@ struct Transfer
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (hooks.betweenFiles)
                 hooks.betweenFiles();
-            if (upload(ftp, names[i]))
+            const net::FtpFailure failure = upload(ftp, names[i]);
+            if (failure == net::FtpFailure::None)
                 continue;
+            // A stop by the user is no failure to report, and nothing more goes.
+            if (failure == net::FtpFailure::Cancelled)
+                return false;
             prompts.message(net::msg::ftpTransferFailed(names[i]));
             allSent = false;
             // Only a failure of the first file lets the others follow.
@@ -144,10 +149,10 @@ struct Transfer
         return allSent;
     }
 
-    bool upload(net::FtpSession& ftp, const QString& name) const
+    net::FtpFailure upload(net::FtpSession& ftp, const QString& name) const
     {
         const fs::path local = toPath(QDir(tmpFolder).filePath(name));
-        return ftp.putFile(name, local).ok();
+        return ftp.putFile(name, local).failure;
     }
 };
 
@@ -175,9 +180,15 @@ bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
         if (hooks.showTransferring)
             hooks.showTransferring(true);
         net::FtpSession ftp(settings, prompts);
+        if (hooks.sessionOpen)
+            hooks.sessionOpen(&ftp);
         installed = Transfer { target, settings, tmpFolder, prompts, hooks }.run(ftp);
+        if (hooks.sessionOpen)
+            hooks.sessionOpen(nullptr);
         ftp.disconnect();
     } catch (...) {
+        if (hooks.sessionOpen)
+            hooks.sessionOpen(nullptr);
         if (hooks.showTransferring)
             hooks.showTransferring(false);
         try {

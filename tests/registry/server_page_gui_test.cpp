@@ -104,6 +104,7 @@ private slots:
     void focusAfterAFailedInstallationSelectsNothing();
     void escapeIsCancel();
     void missingFtpFolder();
+    void silentFtpHostIsLeftByCancel();
     void scriptsThatDoNotAnswer();
     void installedButAnsweringElsewhereAddsNoRow();
     void checkButtonBothWays();
@@ -823,6 +824,50 @@ void ServerPageTest::missingFtpFolder()
     QCOMPARE(m_prompts->messages(), QStringList());
     QVERIFY(target->exists("new/s/index.php"));
     QCOMPARE(rowNames(), QStringList { typed.name });
+}
+
+// A host that takes the connection and never speaks: "中止" ends the wait, the dialog stays open
+// with everything as typed.
+void ServerPageTest::silentFtpHostIsLeftByCancel()
+{
+    testpeer::HttpPeer silent([](const testpeer::PeerRequest&, testpeer::PeerConnection&) {});
+    registry::InstallerSettings installer = m_sub1->installerSettings();
+    installer.port = silent.port();
+    installer.timeout = std::chrono::seconds(300); // only the cancel can end it within the test
+    m_sub1->setInstallerSettings(installer);
+    const auto target = site("a");
+    Typed typed = installing(*target, QStringLiteral("pw"));
+    typed.transport = net::FtpTransport::Plain;
+    bool cancelShown = false;
+    bool markAfter = true;
+    QString nameAfter;
+    bool stayedOpen = false;
+    runDialog(
+        pageButton("bToroku"),
+        [&] {
+            fill(typed);
+            // Runs inside the wait for the host's greeting.
+            QTimer::singleShot(0, this, [&] {
+                auto* cancel = control<QPushButton>(m_sub1, "bFtpCancel");
+                QTRY_VERIFY(cancel->isVisible());
+                cancelShown = cancel->text() == QStringLiteral("中止");
+                // Input other than the cancel is still dropped during the wait.
+                QTest::keyClicks(box("eSvNM"), QStringLiteral("x"));
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+        },
+        &stayedOpen,
+        [&] {
+            markAfter = control<QLabel>(m_sub1, "lblIngFTP")->isVisible()
+                || control<QPushButton>(m_sub1, "bFtpCancel")->isVisible();
+            nameAfter = box("eSvNM")->text();
+        });
+    QVERIFY(stayedOpen);
+    QVERIFY(cancelShown);
+    QVERIFY(!markAfter);
+    QCOMPARE(nameAfter, typed.name);
+    QCOMPARE(m_prompts->messages(), QStringList { registry::msg::installFailed.toString() });
+    QCOMPARE(list()->topLevelItemCount(), 0);
 }
 
 void ServerPageTest::scriptsThatDoNotAnswer()
