@@ -20,6 +20,23 @@ namespace net {
 
 namespace {
 
+QPointer<QObject> g_inputControl;
+QPointer<QWindow> g_inputWindow;
+
+// The control that takes input during a wait, or a child of it.
+bool takesInput(QObject* watched)
+{
+    if (!g_inputControl)
+        return false;
+    if (watched->isWindowType())
+        return watched == g_inputWindow.data();
+    for (QObject* object = watched; object; object = object->parent()) {
+        if (object == g_inputControl.data())
+            return true;
+    }
+    return false;
+}
+
 // Only the user-interface thread counts; nested waits (a timer's request during another) add up.
 int g_waitsUnderWay = 0;
 
@@ -62,9 +79,9 @@ public:
     { }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!isUserInput(event->type()))
+        if (!isUserInput(event->type()) || takesInput(watched))
             return false;
         QWindow* modal = QGuiApplication::modalWindow();
         return !(modal && modal != m_modalBefore);
@@ -105,6 +122,12 @@ private:
 };
 
 } // namespace
+
+void takeInputWhileWaiting(QObject* control, QWindow* window)
+{
+    g_inputControl = control;
+    g_inputWindow = window;
+}
 
 bool blockingCallUnderWay()
 {

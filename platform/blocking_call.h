@@ -7,12 +7,20 @@
 // painting and firing timers and holds user input back until the work is done. Elsewhere (no
 // application object, another thread) the work simply runs in place.
 
+class QObject;
+class QWindow;
+
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 namespace net {
+
+// A control that takes input while a call waits (the stop button of a long transfer), and the
+// window that holds it: clicks and keys on the control get through, all others are dropped as
+// before. Null for both ends the exception.
+void takeInputWhileWaiting(QObject* control, QWindow* window);
 
 // Exceptions of the work reach the caller.
 void runBlockingVoid(const std::function<void()>& work);

@@ -30,7 +30,7 @@ size_t appendToSink(char* data, size_t size, size_t count, void* target)
 int checkWatch(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
 {
     auto* watch = static_cast<TransferWatch*>(target);
-    if (transfersCancelled()) {
+    if (transfersCancelled() || (watch->stop && watch->stop->load())) {
         watch->cancelled = true;
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "platform/http.h"
 #include "platform/transfer_end.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -48,6 +49,8 @@ struct TransferWatch
     curl_off_t sent = 0;
     bool cancelled = false;
     bool idle = false;
+    // A cancel of this client alone (set from another thread), besides cancelTransfers().
+    const std::atomic<bool>* stop = nullptr;
 
     void poke() { lastActivity = TransferClock::now(); }
 };

@@ -251,7 +251,7 @@ FtpResult FtpClient::run(Step& step)
     const TransferGuard guard(m_busy);
     if (guard.refusal() == TransferGuard::Refusal::Busy)
         return failed(FtpFailure::Busy, "step already under way");
-    if (guard.refusal() == TransferGuard::Refusal::Cancelled)
+    if (guard.refusal() == TransferGuard::Refusal::Cancelled || m_cancelled.load())
         return failed(FtpFailure::Cancelled, "transfers cancelled");
     try {
         configure(step);
@@ -288,6 +288,7 @@ void FtpClient::configure(Step& step)
     easy.set(CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()), "CURLOPT_TIMEOUT_MS");
     // The low-speed limit bounds silence here; the watch only ends a cancelled step.
     watchTransfer(easy, step.watch);
+    step.watch.stop = &m_cancelled;
     // Passive mode is libcurl's default (EPSV, then PASV); the data connection goes to the
     // control connection's address whatever the PASV reply says.
     easy.set(CURLOPT_FTP_SKIP_PASV_IP, 1L, "CURLOPT_FTP_SKIP_PASV_IP");
@@ -360,6 +361,7 @@ FtpResult FtpClient::connect(
     if (isBadName(user) || isBadName(password))
         return failed(FtpFailure::BadName, "line break in user or password");
 
+    m_cancelled.store(false);
     m_easy = std::make_unique<CurlEasy>();
     m_multi = std::make_unique<CurlMulti>();
     m_baseUrl = (sftp() ? "sftp://" : "ftp://") + *hostPart + ":" + std::to_string(port);

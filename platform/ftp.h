@@ -16,6 +16,7 @@
 #include "platform/ftp_transport.h"
 #include "platform/transfer_limits.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,7 @@ enum class FtpFailure
     TooLarge, // a download or listing grew past the size limit; nothing of it is kept
     Cancelled, // ended by cancelTransfers (the main window closes)
     NoTls, // FTPS: the server refused AUTH TLS; nothing was sent in clear
+    Tls, // FTPS: the TLS handshake failed (no common protocol or cipher, broken off)
     Untrusted, // the certificate or host key is not trusted; FtpResult::peer shows it
 };
 
@@ -124,6 +126,10 @@ public:
     // Names in the current folder (NLST), in the server's order.
     FtpValue<std::vector<std::string>> list();
 
+    // Ends the step under way as Cancelled, and every later step until the next connect. Safe
+    // from any thread and from an event handler that runs while a step waits.
+    void cancel() { m_cancelled.store(true); }
+
     // Sends QUIT and closes the connection; safe to call twice.
     void disconnect();
     bool connected() const { return m_connected; }
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<HostKeyCheck> m_hostKey;
     bool m_connected = false;
     bool m_busy = false;
+    std::atomic<bool> m_cancelled { false };
 };
 
 struct FtpEndpoint

@@ -19,8 +19,11 @@ FtpFailure ftpFailureOfCurl(CURLcode code)
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_GOT_NOTHING:
-    case CURLE_SSL_CONNECT_ERROR:
         return FtpFailure::Connect;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+        return FtpFailure::Tls;
     case CURLE_USE_SSL_FAILED: // AUTH TLS refused: nothing further is sent
         return FtpFailure::NoTls;
     case CURLE_PEER_FAILED_VERIFICATION:

@@ -80,6 +80,8 @@ public:
     // The current folder's names as the server sent them (compare with wire()).
     FtpValue<std::vector<std::string>> list();
     void disconnect() { m_client.disconnect(); }
+    // FtpClient::cancel: the step under way ends as Cancelled, so do the later ones.
+    void cancel() { m_client.cancel(); }
 
     // A name or path as the server expects it: CP932 for FTP and FTPS (where that cannot hold
     // it, UTF-8), UTF-8 for SFTP, whose servers take file names as the bytes on their disk.

@@ -5,6 +5,7 @@
 #include "platform/ftp_messages.h"
 #include "platform/ftp_session.h"
 #include "platform/prompts.h"
+#include "registry/install_folder.h"
 #include "registry/messages.h"
 #include "registry/server_rules.h"
 #include "server/templates/server_templates.h"
@@ -110,22 +111,21 @@ struct Transfer
 
     bool run(net::FtpSession& ftp) const
     {
-        const QString folder = installFolder(target.ftpPath);
-        switch (ftp.open({ target.ftpHost, target.ftpUser, target.ftpPassword, target.transport }, folder)) {
-        case net::FtpOpen::Done:
-            break;
-        case net::FtpOpen::Connect:
-            prompts.message(net::msg::ftpConnectFailed.toString());
-            return false;
-        case net::FtpOpen::Directory:
-            prompts.message(net::msg::ftpEnterFolderFailed(folder));
+        const net::FtpResult connected
+            = ftp.connect({ target.ftpHost, target.ftpUser, target.ftpPassword, target.transport });
+        if (!connected.ok()) {
+            if (const QString said = net::msg::ftpConnectFailedBecause(connected.failure); !said.isEmpty())
+                prompts.message(said);
             return false;
         }
+        if (!enterInstallFolder(ftp, installFolder(target.ftpPath), prompts))
+            return false;
         ftp.setType(net::FtpType::Ascii);
 
         const QString htaccess = QStringLiteral(".htaccess");
-        if (!upload(ftp, htaccess)) {
-            prompts.message(net::msg::ftpTransferFailed(htaccess));
+        if (const net::FtpFailure failure = upload(ftp, htaccess); failure != net::FtpFailure::None) {
+            if (failure != net::FtpFailure::Cancelled)
+                prompts.message(net::msg::ftpTransferFailed(htaccess));
             return false;
         }
 
@@ -134,8 +134,12 @@ struct Transfer
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (hooks.betweenFiles)
                 hooks.betweenFiles();
-            if (upload(ftp, names[i]))
+            const net::FtpFailure failure = upload(ftp, names[i]);
+            if (failure == net::FtpFailure::None)
                 continue;
+            // A stop by the user is no failure to report, and nothing more goes.
+            if (failure == net::FtpFailure::Cancelled)
+                return false;
             prompts.message(net::msg::ftpTransferFailed(names[i]));
             allSent = false;
             // Only a failure of the first file lets the others follow.
@@ -145,10 +149,10 @@ struct Transfer
         return allSent;
     }
 
-    bool upload(net::FtpSession& ftp, const QString& name) const
+    net::FtpFailure upload(net::FtpSession& ftp, const QString& name) const
     {
         const fs::path local = toPath(QDir(tmpFolder).filePath(name));
-        return ftp.putFile(name, local).ok();
+        return ftp.putFile(name, local).failure;
     }
 };
 
@@ -176,9 +180,15 @@ bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
         if (hooks.showTransferring)
             hooks.showTransferring(true);
         net::FtpSession ftp(settings, prompts);
+        if (hooks.sessionOpen)
+            hooks.sessionOpen(&ftp);
         installed = Transfer { target, settings, tmpFolder, prompts, hooks }.run(ftp);
+        if (hooks.sessionOpen)
+            hooks.sessionOpen(nullptr);
         ftp.disconnect();
     } catch (...) {
+        if (hooks.sessionOpen)
+            hooks.sessionOpen(nullptr);
         if (hooks.showTransferring)
             hooks.showTransferring(false);
         try {

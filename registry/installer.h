@@ -58,6 +58,8 @@ struct InstallHooks
     std::function<void(bool transferring)> showTransferring;
     // Runs between two uploaded files, for the window's pending events.
     std::function<void()> betweenFiles;
+    // The session of the installation while it runs (for a cancel from the window), then null.
+    std::function<void(net::FtpSession*)> sessionOpen;
 };
 
 // install_proc: writes the server files into tmpFolder (made afresh, an old one removed first),

@@ -12,6 +12,18 @@ QString httpsOffer(const QString& httpsUrl)
         .arg(httpsUrl);
 }
 
+QString makeFolderQuestion(const QString& folder)
+{
+    return QStringLiteral("FTP転送先PATHのフォルダーがサーバーにありません.\n%1\n"
+                          "このフォルダーを作成してインストールしますか?")
+        .arg(folder);
+}
+
+QString folderNotMadeOnServer(const QString& folder)
+{
+    return QStringLiteral("サーバーにフォルダーを作成できませんでした\n") + folder;
+}
+
 QString nameInUse(const QString& name)
 {
     return QStringLiteral("サーバー名[") + name + QStringLiteral("]は既に使用されています.");

@@ -50,6 +50,10 @@ inline constexpr QStringView scriptsNotAnswering = u"サーバー上の短縮ス
                                                    u"③PHPファイルが正常にアップロードされていない.\n"
                                                    u"等の原因が考えられます。";
 
+// The installer's script folder on the server: %1 is the path with its closing "/".
+QString makeFolderQuestion(const QString& folder);
+QString folderNotMadeOnServer(const QString& folder);
+
 // The installer's temporary folder: %1 is the path, %2 the system's reason.
 inline constexpr QStringView folderNotRemoved = u"フォルダーを削除できません: %1\n%2";
 inline constexpr QStringView fileNotRemoved = u"ファイルを削除できません: %1\n%2";

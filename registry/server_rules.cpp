@@ -68,26 +68,34 @@ std::optional<Refusal> registrationRefusal(
         if (row != editedRow && blankTrimmed(rows[static_cast<std::size_t>(row)].name) == name)
             return Refusal { msg::nameInUse(name), std::nullopt };
     }
-    const QString url = text::plainTrimmed(input.url);
+    const QString url = scriptUrlOf(input.url);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        if (row != editedRow && text::plainTrimmed(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
+        if (row != editedRow && scriptUrlOf(rows[static_cast<std::size_t>(row)].scriptUrl) == url)
             return Refusal { msg::urlInUse(url), std::nullopt };
     }
     return std::nullopt;
 }
 
+QString scriptUrlOf(const QString& typed)
+{
+    QString url = text::plainTrimmed(typed);
+    url.remove(QStringLiteral("index.php"));
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    return url;
+}
+
 QString urlToCheck(const RegistrationInput& input)
 {
-    return text::plainTrimmed(input.url);
+    return scriptUrlOf(input.url);
 }
 
 ServerEntry entryToStore(const RegistrationInput& input)
 {
-    QString url = text::plainTrimmed(input.url);
-    url.remove(QStringLiteral("index.php"));
-    ServerEntry entry { blankTrimmed(input.name), url, text::plainTrimmed(input.authPassword),
-        text::plainTrimmed(input.ftpHost), text::plainTrimmed(input.ftpUser),
-        text::plainTrimmed(input.ftpPassword), text::plainTrimmed(input.ftpPath) };
+    ServerEntry entry { blankTrimmed(input.name), scriptUrlOf(input.url),
+        text::plainTrimmed(input.authPassword), text::plainTrimmed(input.ftpHost),
+        text::plainTrimmed(input.ftpUser), text::plainTrimmed(input.ftpPassword),
+        text::plainTrimmed(input.ftpPath) };
     entry.transport = input.transport;
     return entry;
 }

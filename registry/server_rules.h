@@ -71,16 +71,22 @@ struct Refusal
 
 // The checks of "登　録" before anything is installed or stored, in their order: the name, "http"
 // in the URL, the authentication password, the four FTP boxes when auto-install is ticked, then
-// the name and the URL against every row but editedRow (-1 when registering). The first failing
+// the name and the URL against every row but editedRow (-1 when registering); URLs are
+// compared in the form of scriptUrlOf. The first failing
 // check's refusal, or nothing when all pass.
 std::optional<Refusal> registrationRefusal(
     const RegistrationInput& input, const std::vector<ServerEntry>& rows, int editedRow);
 
-// The URL the operation check runs on: the box's text, trimmed, "index.php" and all.
+// The script URL as every operation uses it: trimmed, every "index.php" taken out and "/"
+// appended when it does not end with one, since each request appends a script name to it.
+QString scriptUrlOf(const QString& typed);
+
+// The URL the operation check runs on: the one the operations will use (scriptUrlOf), so a
+// check cannot pass by a redirect to the folder that the operations never follow.
 QString urlToCheck(const RegistrationInput& input);
 
-// The server as stored: the name without surrounding blanks, the URL trimmed with every
-// "index.php" taken out, the other values trimmed.
+// The server as stored: the name without surrounding blanks, the URL as scriptUrlOf gives it,
+// the other values trimmed.
 ServerEntry entryToStore(const RegistrationInput& input);
 
 // An edit that leaves a password box empty keeps the stored text of a password that could not

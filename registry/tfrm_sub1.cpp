@@ -8,6 +8,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
+#include "platform/blocking_call.h"
 #include "platform/private_folder.h"
 #include "platform/prompts.h"
 #include "registry/messages.h"
@@ -46,6 +47,9 @@ TfrmSub1::TfrmSub1(TfrmMain& main, ScriptClient& scriptClient)
     QSizePolicy mark = ui->lblIngFTP->sizePolicy();
     mark.setRetainSizeWhenHidden(true);
     ui->lblIngFTP->setSizePolicy(mark);
+    QSizePolicy stop = ui->bFtpCancel->sizePolicy();
+    stop.setRetainSizeWhenHidden(true);
+    ui->bFtpCancel->setSizePolicy(stop);
 
     // The warning keeps its place, so the combo box does not move when it comes and goes.
     QSizePolicy warning = ui->lblPlainFtp->sizePolicy();
@@ -54,6 +58,13 @@ TfrmSub1::TfrmSub1(TfrmMain& main, ScriptClient& scriptClient)
     connect(ui->cboTransport, &QComboBox::currentIndexChanged, this,
         [this] { ui->lblPlainFtp->setVisible(transport() == net::FtpTransport::Plain); });
 
+    // Shown with the transfer mark: a host that never answers would hold the dialog for the
+    // whole time-out.
+    ui->bFtpCancel->hide();
+    connect(ui->bFtpCancel, &QPushButton::clicked, this, [this] {
+        if (m_installSession)
+            m_installSession->cancel();
+    });
     connect(ui->SpeedButton4, &QPushButton::clicked, this, &TfrmSub1::SpeedButton4Click);
     connect(ui->SpeedButton1, &QPushButton::clicked, this, &TfrmSub1::SpeedButton1Click);
 
@@ -100,6 +111,7 @@ void TfrmSub1::Dsp_Form()
     for (QLineEdit* box : { ui->eSvNM, ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR })
         box->clear();
     ui->lblIngFTP->hide();
+    ui->bFtpCancel->hide();
     // Encrypted unless the user chooses otherwise; an edit shows the server's own choice.
     setTransport(net::FtpTransport::Ftps);
 }
@@ -216,6 +228,8 @@ void TfrmSub1::registerServer()
             focusBox(*refusal->focus);
         return;
     }
+    // The box shows the URL that is checked and stored, its closing "/" added.
+    ui->ePhpURL->setText(registry::urlToCheck(typed));
 
     // Refused before anything is installed: a server the list file cannot hold would be lost.
     // The whole list is built as it will be saved, so the message names the row at fault.
@@ -271,8 +285,15 @@ bool TfrmSub1::install_proc()
     registry::InstallHooks hooks;
     hooks.showTransferring = [this](bool transferring) {
         ui->lblIngFTP->setVisible(transferring);
+        ui->bFtpCancel->setVisible(transferring);
+        // The one control that takes a click while the FTP steps wait.
+        net::takeInputWhileWaiting(
+            transferring ? ui->bFtpCancel : nullptr, transferring ? window()->windowHandle() : nullptr);
         if (transferring)
             repaint();
+    };
+    hooks.sessionOpen = [this](net::FtpSession* session) {
+        m_installSession = session;
     };
     hooks.betweenFiles = [] {
         QCoreApplication::processEvents();

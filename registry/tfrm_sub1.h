@@ -95,4 +95,6 @@ private:
     bool m_registering = false;
     // A check of the last registration put the focus on the box its message is about.
     bool m_focusChosen = false;
+    // The installation's FTP session while it runs, for "中止".
+    net::FtpSession* m_installSession = nullptr;
 };

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, FtpFailureOfCurl,
         Case { "unknown host", CURLE_COULDNT_RESOLVE_HOST, net::FtpFailure::Connect },
         Case { "nothing listens", CURLE_COULDNT_CONNECT, net::FtpFailure::Connect },
         Case { "not an FTP server", CURLE_WEIRD_SERVER_REPLY, net::FtpFailure::Connect },
-        Case { "TLS handshake broken off", CURLE_SSL_CONNECT_ERROR, net::FtpFailure::Connect },
+        Case { "TLS handshake broken off", CURLE_SSL_CONNECT_ERROR, net::FtpFailure::Tls },
         Case { "SFTP request failed (open of a folder for writing)", CURLE_SSH, net::FtpFailure::Transfer },
         Case { "AUTH TLS refused: no clear-text fallback", CURLE_USE_SSL_FAILED, net::FtpFailure::NoTls },
         Case {

@@ -154,7 +154,9 @@ TEST_P(InstallerTest, WrongFtpPasswordStopsAtTheConnection)
 {
     target.ftpPassword = QStringLiteral("not-the-password");
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("FTP接続に失敗しました") });
+    EXPECT_EQ(prompts.messages(),
+        QStringList {
+            QStringLiteral("FTP接続に失敗しました\nユーザー名またはパスワードが受け付けられませんでした.") });
     EXPECT_FALSE(onServer(QStringLiteral(".htaccess")));
     EXPECT_EQ(shown, (std::vector<bool> { true, false }));
 }
@@ -163,16 +165,48 @@ TEST_P(InstallerTest, NoServerAtAllIsAConnectionFailure)
 {
     settings.port = 1; // nothing listens on a privileged port here
     EXPECT_FALSE(install());
-    EXPECT_EQ(prompts.messages(), QStringList { QStringLiteral("FTP接続に失敗しました") });
+    EXPECT_EQ(prompts.messages(),
+        QStringList { QStringLiteral(
+            "FTP接続に失敗しました\nホストに接続できませんでした（ホスト名とポートを確認してください）.") });
 }
 
-TEST_P(InstallerTest, MissingFolderNamesThePathWithItsSlash)
+// A script folder that is not there yet: one question naming it, then each missing level made.
+TEST_P(InstallerTest, MissingFolderIsMadeLevelByLevelAfterOneQuestion)
 {
-    target.ftpPath = QString::fromStdString(" /public_html/" + site + "-missing ");
+    target.ftpPath = QString::fromStdString(" /public_html/" + site + "/新しい/短縮 ");
+    const QString shown = QString::fromStdString("/public_html/" + site + "/新しい/短縮/");
+    prompts.answerQuestion(true);
+    ASSERT_TRUE(install()) << said();
+    EXPECT_EQ(prompts.questions(),
+        QStringList { QStringLiteral("FTP転送先PATHのフォルダーがサーバーにありません.\n%1\n"
+                                     "このフォルダーを作成してインストールしますか?")
+                          .arg(shown) });
+    EXPECT_TRUE(prompts.messages().isEmpty()) << said();
+    EXPECT_TRUE(fs::is_regular_file(siteDir / "新しい" / "短縮" / "index.php"));
+    EXPECT_TRUE(fs::is_regular_file(siteDir / "新しい" / "短縮" / ".htaccess"));
+}
+
+TEST_P(InstallerTest, MissingFolderDeclinedMakesNothing)
+{
+    target.ftpPath = QString::fromStdString("/public_html/" + site + "/a/b");
+    prompts.answerQuestion(false);
     EXPECT_FALSE(install());
+    EXPECT_EQ(prompts.questions().size(), 1);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << said();
+    EXPECT_FALSE(fs::exists(siteDir / "a"));
+    EXPECT_EQ(shown, (std::vector<bool> { true, false }));
+}
+
+// A file where a level of the path should be: the folder cannot be made.
+TEST_P(InstallerTest, LevelThatIsAFileIsNotOfferedForMaking)
+{
+    std::ofstream(siteDir / "taken") << "x";
+    target.ftpPath = QString::fromStdString("/public_html/" + site + "/taken/s");
+    EXPECT_FALSE(install());
+    EXPECT_TRUE(prompts.questions().isEmpty());
     EXPECT_EQ(prompts.messages(),
         QStringList {
-            QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + site + "-missing/") });
+            QString::fromStdString("ディレクトリ移動に失敗しました\n/public_html/" + site + "/taken/s/") });
 }
 
 TEST_P(InstallerTest, HtaccessGoesFirstAndItsFailureStopsEverything)

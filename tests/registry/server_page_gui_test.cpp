@@ -91,8 +91,9 @@ private slots:
     void validationMessagesInOrder();
     void duplicateNameAndUrlAreRefused();
     void namesDifferingInCaseAreBothRegistered();
-    void urlIsCheckedAsTypedAndStoredWithoutIndexPhp_data();
-    void urlIsCheckedAsTypedAndStoredWithoutIndexPhp();
+    void urlIsCheckedAndStoredAsTheOperationsUseIt_data();
+    void urlIsCheckedAndStoredAsTheOperationsUseIt();
+    void urlWithoutClosingSlashWorksForTheOperations();
     void editModeFillsTheBoxesAndOverwritesTheRow();
     void editModeRefusals();
     void transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer();
@@ -103,6 +104,7 @@ private slots:
     void focusAfterAFailedInstallationSelectsNothing();
     void escapeIsCancel();
     void missingFtpFolder();
+    void silentFtpHostIsLeftByCancel();
     void scriptsThatDoNotAnswer();
     void installedButAnsweringElsewhereAddsNoRow();
     void checkButtonBothWays();
@@ -496,19 +498,18 @@ void ServerPageTest::namesDifferingInCaseAreBothRegistered()
     QCOMPARE(files::loadServerList(m_work->path()).entries.size(), std::size_t(2));
 }
 
-void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp_data()
+void ServerPageTest::urlIsCheckedAndStoredAsTheOperationsUseIt_data()
 {
     QTest::addColumn<QString>("typedPath");
     QTest::addColumn<QString>("checkedTarget");
     QTest::addColumn<QString>("storedPath");
     QTest::newRow("index.php at the end")
-        << QStringLiteral("/s/index.php") << QStringLiteral("/s/index.php?mode=check")
-        << QStringLiteral("/s/");
+        << QStringLiteral("/s/index.php") << QStringLiteral("/s/?mode=check") << QStringLiteral("/s/");
     QTest::newRow("no closing slash")
-        << QStringLiteral("/s") << QStringLiteral("/s?mode=check") << QStringLiteral("/s");
+        << QStringLiteral("/s") << QStringLiteral("/s/?mode=check") << QStringLiteral("/s/");
 }
 
-void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
+void ServerPageTest::urlIsCheckedAndStoredAsTheOperationsUseIt()
 {
     QFETCH(QString, typedPath);
     QFETCH(QString, checkedTarget);
@@ -519,10 +520,30 @@ void ServerPageTest::urlIsCheckedAsTypedAndStoredWithoutIndexPhp()
     const QString base = QString::fromStdString(peer.url(""));
     QVERIFY(registerTyped(plain(QStringLiteral("peer"), base + typedPath, QStringLiteral("p"))));
     QCOMPARE(m_prompts->messages(), QStringList());
+    // The closed dialog still holds what it showed at the end.
+    QCOMPARE(box("ePhpURL")->text(), base + storedPath);
     const std::vector<testpeer::PeerRequest> requests = peer.requests();
     QCOMPARE(requests.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(requests.front().target), checkedTarget);
     QCOMPARE(m_main->serverEntries().front().scriptUrl, base + storedPath);
+}
+
+// Apache answers the folder without its "/" by a redirect to it, which the check would follow;
+// the operations append a script name and would miss the folder.
+void ServerPageTest::urlWithoutClosingSlashWorksForTheOperations()
+{
+    const auto target = site("a");
+    target->install("pw");
+    QString url = QString::fromStdString(target->url());
+    QVERIFY(url.endsWith(u'/'));
+    url.chop(1);
+    QVERIFY(registerTyped(plain(QStringLiteral("鯖"), url, QStringLiteral("pw"))));
+    QCOMPARE(m_prompts->messages(), QStringList());
+    const QString stored = m_main->serverEntries().front().scriptUrl;
+    QCOMPARE(stored, url + u'/');
+    QCOMPARE(files::loadServerList(m_work->path()).entries.front().scriptUrl, stored);
+    ScriptClient client;
+    QVERIFY(client.script_login(stored, QStringLiteral("pw")));
 }
 
 void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer()
@@ -685,7 +706,8 @@ void ServerPageTest::wrongFtpPassword()
     QVERIFY(stayedOpen);
     QCOMPARE(m_prompts->messages(),
         (QStringList {
-            QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
+            QStringLiteral("FTP接続に失敗しました\nユーザー名またはパスワードが受け付けられませんでした."),
+            QStringLiteral("自動インストール失敗しました.") }));
     QCOMPARE(list()->topLevelItemCount(), 0);
     QVERIFY(!target->exists("index.php"));
     QCOMPARE(control<QLabel>(m_sub1, "lblIngFTP")->isVisible(), false);
@@ -735,7 +757,8 @@ void ServerPageTest::installationOverAnUntrustedPeerAsksFirst()
         QVERIFY(stayedOpen);
         QCOMPARE(m_prompts->messages(),
             (QStringList {
-                QStringLiteral("FTP接続に失敗しました"), QStringLiteral("自動インストール失敗しました.") }));
+                QStringLiteral("FTP接続に失敗しました\nホストの証明書またはホスト鍵が信頼されていません."),
+                QStringLiteral("自動インストール失敗しました.") }));
         QVERIFY(!target->exists(".htaccess"));
         QCOMPARE(list()->topLevelItemCount(), 0);
     }
@@ -786,18 +809,64 @@ void ServerPageTest::escapeIsCancel()
     QCOMPARE(m_prompts->messages(), QStringList());
 }
 
+// A script folder that does not exist yet is offered for making; a Yes installs and registers.
 void ServerPageTest::missingFtpFolder()
 {
     const auto target = site("a");
     Typed typed = installing(*target, QStringLiteral("pw"));
-    typed.ftpPath = QString::fromStdString("/public_html/" + target->name() + "/nope");
+    typed.ftpPath = QString::fromStdString("/public_html/" + target->name() + "/new/s");
+    typed.url = QString::fromStdString(target->url() + "new/s/");
+    m_prompts->answerQuestion(true);
+    QVERIFY(registerTyped(typed));
+    QCOMPARE(m_prompts->questions(),
+        QStringList { registry::msg::makeFolderQuestion(
+            QString::fromStdString("/public_html/" + target->name() + "/new/s/")) });
+    QCOMPARE(m_prompts->messages(), QStringList());
+    QVERIFY(target->exists("new/s/index.php"));
+    QCOMPARE(rowNames(), QStringList { typed.name });
+}
+
+// A host that takes the connection and never speaks: "中止" ends the wait, the dialog stays open
+// with everything as typed.
+void ServerPageTest::silentFtpHostIsLeftByCancel()
+{
+    testpeer::HttpPeer silent([](const testpeer::PeerRequest&, testpeer::PeerConnection&) {});
+    registry::InstallerSettings installer = m_sub1->installerSettings();
+    installer.port = silent.port();
+    installer.timeout = std::chrono::seconds(300); // only the cancel can end it within the test
+    m_sub1->setInstallerSettings(installer);
+    const auto target = site("a");
+    Typed typed = installing(*target, QStringLiteral("pw"));
+    typed.transport = net::FtpTransport::Plain;
+    bool cancelShown = false;
+    bool markAfter = true;
+    QString nameAfter;
     bool stayedOpen = false;
-    registerTyped(typed, &stayedOpen);
+    runDialog(
+        pageButton("bToroku"),
+        [&] {
+            fill(typed);
+            // Runs inside the wait for the host's greeting.
+            QTimer::singleShot(0, this, [&] {
+                auto* cancel = control<QPushButton>(m_sub1, "bFtpCancel");
+                QTRY_VERIFY(cancel->isVisible());
+                cancelShown = cancel->text() == QStringLiteral("中止");
+                // Input other than the cancel is still dropped during the wait.
+                QTest::keyClicks(box("eSvNM"), QStringLiteral("x"));
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+        },
+        &stayedOpen,
+        [&] {
+            markAfter = control<QLabel>(m_sub1, "lblIngFTP")->isVisible()
+                || control<QPushButton>(m_sub1, "bFtpCancel")->isVisible();
+            nameAfter = box("eSvNM")->text();
+        });
     QVERIFY(stayedOpen);
-    QCOMPARE(m_prompts->messages(),
-        (QStringList { QString::fromStdString(
-                           "ディレクトリ移動に失敗しました\n/public_html/" + target->name() + "/nope/"),
-            QStringLiteral("自動インストール失敗しました.") }));
+    QVERIFY(cancelShown);
+    QVERIFY(!markAfter);
+    QCOMPARE(nameAfter, typed.name);
+    QCOMPARE(m_prompts->messages(), QStringList { registry::msg::installFailed.toString() });
     QCOMPARE(list()->topLevelItemCount(), 0);
 }
 

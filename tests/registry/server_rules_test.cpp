@@ -317,7 +317,7 @@ TEST(StoredServer, ValuesAreTrimmedAndIndexPhpIsTakenOut)
     input.ftpPassword = QStringLiteral(" ftp pass ");
     input.ftpPath = QStringLiteral(" /public_html/s ");
 
-    EXPECT_EQ(registry::urlToCheck(input), QStringLiteral("http://a.example/s/index.php"));
+    EXPECT_EQ(registry::urlToCheck(input), QStringLiteral("http://a.example/s/"));
     const ServerEntry stored = registry::entryToStore(input);
     // Only blanks go from the name; the tab stays, as the duplicate check sees it.
     EXPECT_EQ(stored,
@@ -326,18 +326,58 @@ TEST(StoredServer, ValuesAreTrimmedAndIndexPhpIsTakenOut)
             QStringLiteral("ftp pass"), QStringLiteral("/public_html/s") }));
 }
 
-TEST(StoredServer, UrlWithoutClosingSlashIsKeptAsTyped)
+// Every request appends a script name to the stored URL, and the check runs on that same URL.
+TEST(StoredServer, UrlGetsItsClosingSlashAndLosesEveryIndexPhp)
 {
-    RegistrationInput input = complete();
-    input.url = QStringLiteral("http://a.example/s");
-    EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example/s"));
+    const struct
+    {
+        const char* situation;
+        QString typed;
+        QString used;
+    } cases[] = {
+        { "no closing slash", QStringLiteral(" http://a.example/s\t"),
+            QStringLiteral("http://a.example/s/") },
+        { "host alone", QStringLiteral("http://a.example"), QStringLiteral("http://a.example/") },
+        { "closing slash kept", QStringLiteral("http://a.example/s/"),
+            QStringLiteral("http://a.example/s/") },
+        { "index.php at the end", QStringLiteral("http://a.example/s/index.php"),
+            QStringLiteral("http://a.example/s/") },
+        { "every index.php", QStringLiteral("http://a.example/index.php/index.php"),
+            QStringLiteral("http://a.example//") },
+    };
+    for (const auto& c : cases) {
+        RegistrationInput input = complete();
+        input.url = c.typed;
+        EXPECT_EQ(registry::entryToStore(input).scriptUrl, c.used) << c.situation;
+        EXPECT_EQ(registry::urlToCheck(input), c.used) << c.situation;
+    }
 }
 
-TEST(StoredServer, EveryIndexPhpGoes)
+// A URL typed without its "/" names the same folder as a stored one with it, and the reverse.
+TEST(RegistrationChecks, UrlInUseIsFoundWithOrWithoutTheClosingSlash)
 {
-    RegistrationInput input = complete();
-    input.url = QStringLiteral("http://a.example/index.php/index.php");
-    EXPECT_EQ(registry::entryToStore(input).scriptUrl, QStringLiteral("http://a.example//"));
+    std::vector<ServerEntry> rows(2);
+    rows[0].name = QStringLiteral("a");
+    rows[0].scriptUrl = QStringLiteral("http://a.example/s/");
+    rows[1].name = QStringLiteral("b");
+    rows[1].scriptUrl = QStringLiteral("http://b.example/old");
+    const struct
+    {
+        QString typed;
+        QString message;
+    } cases[] = {
+        { QStringLiteral("http://a.example/s"),
+            QStringLiteral("PHP設置URL[http://a.example/s/]は既に使用されています.") },
+        { QStringLiteral("http://b.example/old/"),
+            QStringLiteral("PHP設置URL[http://b.example/old/]は既に使用されています.") },
+    };
+    for (const auto& c : cases) {
+        RegistrationInput input = complete();
+        input.url = c.typed;
+        const std::optional<registry::Refusal> refusal = registry::registrationRefusal(input, rows, -1);
+        ASSERT_TRUE(refusal.has_value()) << c.typed.toStdString();
+        EXPECT_EQ(refusal->message, c.message);
+    }
 }
 
 // An edited server whose passwords could not be read: an empty box keeps the stored text, a typed
