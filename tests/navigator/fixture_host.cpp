@@ -3,6 +3,7 @@
 #include "tests/navigator/fixture_host.h"
 
 #include "core/settings/settings_store.h"
+#include "core/startup/browser_engine.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -61,7 +62,9 @@ bool FixtureHost::start(QString* failure)
     const QString rules
         = QStringLiteral("MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
               .arg(ports.captured(1), ports.captured(2));
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ("\"--host-resolver-rules=" + rules + "\"").toUtf8());
+    // In the program's language, as the program starts it.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+        startup::withJapaneseLanguage(("\"--host-resolver-rules=" + rules + "\"").toUtf8()));
     qputenv("HOME", QDir(m_state.path()).filePath(QStringLiteral("home")).toLocal8Bit());
     return true;
 }

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: Lintravo Pro developers
+
+// The address box and what the main view shows around a load, in a real browser engine against
+// the local fixture sites: the scheme a typed address gets, the box at once, the progress bar,
+// and the engine's own pages in Japanese.
+
+#include "tests/navigator/fixture_host.h"
+#include "tests/support/isolated_gui_main.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace navigator_test;
+
+class AddressBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString failure;
+        QVERIFY2(m_host.start(&failure), qPrintable(failure));
+        m_nav = std::make_unique<NavigatorWindow>();
+    }
+
+    void init() { m_nav->reset(); }
+    void cleanupTestCase() { m_nav.reset(); }
+
+    void typedAddressGetsItsSchemeAndShowsAtOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no scheme") << " www.melzo.test/pub/ " << "https://www.melzo.test/pub/";
+        QTest::newRow("http kept") << "http://www.melzo.test/pub/" << "http://www.melzo.test/pub/";
+        QTest::newRow("about kept") << "about:blank" << "about:blank";
+    }
+
+    void typedAddressGetsItsSchemeAndShowsAtOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto* const box = m_nav->find<QLineEdit>("eURL");
+        auto* const bar = m_nav->find<QProgressBar>("pbLoad");
+        QWebEnginePage* const page = m_nav->page().mainView()->page();
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        bool barShownAtStart = false;
+        const auto started = connect(page, &QWebEnginePage::loadStarted, this, [&] {
+            barShownAtStart = bar->isVisible();
+        });
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), shown);
+        QVERIFY(finished.wait(kLoadTimeoutMs));
+        disconnect(started);
+        QCOMPARE(m_nav->page().currentAddress().toString(), shown);
+        QCOMPARE(box->text(), shown);
+        QVERIFY(barShownAtStart);
+        QVERIFY(bar->isHidden());
+    }
+
+    void enginePagesAndRequestsAreJapanese()
+    {
+        auto* const box = m_nav->find<QLineEdit>("eURL");
+        QWebEnginePage* const page = m_nav->page().mainView()->page();
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        // No host answers outside the fixture: the engine shows its own error page.
+        box->setText(QStringLiteral("nowhere.invalid/"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(finished.wait(kLoadTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(m_nav->run(QStringLiteral("document.documentElement.lang")).toString(),
+            QStringLiteral("ja"), kLoadTimeoutMs);
+        QCOMPARE(page->profile()->httpAcceptLanguage(), QStringLiteral("ja"));
+    }
+
+private:
+    FixtureHost m_host;
+    std::unique_ptr<NavigatorWindow> m_nav;
+};
+
+int main(int argc, char* argv[])
+{
+    return test_support::runIsolated<AddressBoxTest>(argc, argv);
+}
+
+#include "address_box_test.moc"
