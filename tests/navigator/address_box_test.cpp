@@ -65,6 +65,40 @@ private slots:
         QVERIFY(bar->isHidden());
     }
 
+    // Where no server speaks TLS, the plain address is tried, as a browser does; a certificate
+    // that does not check out is the site's answer, and nothing else is tried.
+    void withoutTlsTheTypedAddressFallsBackToPlainHttp_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("no TLS server") << QString::fromLatin1(FixtureHost::kPlainOnlyHost) + "/echo.html"
+                                       << QString::fromLatin1("http://%1/echo.html").arg(FixtureHost::kPlainOnlyHost)
+                                       << QString::fromLatin1("GET http %1/echo.html").arg(FixtureHost::kPlainOnlyHost);
+        QTest::newRow("a certificate for other hosts") << "uncertified.test/echo.html"
+                                                       << "https://uncertified.test/echo.html" << QString();
+    }
+
+    void withoutTlsTheTypedAddressFallsBackToPlainHttp()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, request);
+        m_host.clearLogs();
+        auto* const box = m_nav->find<QLineEdit>("eURL");
+        QWebEnginePage* const page = m_nav->page().mainView()->page();
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), request.isEmpty() ? 1 : 2, kLoadTimeoutMs);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(m_nav->page().currentAddress().toString(), shown);
+        if (request.isEmpty())
+            QVERIFY(!m_host.requests().join(QLatin1Char(' ')).contains(QLatin1String("GET http ")));
+        else
+            QVERIFY2(m_host.requests().contains(request), qPrintable(m_host.requests().join(QLatin1Char(' '))));
+    }
+
     void enginePagesAndRequestsAreJapanese()
     {
         auto* const box = m_nav->find<QLineEdit>("eURL");

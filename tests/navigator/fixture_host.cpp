@@ -6,6 +6,7 @@
 #include "core/startup/browser_engine.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -59,9 +60,20 @@ bool FixtureHost::start(QString* failure)
         return false;
     }
     // Every test host on the fixture, every other host nowhere: no request leaves the machine.
-    const QString rules
-        = QStringLiteral("MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
-              .arg(ports.captured(1), ports.captured(2));
+    // A port that was free a moment ago refuses; the silent one listens but is never read.
+    QTcpServer closed;
+    if (!closed.listen(QHostAddress::LocalHost) || !m_silent.listen(QHostAddress::LocalHost)) {
+        *failure = QStringLiteral("no local port for the refusing and the silent host");
+        return false;
+    }
+    const quint16 refusedPort = closed.serverPort();
+    closed.close();
+    const QString rules = QStringLiteral("MAP %3:443 127.0.0.1:%4, MAP %5 127.0.0.1:%6, "
+                                         "MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
+                              .arg(ports.captured(1), ports.captured(2), QLatin1String(kPlainOnlyHost))
+                              .arg(refusedPort)
+                              .arg(QLatin1String(kSilentHost))
+                              .arg(m_silent.serverPort());
     // In the program's language, as the program starts it.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
         startup::withJapaneseLanguage(("\"--host-resolver-rules=" + rules + "\"").toUtf8()));
