@@ -9,6 +9,10 @@
 #include "tests/support/isolated_gui_main.h"
 
 #include <QLineEdit>
+#include <QPlatformSurfaceEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +21,23 @@
 #include <QWebEngineView>
 
 using namespace navigator_test;
+
+namespace {
+
+struct SurfaceWatch : QObject
+{
+    int destroyed = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+                == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            ++destroyed;
+        return false;
+    }
+};
+
+} // namespace
 
 class AddressBoxTest : public QObject
 {
@@ -111,6 +132,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_nav->run(QStringLiteral("document.documentElement.lang")).toString(),
             QStringLiteral("ja"), kLoadTimeoutMs);
         QCOMPARE(page->profile()->httpAcceptLanguage(), QStringLiteral("ja"));
+    }
+
+    // The first show of the navigator's page keeps the window's native window: the browser
+    // views' surfaces were made before the window was first shown.
+    void theFirstShowOfThePageKeepsTheNativeWindow()
+    {
+        QTemporaryDir work;
+        prompts::RecordingPrompts prompts;
+        TfrmMain window(MainWindowContext { work.path(), &prompts, nullptr });
+        new NavigatorPage(window);
+        window.resize(800, 700);
+        auto* const pages = test_support::control<QTabWidget>(window, "PageControl1");
+        pages->setCurrentIndex(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* const native = window.windowHandle();
+        SurfaceWatch watch;
+        native->installEventFilter(&watch);
+        pages->setCurrentWidget(test_support::control<QWidget>(window, "TabSheet5"));
+        auto* const view = test_support::control<QWebEngineView>(window, "WebBrowser1");
+        QTRY_VERIFY_WITH_TIMEOUT(view->isVisible() && view->focusProxy() != nullptr, kLoadTimeoutMs);
+        // The window flushes its new content, where a surface of the wrong kind would be replaced.
+        window.repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.destroyed, 0);
+        QCOMPARE(window.windowHandle(), native);
     }
 
 private:
