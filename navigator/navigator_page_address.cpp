@@ -14,7 +14,8 @@ bool namesScheme(const QString& text)
     // too, so a colon alone does not make a scheme.
     static const QRegularExpression withSlashes(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     static const QRegularExpression withoutSlashes(
-        QStringLiteral("^(about|data|javascript|mailto|view-source|blob):"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^(about|data|javascript|mailto|view-source|blob):"),
+        QRegularExpression::CaseInsensitiveOption);
     return withSlashes.match(text).hasMatch() || withoutSlashes.match(text).hasMatch();
 }
 

@@ -39,7 +39,8 @@ bool isEngineStartReport(QtMsgType type, const char* category, const QString& me
     const QLatin1StringView name(category ? category : "");
     if (name == QLatin1StringView("qt.webenginecontext"))
         return true;
-    return name == QLatin1StringView("default") && message == QLatin1StringView("Sandboxing disabled by user.");
+    return name == QLatin1StringView("default")
+        && message == QLatin1StringView("Sandboxing disabled by user.");
 }
 
 void prepareBrowserEngine()

@@ -10,15 +10,15 @@
 
 #include <QLineEdit>
 #include <QPlatformSurfaceEvent>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QWindow>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 
 using namespace navigator_test;
 
@@ -58,9 +58,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no scheme") << " www.melzo.test/pub/ " << "https://www.melzo.test/pub/";
-        QTest::newRow("http kept") << "http://www.melzo.test/pub/" << "http://www.melzo.test/pub/";
-        QTest::newRow("about kept") << "about:blank" << "about:blank";
+        QTest::newRow("no scheme") << " www.melzo.test/pub/ "
+                                   << "https://www.melzo.test/pub/";
+        QTest::newRow("http kept") << "http://www.melzo.test/pub/"
+                                   << "http://www.melzo.test/pub/";
+        QTest::newRow("about kept") << "about:blank"
+                                    << "about:blank";
     }
 
     void typedAddressGetsItsSchemeAndShowsAtOnce()
@@ -72,9 +75,8 @@ private slots:
         QWebEnginePage* const page = m_nav->page().mainView()->page();
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
         bool barShownAtStart = false;
-        const auto started = connect(page, &QWebEnginePage::loadStarted, this, [&] {
-            barShownAtStart = bar->isVisible();
-        });
+        const auto started
+            = connect(page, &QWebEnginePage::loadStarted, this, [&] { barShownAtStart = bar->isVisible(); });
         box->setText(typed);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), shown);
@@ -93,9 +95,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("request");
-        QTest::newRow("no TLS server") << QString::fromLatin1(FixtureHost::kPlainOnlyHost) + "/echo.html"
-                                       << QString::fromLatin1("http://%1/echo.html").arg(FixtureHost::kPlainOnlyHost)
-                                       << QString::fromLatin1("GET http %1/echo.html").arg(FixtureHost::kPlainOnlyHost);
+        QTest::newRow("no TLS server")
+            << QString::fromLatin1(FixtureHost::kPlainOnlyHost) + "/echo.html"
+            << QString::fromLatin1("http://%1/echo.html").arg(FixtureHost::kPlainOnlyHost)
+            << QString::fromLatin1("GET http %1/echo.html").arg(FixtureHost::kPlainOnlyHost);
         QTest::newRow("a certificate for other hosts") << "uncertified.test/echo.html"
                                                        << "https://uncertified.test/echo.html" << QString();
     }
@@ -117,7 +120,8 @@ private slots:
         if (request.isEmpty())
             QVERIFY(!m_host.requests().join(QLatin1Char(' ')).contains(QLatin1String("GET http ")));
         else
-            QVERIFY2(m_host.requests().contains(request), qPrintable(m_host.requests().join(QLatin1Char(' '))));
+            QVERIFY2(
+                m_host.requests().contains(request), qPrintable(m_host.requests().join(QLatin1Char(' '))));
     }
 
     void enginePagesAndRequestsAreJapanese()

@@ -200,9 +200,11 @@ private slots:
     {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("landing");
-        QTest::newRow("another host") << "moved.infotop.test" << "www.elsewhere.test";
+        QTest::newRow("another host") << "moved.infotop.test"
+                                      << "www.elsewhere.test";
         // An address that begins with the service's own.
-        QTest::newRow("a look-alike host") << "lookalike.infotop.test" << "lookalike.infotop.test.evil.test";
+        QTest::newRow("a look-alike host") << "lookalike.infotop.test"
+                                           << "lookalike.infotop.test.evil.test";
     }
 
     void aPasswordGoesOnlyToItsServicesHost()

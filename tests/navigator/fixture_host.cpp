@@ -6,9 +6,9 @@
 #include "core/startup/browser_engine.h"
 
 #include <QDir>
-#include <QHostAddress>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -68,12 +68,13 @@ bool FixtureHost::start(QString* failure)
     }
     const quint16 refusedPort = closed.serverPort();
     closed.close();
-    const QString rules = QStringLiteral("MAP %3:443 127.0.0.1:%4, MAP %5 127.0.0.1:%6, "
-                                         "MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
-                              .arg(ports.captured(1), ports.captured(2), QLatin1String(kPlainOnlyHost))
-                              .arg(refusedPort)
-                              .arg(QLatin1String(kSilentHost))
-                              .arg(m_silent.serverPort());
+    const QString rules
+        = QStringLiteral("MAP %3:443 127.0.0.1:%4, MAP %5 127.0.0.1:%6, "
+                         "MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
+              .arg(ports.captured(1), ports.captured(2), QLatin1String(kPlainOnlyHost))
+              .arg(refusedPort)
+              .arg(QLatin1String(kSilentHost))
+              .arg(m_silent.serverPort());
     // In the program's language, as the program starts it.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
         startup::withJapaneseLanguage(("\"--host-resolver-rules=" + rules + "\"").toUtf8()));

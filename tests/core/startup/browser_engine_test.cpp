@@ -21,7 +21,8 @@ TEST(BrowserEngine, JapaneseIsAddedUnlessALanguageIsNamed)
 TEST(BrowserEngine, OnlyTheStartReportIsQuiet)
 {
     const QString sandbox = QStringLiteral("Sandboxing disabled by user.");
-    EXPECT_TRUE(startup::isEngineStartReport(QtInfoMsg, "qt.webenginecontext", QStringLiteral("\n\nGL Type")));
+    EXPECT_TRUE(
+        startup::isEngineStartReport(QtInfoMsg, "qt.webenginecontext", QStringLiteral("\n\nGL Type")));
     EXPECT_TRUE(startup::isEngineStartReport(QtInfoMsg, "default", sandbox));
     EXPECT_FALSE(startup::isEngineStartReport(QtWarningMsg, "qt.webenginecontext", QStringLiteral("failed")));
     EXPECT_FALSE(startup::isEngineStartReport(QtWarningMsg, "default", sandbox));
