@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
 #include "app/application_windows.h"
+#include "core/startup/browser_engine.h"
 #include "core/startup/rendering_mode.h"
 #include "core/startup/working_folder.h"
 #include "platform/qt_prompts.h"
@@ -13,16 +14,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <unistd.h>
-
 // The program takes no arguments; argc and argv only reach Qt.
 int main(int argc, char* argv[])
 {
-    // The navigator's browser engine cannot start its sandbox as root; only then it runs without.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The browser views share the window's graphics context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    startup::prepareBrowserEngine();
     QApplication app(argc, argv);
     // The names of the settings store, also used for the per-user data folder.
     QApplication::setOrganizationName(QStringLiteral("vomra"));

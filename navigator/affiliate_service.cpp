@@ -19,12 +19,20 @@ const std::array<AffiliateService, kAffiliateServiceCount> kAffiliateServices { 
 
 QString idMessage(const AffiliateService& service)
 {
-    return QString::fromUtf16(service.messagePrefix) + msg::idMissingEnding.toString();
+    return QString::fromUtf16(service.messagePrefix) + msg::prefixSeparator.toString()
+        + QString::fromUtf16(service.idLabel) + msg::idMissingEnding.toString();
 }
 
 QString passwordMessage(const AffiliateService& service)
 {
-    return QString::fromUtf16(service.messagePrefix) + msg::passwordMissingEnding.toString();
+    return QString::fromUtf16(service.messagePrefix) + msg::prefixSeparator.toString()
+        + msg::passwordMissingEnding.toString();
+}
+
+QString loggingInText(const AffiliateService& service)
+{
+    return QString::fromUtf16(service.messagePrefix) + msg::prefixSeparator.toString()
+        + msg::loggingIn.toString();
 }
 
 } // namespace navigator

@@ -28,8 +28,10 @@ struct AffiliateService
 inline constexpr int kAffiliateServiceCount = settings::kServiceCount;
 extern const std::array<AffiliateService, kAffiliateServiceCount> kAffiliateServices;
 
-// "<prefix>：ログインIDを入力してください." and the password's counterpart.
+// "<prefix>：<ID label>を入力してください." and "<prefix>：ログインパスワードを入力してください.".
 QString idMessage(const AffiliateService& service);
 QString passwordMessage(const AffiliateService& service);
+// "<prefix>：ログイン中…", shown while the service's login runs.
+QString loggingInText(const AffiliateService& service);
 
 } // namespace navigator

@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -94,6 +95,8 @@ void AutoLogin::bLoginClick()
     }
 
     bLogin->setEnabled(false);
+    window.navigatorTab().loginState()->setText(loggingInText(service));
+    m_failShown = false;
     window.loginActive = true;
     // A stop of an earlier job (the link check's "停止", a load that could not start) is not
     // this login's: left set, every wait of it would return at once.
@@ -106,6 +109,7 @@ void AutoLogin::bLoginClick()
         ~Idle()
         {
             login.m_page.window().loginActive = false;
+            login.m_page.window().navigatorTab().loginState()->clear();
             login.m_page.attachAddressSync();
             login.bLogin->setEnabled(true);
         }
@@ -121,10 +125,14 @@ void AutoLogin::bLoginClick()
     } catch (const std::exception&) {
         fail();
     }
+    // A wait that ran out of time ends the login as failed, not silently, whichever step it was.
+    if (m_page.timedOut && !m_failShown)
+        fail();
 }
 
 void AutoLogin::fail()
 {
+    m_failShown = true;
     m_page.window().prompts().message(msg::loginFailed.toString());
 }
 

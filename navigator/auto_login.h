@@ -56,6 +56,8 @@ private:
     QPushButton* bLogin = nullptr;
     // The service of the running procedure, chosen at the click.
     int m_service = 0;
+    // "ログインできません." has been shown for the running procedure.
+    bool m_failShown = false;
 };
 
 } // namespace navigator

@@ -9,9 +9,13 @@
 
 namespace navigator::msg {
 
-// An empty box: the service's message prefix, then one of these endings.
-inline constexpr QStringView idMissingEnding = u"：ログインIDを入力してください.";
-inline constexpr QStringView passwordMissingEnding = u"：ログインパスワードを入力してください.";
+// The service's message prefix, this separator, then the rest.
+inline constexpr QStringView prefixSeparator = u"：";
+// An empty ID box: the box's own label ("ログインID", "メールアドレス") before this ending.
+inline constexpr QStringView idMissingEnding = u"を入力してください.";
+inline constexpr QStringView passwordMissingEnding = u"ログインパスワードを入力してください.";
+// Beside the login button while the service's login runs.
+inline constexpr QStringView loggingIn = u"ログイン中…";
 inline constexpr QStringView loginFailed = u"ログインできません.";
 // The e-book list's OK with no row chosen.
 inline constexpr QStringView notSelected = u"選択されていません.";

@@ -6,18 +6,22 @@
 #include "core/main_window/tfrm_main.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "navigator/auto_login.h"
+#include "navigator/navigator_page_address.h"
 #include "navigator/page_source.h"
 #include "navigator/silent_page.h"
 
 #include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <utility>
 
 NavigatorPage::NavigatorPage(TfrmMain& window)
     : QObject(&window)
@@ -28,6 +32,8 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     // between runs, as in a browser.
     m_profile = new QWebEngineProfile(QStringLiteral("navigator"), this);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // The user's language, whatever the system's is: the services answer in Japanese.
+    m_profile->setHttpAcceptLanguage(QStringLiteral("ja"));
     m_source = new navigator::PageSource(*m_profile, this);
 
     const NavigatorTab& tab = window.navigatorTab();
@@ -57,12 +63,25 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
         WebBrowser1DocumentComplete();
     });
     connect(mainPage, &QWebEnginePage::urlChanged, this, &NavigatorPage::WebBrowser1NavigateComplete2);
+    connect(mainPage, &QWebEnginePage::loadingChanged, this, &NavigatorPage::typedAddressFallback);
+    QProgressBar* const progress = tab.loadProgress();
+    connect(mainPage, &QWebEnginePage::loadStarted, progress, [progress] {
+        progress->setValue(0);
+        progress->show();
+    });
+    connect(mainPage, &QWebEnginePage::loadProgress, progress, &QProgressBar::setValue);
+    connect(mainPage, &QWebEnginePage::loadFinished, progress, &QProgressBar::hide);
 
     connect(tab.bBack(), &QToolButton::clicked, this, &NavigatorPage::bBackClick);
     connect(tab.bGo(), &QToolButton::clicked, this, &NavigatorPage::bGoClick);
     connect(tab.bRef(), &QToolButton::clicked, this, &NavigatorPage::bRefClick);
     connect(tab.bStop(), &QToolButton::clicked, this, &NavigatorPage::bStopClick);
     connect(eURL, &QLineEdit::returnPressed, this, &NavigatorPage::eURLKeyPress);
+
+    // The views' drawing surfaces exist before the window is first shown: made later, at the
+    // first show of this page, they would make the whole window re-create its native window.
+    for (QWebEngineView* view : { WebBrowser1.data(), WebBrowser2.data() })
+        view->page()->runJavaScript(QStringLiteral("0"));
 
     reloadHosts();
     attachAddressSync();
@@ -141,8 +160,35 @@ void NavigatorPage::bStopClick()
 
 void NavigatorPage::eURLKeyPress()
 {
-    // Loaded as typed: no check, no scheme added.
-    WebBrowser1->load(QUrl(eURL->text()));
+    // The box shows at once what is being loaded, as the address sync does later.
+    const navigator::TypedAddress address = navigator::typedAddress(eURL->text());
+    m_typedFallback = address.fallback;
+    m_typedFirst = address.first;
+    eURL->setText(address.first.toString());
+    WebBrowser1->load(address.first);
+}
+
+void NavigatorPage::typedAddressFallback(const QWebEngineLoadingInfo& info)
+{
+    if (m_typedFallback.isEmpty())
+        return;
+    const bool typed = info.url().matches(m_typedFirst, QUrl::StripTrailingSlash);
+    // Another load started: the user went elsewhere.
+    if (!typed) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            m_typedFallback.clear();
+        return;
+    }
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    const QUrl fallback = std::exchange(m_typedFallback, QUrl());
+    // Only where "https://" found no server that speaks it; a certificate or an HTTP error is
+    // the site's answer and stays shown.
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+        && info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain) {
+        eURL->setText(fallback.toString());
+        WebBrowser1->load(fallback);
+    }
 }
 
 void NavigatorPage::attachAddressSync()

@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QTimer;
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWidget;
@@ -99,6 +100,7 @@ private:
     QWebEnginePage* WebBrowser1NewWindow2();
     void WebBrowser3BeforeNavigate2(const QUrl& target);
     void addressSync();
+    void typedAddressFallback(const QWebEngineLoadingInfo& info);
     void selectEvent(int event);
     bool waitingLoop();
     void startWait();
@@ -120,6 +122,9 @@ private:
     QTimer* TimerTimeout = nullptr;
     // The popup view fills the tab until a navigation takes it out.
     bool m_popupAligned = false;
+    // The typed address under way and its plain-HTTP form, while "https://" was added to it.
+    QUrl m_typedFirst;
+    QUrl m_typedFallback;
 
     // Which address-sync handler listens to the main view.
     bool m_navigateCompleteAttached = false;

@@ -11,11 +11,13 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace navigator_test;
@@ -196,9 +198,11 @@ private slots:
     {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("landing");
-        QTest::newRow("another host") << "moved.infotop.test" << "www.elsewhere.test";
+        QTest::newRow("another host") << "moved.infotop.test"
+                                      << "www.elsewhere.test";
         // An address that begins with the service's own.
-        QTest::newRow("a look-alike host") << "lookalike.infotop.test" << "lookalike.infotop.test.evil.test";
+        QTest::newRow("a look-alike host") << "lookalike.infotop.test"
+                                           << "lookalike.infotop.test.evil.test";
     }
 
     void aPasswordGoesOnlyToItsServicesHost()
@@ -255,6 +259,27 @@ private slots:
         QCOMPARE(
             m_nav->page().currentAddress(), QUrl(QStringLiteral("https://www.infotop.test/afi/item/list")));
         QCOMPARE(tabs->currentIndex(), 7);
+    }
+
+    // While it runs the login names its service beside the button; a page that never ends
+    // its load ends the login with the failure message when the wait runs out.
+    void aLoginShowsItsStateAndATimeOutFails()
+    {
+        navigator::ServiceHosts hosts = FixtureHost::hosts();
+        hosts.amazonShop = QString::fromLatin1(FixtureHost::kSilentHost);
+        setHosts(hosts);
+        m_nav->page().setWaitTimeoutMs(1000);
+        auto* const state = m_nav->find<QLabel>("lLoginState");
+        QStringList seen;
+        const auto started = connect(m_nav->page().mainView()->page(), &QWebEnginePage::loadStarted, this,
+            [&] { seen << state->text(); });
+        login(2, kTypedId, kTypedPassword);
+        disconnect(started);
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), QStringLiteral("アマゾンアフィリエイト：ログイン中…"));
+        QCOMPARE(m_nav->prompts().messages(), QStringList { kFailed });
+        QCOMPARE(state->text(), QString());
+        QCOMPARE(m_host.posts().size(), 0);
     }
 
 private:

@@ -3,11 +3,13 @@
 #include "tests/navigator/fixture_host.h"
 
 #include "core/settings/settings_store.h"
+#include "core/startup/browser_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -59,10 +61,24 @@ bool FixtureHost::start(QString* failure)
         return false;
     }
     // Every test host on the fixture, every other host nowhere: no request leaves the machine.
+    // A port that was free a moment ago refuses; the silent one listens but is never read.
+    QTcpServer closed;
+    if (!closed.listen(QHostAddress::LocalHost) || !m_silent.listen(QHostAddress::LocalHost)) {
+        *failure = QStringLiteral("no local port for the refusing and the silent host");
+        return false;
+    }
+    const quint16 refusedPort = closed.serverPort();
+    closed.close();
     const QString rules
-        = QStringLiteral("MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
-              .arg(ports.captured(1), ports.captured(2));
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", ("\"--host-resolver-rules=" + rules + "\"").toUtf8());
+        = QStringLiteral("MAP %3:443 127.0.0.1:%4, MAP %5 127.0.0.1:%6, "
+                         "MAP *.test:80 127.0.0.1:%1, MAP *.test:443 127.0.0.1:%2, MAP * ~NOTFOUND")
+              .arg(ports.captured(1), ports.captured(2), QLatin1String(kPlainOnlyHost))
+              .arg(refusedPort)
+              .arg(QLatin1String(kSilentHost))
+              .arg(m_silent.serverPort());
+    // In the program's language, as the program starts it.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+        startup::withJapaneseLanguage(("\"--host-resolver-rules=" + rules + "\"").toUtf8()));
     qputenv("HOME", QDir(m_state.path()).filePath(QStringLiteral("home")).toLocal8Bit());
     return true;
 }

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -35,6 +36,11 @@ public:
     // Starts the sites and sets the engine's environment; false with a reason on failure.
     bool start(QString* failure);
 
+    // Besides the sites: "plainonly.test" refuses HTTPS connections (its HTTP goes to the
+    // sites), and "silent.test" accepts connections and never answers, so a load there never ends.
+    static constexpr const char* kPlainOnlyHost = "plainonly.test";
+    static constexpr const char* kSilentHost = "silent.test";
+
     // The hosts of the fixture sites ("www.infotop.test", ...).
     static navigator::ServiceHosts hosts();
     // Every form posted so far: {"host", "path", "form": {name: value}}.
@@ -46,6 +52,7 @@ public:
 private:
     QTemporaryDir m_state;
     QProcess m_process;
+    QTcpServer m_silent;
 };
 
 // The main window with the navigator page attached, short waits, the fixture's hosts; one per

@@ -19,7 +19,8 @@ const TextRow kRows[] = {
         u"インフォトップアフィリエイト：ログインIDを入力してください." },
     { "id1", idMessage(kAffiliateServices[1]),
         u"インフォカートアフィリエイト：ログインIDを入力してください." },
-    { "id2", idMessage(kAffiliateServices[2]), u"アマゾンアフィリエイト：ログインIDを入力してください." },
+    // Named as its box is labelled.
+    { "id2", idMessage(kAffiliateServices[2]), u"アマゾンアフィリエイト：メールアドレスを入力してください." },
     { "id3", idMessage(kAffiliateServices[3]), u"A8：ログインIDを入力してください." },
     { "id4", idMessage(kAffiliateServices[4]), u"ヤフオクアフィリエイト：ログインIDを入力してください." },
     { "id5", idMessage(kAffiliateServices[5]), u"モバ８：ログインIDを入力してください." },
@@ -39,6 +40,9 @@ const TextRow kRows[] = {
         u"アクトレ：ログインパスワードを入力してください." },
     { "password7", passwordMessage(kAffiliateServices[7]),
         u"メルぞう：ログインパスワードを入力してください." },
+    { "loggingIn0", navigator::loggingInText(kAffiliateServices[0]),
+        u"インフォトップアフィリエイト：ログイン中…" },
+    { "loggingIn6", navigator::loggingInText(kAffiliateServices[6]), u"アクトレ：ログイン中…" },
     { "loginFailed", navigator::msg::loginFailed.toString(), u"ログインできません." },
     { "notSelected", navigator::msg::notSelected.toString(), u"選択されていません." },
 };

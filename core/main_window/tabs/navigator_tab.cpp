@@ -4,6 +4,9 @@
 
 #include "ui_navigator_tab.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QStyle>
 
 NavigatorTab::NavigatorTab(QWidget* parent)
@@ -31,6 +34,20 @@ NavigatorTab::NavigatorTab(QWidget* parent)
     ui->bGo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     ui->bRef->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     ui->bStop->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+
+    // Under the buttons: a thin bar while a page loads, and the auto-login's state beside it.
+    auto* const row = new QHBoxLayout;
+    m_loadProgress = new QProgressBar(ui->Panel5);
+    m_loadProgress->setObjectName(QStringLiteral("pbLoad"));
+    m_loadProgress->setRange(0, 100);
+    m_loadProgress->setTextVisible(false);
+    m_loadProgress->setFixedHeight(6);
+    m_loadProgress->hide();
+    m_loginState = new QLabel(ui->Panel5);
+    m_loginState->setObjectName(QStringLiteral("lLoginState"));
+    row->addWidget(m_loginState);
+    row->addWidget(m_loadProgress, 1);
+    ui->vbox12->addLayout(row);
 }
 
 NavigatorTab::~NavigatorTab() = default;

@@ -9,6 +9,8 @@
 #include <memory>
 
 class CBEditEx;
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -42,6 +44,10 @@ public:
     QWidget* WebBrowser1() const;
     QWidget* WebBrowser2() const;
     QWidget* WebBrowser3() const;
+    // The main view's load under way (hidden while nothing loads) and what the auto-login is
+    // doing (empty while idle).
+    QProgressBar* loadProgress() const { return m_loadProgress; }
+    QLabel* loginState() const { return m_loginState; }
 
     // The login ID and password boxes of the service at that page of PageControl4.
     CBEditEx* idBox(std::size_t service) const { return m_idBoxes.at(service); }
@@ -51,4 +57,6 @@ private:
     std::unique_ptr<Ui::NavigatorTab> ui;
     std::array<CBEditEx*, kServiceCount> m_idBoxes {};
     std::array<CBEditEx*, kServiceCount> m_passwordBoxes {};
+    QProgressBar* m_loadProgress = nullptr;
+    QLabel* m_loginState = nullptr;
 };
