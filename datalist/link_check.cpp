@@ -6,8 +6,10 @@
 #include "core/main_window/tfrm_main.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/list_tools.h"
+#include "datalist/rules/messages.h"
 #include "platform/prompts.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -93,6 +95,8 @@ void LinkCheck::bLinkCheckClick()
     for (int i = 0; i < LvKanri->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = LvKanri->topLevelItem(i);
         row->setText(kLinkMarkColumn, QString());
+        for (int column = 0; column < kKanriColumnCount; ++column)
+            row->setData(column, Qt::ForegroundRole, QVariant());
         m_rows.push_back(row);
         targets.push_back(row->text(kTargetUrlColumn).toStdString());
     }
@@ -100,6 +104,7 @@ void LinkCheck::bLinkCheckClick()
     m_window.stopRequest = false;
     m_stopped = false;
     m_broken = 0;
+    m_inFlight.clear();
     m_listChanged = false;
     bTeisi->setEnabled(true);
     lblNoLinkCnt->setText(QStringLiteral("0"));
@@ -110,18 +115,32 @@ void LinkCheck::bLinkCheckClick()
     m_fetch = std::make_unique<net::BulkGet>(std::move(targets), m_settings);
     QEventLoop loop;
     m_loop = &loop;
-    connect(m_fetch.get(), &net::BulkGet::started, this, [this, lblChkUrl](int index) {
-        if (!m_stopped)
-            lblChkUrl->setText(m_rows[static_cast<std::size_t>(index)]->text(kTargetUrlColumn));
+    connect(m_fetch.get(), &net::BulkGet::started, this, [this](int index) {
+        m_inFlight.push_back(index);
+        showInFlight();
     });
-    connect(m_fetch.get(), &net::BulkGet::done, this, &LinkCheck::markRow);
+    connect(m_fetch.get(), &net::BulkGet::done, this, [this](int index, const net::HttpResult& result) {
+        std::erase(m_inFlight, index);
+        showInFlight();
+        markRow(index, result);
+    });
     connect(m_fetch.get(), &net::BulkGet::finished, &loop, &QEventLoop::quit);
     m_fetch->start();
     // Every event is handled meanwhile, the stop button's click too.
     loop.exec();
     m_loop = nullptr;
     m_fetch.reset();
+    // The first broken row in view, unless the rows went away meanwhile.
+    if (!m_listChanged) {
+        for (QTreeWidgetItem* row : m_rows) {
+            if (!row->text(kLinkMarkColumn).isEmpty()) {
+                LvKanri->scrollToItem(row);
+                break;
+            }
+        }
+    }
     m_rows.clear();
+    m_inFlight.clear();
 
     bTeisi->setEnabled(false);
     for (QLabel* label : progress)
@@ -153,9 +172,26 @@ void LinkCheck::markRow(int index, const net::HttpResult& result)
     // Answers that come in after a stop are not shown.
     if (m_stopped || result.ok() || static_cast<std::size_t>(index) >= m_rows.size())
         return;
-    m_rows[static_cast<std::size_t>(index)]->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
+    QTreeWidgetItem* row = m_rows[static_cast<std::size_t>(index)];
+    row->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
+    // The mark sits in the last column, often out of view: the whole row turns red.
+    for (int column = 0; column < kKanriColumnCount; ++column)
+        row->setForeground(column, QColor(Qt::red));
     ++m_broken;
     m_window.dataTab().lblNoLinkCnt()->setText(QString::number(m_broken));
+}
+
+void LinkCheck::showInFlight()
+{
+    if (m_stopped)
+        return;
+    QLabel* lblChkUrl = m_window.dataTab().lblChkUrl();
+    // The longest open request is the one a user waits for.
+    if (m_inFlight.empty())
+        lblChkUrl->clear();
+    else
+        lblChkUrl->setText(msg::checkingUrls(static_cast<int>(m_inFlight.size()),
+            m_rows[static_cast<std::size_t>(m_inFlight.front())]->text(kTargetUrlColumn)));
 }
 
 void LinkCheck::listChanging()

@@ -51,6 +51,7 @@ private:
     std::array<QPushButton*, 8> heldButtons() const;
     void markRow(int index, const net::HttpResult& result);
     void listChanging();
+    void showInFlight();
 
     TfrmMain& m_window;
     ListTools& m_listTools;
@@ -60,6 +61,8 @@ private:
     QEventLoop* m_loop = nullptr;
     std::vector<QTreeWidgetItem*> m_rows;
     int m_broken = 0;
+    // The requests started and not answered yet, in the order they started.
+    std::vector<int> m_inFlight;
     // The rows went away during the check: the copy whose upload was pending is gone with them.
     bool m_listChanged = false;
     bool m_stopped = false;

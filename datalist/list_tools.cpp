@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace datalist;
 
@@ -55,6 +56,9 @@ ListTools::ListTools(TfrmMain& window)
     // The list sorts itself only when asked: rows of a new download keep the server's order.
     LvKanri->setSortingEnabled(false);
     LvKanri->header()->setSectionsClickable(true);
+    // The arrow shows the order asked for; none while the rows keep the server's order.
+    LvKanri->header()->setSortIndicatorShown(true);
+    LvKanri->header()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(LvKanri->header(), &QHeaderView::sectionClicked, this, &ListTools::LvKanriColumnClick);
 
     const DataTab& tab = m_window.dataTab();
@@ -87,6 +91,12 @@ void ListTools::LvKanriColumnClick(int column)
     if (!LvKanri->header()->sectionsClickable())
         return;
     m_sortKey = nextSortKey(m_sortKey, column);
+    // The header shows the order itself (or none when it goes back to the list's own order).
+    if (m_sortKey == 0)
+        LvKanri->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        LvKanri->header()->setSortIndicator(
+            std::abs(m_sortKey) - 1, m_sortKey > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 
     // The rows are taken out, ordered and put back whole; selection and current row stay theirs.
     const QList<QTreeWidgetItem*> selected = LvKanri->selectedItems();

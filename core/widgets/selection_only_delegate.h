@@ -14,7 +14,15 @@ class SelectionOnlyDelegate final : public QStyledItemDelegate
 
 public:
     explicit SelectionOnlyDelegate(QObject* parent);
+    // A column whose texts differ only at their ends (short URLs after a common script URL) is
+    // elided on the left so its rows stay apart.
+    SelectionOnlyDelegate(QObject* parent, Qt::TextElideMode elideMode);
+
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };

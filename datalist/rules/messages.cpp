@@ -9,6 +9,11 @@ QString countProgress(int done, int total)
     return QStringLiteral("アクセス数取得中 %1 / %2").arg(done).arg(total);
 }
 
+QString checkingUrls(int inFlight, const QString& oneOpen)
+{
+    return QStringLiteral("(%1件) %2").arg(inFlight).arg(oneOpen);
+}
+
 QString keptAddedEntries(int count)
 {
     return QStringLiteral("取得後にサーバーへ追加された短縮データ%1件は、削除せずに残しました.").arg(count);

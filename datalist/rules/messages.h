@@ -35,6 +35,9 @@ inline constexpr QStringView tooLargeForScripts
 // "アクセス数取得中 n / N" while the counts come in.
 QString countProgress(int done, int total);
 
+// "確認中URL：" while the link check runs: how many requests are open and one of them.
+QString checkingUrls(int inFlight, const QString& oneOpen);
+
 // Told after an upload that kept entries the server gained since the download.
 QString keptAddedEntries(int count);
 

@@ -9,10 +9,13 @@
 #include "tests/datalist/list_window.h"
 #include "tests/platform/http_test_peer.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 
 using list_test::ListWindow;
@@ -88,6 +91,7 @@ private slots:
     void stopLeavesLaterRowsUnmarkedAndShowsNoMessage();
     void uploadButtonGetsItsStateBack_data();
     void uploadButtonGetsItsStateBack();
+    void firstBrokenRowScrolledIntoView();
     void listKeptStillWhileChecking();
 };
 
@@ -130,6 +134,9 @@ void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
     int broken = 0;
     for (int i = 0; i < targets.size(); ++i) {
         QCOMPARE(w.list->topLevelItem(i)->text(6), targets[i].second ? kBroken : QString());
+        // The whole row is red, the short URL in view too; the mark of the last check went with it.
+        for (int column : { 0, 6 })
+            QCOMPARE(w.list->topLevelItem(i)->foreground(column).color() == QColor(Qt::red), targets[i].second);
         broken += targets[i].second;
     }
     QCOMPARE(w.m_prompts.messages(),
@@ -140,6 +147,23 @@ void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
     // Nothing went to the ftp:// address of the redirect or the file.
     for (const PeerRequest& request : plain.requests())
         QVERIFY(request.path() != "/file");
+}
+
+void LinkCheckTest::firstBrokenRowScrolledIntoView()
+{
+    HttpPeer plain([](const PeerRequest& r, PeerConnection& c) { answerTarget(r, c, nullptr); });
+    ListWindow w;
+    w.window().resize(900, 500);
+    QList<Row> rows;
+    for (int i = 0; i < 80; ++i)
+        rows.append({ QStringLiteral("k%1").arg(i), {}, {}, at(plain, i == 70 ? "/missing" : "/ok") });
+    w.download(rows);
+    QCOMPARE(w.list->verticalScrollBar()->value(), 0);
+    w.click("bLinkCheck");
+    QVERIFY(idle(w));
+    const QRect row = w.list->visualItemRect(w.list->topLevelItem(70));
+    QVERIFY2(row.top() >= 0 && row.bottom() < w.list->viewport()->height(),
+        qPrintable(QStringLiteral("%1..%2").arg(row.top()).arg(row.bottom())));
 }
 
 void LinkCheckTest::emptyListEndsAtOnceWithACountOfNothing()
@@ -172,7 +196,12 @@ void LinkCheckTest::stopLeavesLaterRowsUnmarkedAndShowsNoMessage()
         if (w.find<QLabel>("lblNoLinkCnt")->text() == QStringLiteral("3")) {
             stopper.stop();
             QVERIFY(w.find<QLabel>("lblNoLinkCnt")->isVisible());
-            QVERIFY(!w.find<QLabel>("lblChkUrl")->text().isEmpty());
+            // The answered rows are gone from it: what it shows is still open.
+            const QString open = w.find<QLabel>("lblChkUrl")->text();
+            QVERIFY2(QRegularExpression(QStringLiteral(R"(^\(\d+件\) http://127\.0\.0\.1:\d+/(stall|missing\?ms=800)$)"))
+                         .match(open)
+                         .hasMatch(),
+                qPrintable(open));
             QTest::mouseClick(w.find<QPushButton>("bTeisi"), Qt::LeftButton);
         }
     });

@@ -5,6 +5,7 @@
 // the header sort, the searches, the CSV file and the copy button.
 
 #include "core/settings/settings_store.h"
+#include "core/widgets/selection_only_delegate.h"
 #include "platform/codepage.h"
 #include "tests/datalist/list_window.h"
 
@@ -31,6 +32,7 @@ class ListToolsTest : public QObject
 
 private slots:
     void countHeaderSortsAsNumbersAndTurnsRound();
+    void urlColumnsShowTheirEndsAndTakeTheExtraWidth();
     void aNewDownloadKeepsTheServerOrderAndTheRememberedDirection();
     void sortKeepsTheSelectedRows();
     void searchesFindCaseSensitivelyWithoutWrapping();
@@ -43,14 +45,47 @@ private slots:
 void ListToolsTest::countHeaderSortsAsNumbersAndTurnsRound()
 {
     ListWindow w;
+    QHeaderView* header = w.list->header();
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), -1); // the server's own order has no arrow
     w.download({ { "a", "9" }, { "b", "10" }, { "c", "1" } });
     w.clickHeader(2);
     QCOMPARE(w.column(2), QStringList({ "1", "9", "10" }));
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     w.clickHeader(2);
     QCOMPARE(w.column(2), QStringList({ "10", "9", "1" }));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     w.clickHeader(0);
     QCOMPARE(w.column(2), QStringList({ "9", "10", "1" }));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(w.column(0).first(), QStringLiteral("http://s.example/a"));
+}
+
+// Short URLs share the script URL: elided on the left they differ; the URL columns take what
+// the window gains and give it back, never below their first width.
+void ListToolsTest::urlColumnsShowTheirEndsAndTakeTheExtraWidth()
+{
+    ListWindow w;
+    auto* first = qobject_cast<SelectionOnlyDelegate*>(w.list->itemDelegateForColumn(0));
+    QVERIFY(first);
+    QCOMPARE(first->elideMode(), Qt::ElideLeft);
+    auto* others = qobject_cast<SelectionOnlyDelegate*>(w.list->itemDelegate());
+    QVERIFY(others);
+    QCOMPARE(others->elideMode(), Qt::ElideRight);
+
+    QHeaderView* header = w.list->header();
+    const int widths[] = { header->sectionSize(0), header->sectionSize(1), header->sectionSize(4) };
+    w.window().resize(w.window().width() + 300, w.window().height());
+    QTRY_COMPARE(header->sectionSize(0) + header->sectionSize(1), widths[0] + widths[1] + 300);
+    QCOMPARE(header->sectionSize(4), widths[2]);
+    w.window().resize(w.window().width() - 300, w.window().height());
+    QTRY_COMPARE(header->sectionSize(0), widths[0]);
+    QCOMPARE(header->sectionSize(1), widths[1]);
+    w.window().resize(w.window().minimumSizeHint().width(), w.window().height());
+    QTest::qWait(50);
+    QVERIFY(header->sectionSize(0) >= 200 && header->sectionSize(1) >= 200);
 }
 
 void ListToolsTest::aNewDownloadKeepsTheServerOrderAndTheRememberedDirection()

@@ -29,6 +29,7 @@ const TextRow kRows[] = {
         u"post_max_size の上限 (既定 2MB) を超えている可能性があります. "
         u"スクリプトを再インストールするか、「取得」「更新」をFTPモードで行ってください." },
     { "countProgress", msg::countProgress(7, 120), u"アクセス数取得中 7 / 120" },
+    { "checkingUrls", msg::checkingUrls(3, QStringLiteral("http://a.test/x")), u"(3件) http://a.test/x" },
     { "keptAddedEntries", msg::keptAddedEntries(2),
         u"取得後にサーバーへ追加された短縮データ2件は、削除せずに残しました." },
 };

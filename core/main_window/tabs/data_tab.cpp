@@ -8,6 +8,10 @@
 #include "core/widgets/selection_only_delegate.h"
 
 #include <QFont>
+#include <QHeaderView>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 DataTab::DataTab(QWidget* parent)
     : QWidget(parent)
@@ -17,21 +21,48 @@ DataTab::DataTab(QWidget* parent)
     // The current row gets no mark of its own (the layout does not ask the view for a row-wide
     // focus frame either): what looks selected is what the operations use.
     ui->LvKanri->setItemDelegate(new SelectionOnlyDelegate(ui->LvKanri));
+    ui->LvKanri->setItemDelegateForColumn(0, new SelectionOnlyDelegate(ui->LvKanri, Qt::ElideLeft));
     QFont listFont;
     listFont.setFamilies(
         { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic") });
     listFont.setPixelSize(13);
     ui->LvKanri->setFont(listFont);
-    const int widths[] = { 200, 200, 80, 130, 300, 200, 100 };
+    const int widths[] = { kUrlColumnWidth, kUrlColumnWidth, 80, 130, 300, 200, 100 };
     for (int column = 0; column < 7; ++column)
         ui->LvKanri->setColumnWidth(column, widths[column]);
     ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    ui->LvKanri->viewport()->installEventFilter(this);
     setCaptionColour(*ui->bUL, Qt::blue);
     // The progress of the counts shows only while they come in.
     ui->lblCountProgress->hide();
 }
 
 DataTab::~DataTab() = default;
+
+bool DataTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->LvKanri->viewport() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const int oldWidth = resize->oldSize().width();
+        if (oldWidth > 0)
+            shareWidthChange(resize->size().width() - oldWidth);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DataTab::shareWidthChange(int change)
+{
+    // The two URL columns take what the window gains and give it back when it shrinks, never
+    // below their starting width.
+    QHeaderView* header = ui->LvKanri->header();
+    const int urlColumns[] = { 0, 1 };
+    const int half = change / 2;
+    const int shares[] = { change - half, half };
+    for (int i = 0; i < 2; ++i) {
+        const int column = urlColumns[i];
+        header->resizeSection(column, std::max(kUrlColumnWidth, header->sectionSize(column) + shares[i]));
+    }
+}
 
 QPushButton* DataTab::bDL() const
 {

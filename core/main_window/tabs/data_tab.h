@@ -57,6 +57,12 @@ public:
     QPushButton* bPkensaku() const;
     QCheckBox* chkUseFTP() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    static constexpr int kUrlColumnWidth = 200;
+    void shareWidthChange(int change);
+
     std::unique_ptr<Ui::DataTab> ui;
 };
