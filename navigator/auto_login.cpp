@@ -4,7 +4,7 @@
 
 #include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tfrm_main.h"
-#include "core/text/markup_helpers.h"
+#include "platform/text/markup_helpers.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "navigator/affiliate_service.h"
 #include "navigator/messages.h"

@@ -3,7 +3,7 @@
 
 #include "platform/ftp.h"
 
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
 #include "platform/curl_transfer.h"

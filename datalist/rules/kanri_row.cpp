@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/rules/kanri_row.h"
 
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "datalist/rules/stored_text.h"
 
 namespace datalist {

@@ -3,8 +3,8 @@
 
 #include "shortening/rules/shorten_rules.h"
 
-#include "core/text/markup_helpers.h"
-#include "core/text/text_helpers.h"
+#include "platform/text/markup_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "shortening/rules/messages.h"

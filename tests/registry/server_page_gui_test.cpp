@@ -10,7 +10,7 @@
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/settings/settings_store.h"
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/recording_prompts.h"
 #include "platform/secret.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "registry/server_rules.h"
 

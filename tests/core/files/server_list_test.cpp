@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
 #include "core/files/server_list.h"
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/secret.h"
 #include "tests/core/files/files_test_support.h"
