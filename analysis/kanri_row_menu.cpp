@@ -6,11 +6,11 @@
 #include "analysis/visitors/visitors_dialog.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "datalist/kanri_rows.h"
 #include "platform/prompts.h"
 #include "shortening/qr/qr_code.h"
 #include "shortening/qr/qr_code_dialog.h"
-#include "shortening/rules/messages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -65,7 +65,7 @@ void KanriRowMenu::mnuQRCodeClick()
 {
     const QTreeWidgetItem* row = datalist::currentRow(*LvKanri);
     if (!row) {
-        m_window.prompts().message(shortening::msg::notSelected.toString());
+        m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
     m_qrDialog.showCode(row->text(datalist::kShortUrlColumn));

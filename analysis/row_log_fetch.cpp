@@ -3,15 +3,15 @@
 #include "analysis/row_log_fetch.h"
 
 #include "analysis/rules/hourly_graph.h"
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
-#include "shortening/rules/messages.h"
-#include "shortening/selected_server.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,7 +22,7 @@ namespace analysis {
 std::optional<RowLog> fetchCurrentRowLog(
     TfrmMain& window, ScriptClient& client, const std::function<void(bool busy)>& setBusy)
 {
-    namespace msg = shortening::msg;
+    namespace msg = shared::msg;
     using namespace datalist;
     prompts::Prompts& prompts = window.prompts();
     const QTreeWidgetItem* row = currentRow(*window.dataTab().LvKanri());
@@ -34,7 +34,7 @@ std::optional<RowLog> fetchCurrentRowLog(
     RowLog fetched { row->text(kShortUrlColumn), row->text(kTargetUrlColumn), QString() };
 
     client.reset_client();
-    const shortening::ServerSelection selection = shortening::selectedServer(window);
+    const shared::ServerSelection selection = shared::selectedServer(window);
     if (const std::optional<QString> refusal = selection.refusal()) {
         prompts.message(*refusal);
         return std::nullopt;

@@ -13,16 +13,10 @@ namespace msg = registry::msg;
 
 const TextRow kRows[] = {
     // The server page.
-    { "noServer", msg::noServer.toString(), u"サーバーが一件も登録されていません." },
-    { "notSelected", msg::notSelected.toString(), u"選択されていません." },
     { "scriptsRunning", msg::scriptsRunning.toString(), u"正常動作" },
-    { "scriptNotRunning", msg::scriptNotRunning.toString(),
-        u"選択されたサーバー上の短縮スクリプトは動作していません..." },
     { "deleteQuestion", msg::deleteQuestion.toString(),
         u"削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません." },
     { "exportFileName", msg::exportFileName.toString(), u"短縮サーバーリスト" },
-    { "csvFilter", msg::csvFilter.toString(), u"csvファイル(*.csv)" },
-    { "csvSuffix", msg::csvSuffix.toString(), u"csv" },
     { "httpsOffer", msg::httpsOffer(QStringLiteral("https://s.test/t/")),
         u"このサーバーの短縮スクリプトは https:// でも動作しています.\nPHP設置URLを\nhttps://s.test/t/\n"
         u"に切り替えますか?\n（ログインパスワードが暗号化されて送られるようになります）" },
