@@ -7,7 +7,8 @@
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/shared/messages.h"
-#include "datalist/kanri_rows.h"
+#include "core/widgets/current_row.h"
+#include "datalist/rules/kanri_columns.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
@@ -23,15 +24,14 @@ std::optional<RowLog> fetchCurrentRowLog(
     TfrmMain& window, ScriptClient& client, const std::function<void(bool busy)>& setBusy)
 {
     namespace msg = shared::msg;
-    using namespace datalist;
     prompts::Prompts& prompts = window.prompts();
-    const QTreeWidgetItem* row = currentRow(*window.dataTab().LvKanri());
+    const QTreeWidgetItem* row = widgets::currentRow(*window.dataTab().LvKanri());
     if (!row) {
         prompts.message(msg::notSelected.toString());
         return std::nullopt;
     }
     // Taken now: the list may be emptied while the window waits for the server.
-    RowLog fetched { row->text(kShortUrlColumn), row->text(kTargetUrlColumn), QString() };
+    RowLog fetched { row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn), QString() };
 
     client.reset_client();
     const shared::ServerSelection selection = shared::selectedServer(window);
@@ -52,8 +52,8 @@ std::optional<RowLog> fetchCurrentRowLog(
         return std::nullopt;
     }
     // A missing log (404) is an empty log, not an error.
-    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl)
-        + "logget.php?string=" + QUrl::toPercentEncoding(shortStringOf(fetched.shortUrl)).toStdString());
+    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl) + "logget.php?string="
+        + QUrl::toPercentEncoding(datalist::shortStringOf(fetched.shortUrl)).toStdString());
     if (log.ok())
         fetched.logText = storedLogText(QString::fromStdString(log.body));
     return fetched;

@@ -25,7 +25,8 @@ QString ftpTransferFailed(const QString& fileName);
 // The trust questions of FTPS and SFTP; host is shown as "name:port".
 // A certificate that did not verify, or that differs from the one trusted before.
 QString certificateQuestion(const QString& host, const FtpPeer& peer, bool pinnedBefore);
-inline constexpr QStringView certificateNotStored = u"信頼した証明書を記憶できませんでした（次回も確認します）。";
+inline constexpr QStringView certificateNotStored
+    = u"信頼した証明書を記憶できませんでした（次回も確認します）。";
 // The first connection to an SFTP server.
 QString newHostKeyQuestion(const QString& host, const FtpPeer& peer);
 QString hostKeyNotStored(const QString& knownHostsFile);
