@@ -3,15 +3,16 @@
 #include "analysis/row_log_fetch.h"
 
 #include "analysis/rules/hourly_graph.h"
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
-#include "datalist/kanri_rows.h"
+#include "core/shared/messages.h"
+#include "core/widgets/current_row.h"
+#include "datalist/rules/kanri_columns.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
-#include "shortening/rules/messages.h"
-#include "shortening/selected_server.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,19 +23,18 @@ namespace analysis {
 std::optional<RowLog> fetchCurrentRowLog(
     TfrmMain& window, ScriptClient& client, const std::function<void(bool busy)>& setBusy)
 {
-    namespace msg = shortening::msg;
-    using namespace datalist;
+    namespace msg = shared::msg;
     prompts::Prompts& prompts = window.prompts();
-    const QTreeWidgetItem* row = currentRow(*window.dataTab().LvKanri());
+    const QTreeWidgetItem* row = widgets::currentRow(*window.dataTab().LvKanri());
     if (!row) {
         prompts.message(msg::notSelected.toString());
         return std::nullopt;
     }
     // Taken now: the list may be emptied while the window waits for the server.
-    RowLog fetched { row->text(kShortUrlColumn), row->text(kTargetUrlColumn), QString() };
+    RowLog fetched { row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn), QString() };
 
     client.reset_client();
-    const shortening::ServerSelection selection = shortening::selectedServer(window);
+    const shared::ServerSelection selection = shared::selectedServer(window);
     if (const std::optional<QString> refusal = selection.refusal()) {
         prompts.message(*refusal);
         return std::nullopt;
@@ -52,8 +52,8 @@ std::optional<RowLog> fetchCurrentRowLog(
         return std::nullopt;
     }
     // A missing log (404) is an empty log, not an error.
-    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl)
-        + "logget.php?string=" + QUrl::toPercentEncoding(shortStringOf(fetched.shortUrl)).toStdString());
+    const net::HttpResult log = client.get(ScriptClient::requestBase(scriptUrl) + "logget.php?string="
+        + QUrl::toPercentEncoding(datalist::shortStringOf(fetched.shortUrl)).toStdString());
     if (log.ok())
         fetched.logText = storedLogText(QString::fromStdString(log.body));
     return fetched;

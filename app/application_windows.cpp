@@ -4,12 +4,13 @@
 #include "app/application_windows.h"
 
 #include "analysis/kaiseki_page.h"
-#include "analysis/kanri_row_menu.h"
 #include "analysis/tfrm_kaiseki.h"
+#include "analysis/visitors/row_visitors.h"
 #include "analysis/visitors/visitors_dialog.h"
 #include "datalist/access_reset.h"
 #include "datalist/close_backup.h"
 #include "datalist/data_page.h"
+#include "datalist/kanri_row_menu.h"
 #include "datalist/link_check.h"
 #include "datalist/list_tools.h"
 #include "datalist/page_guards.h"
@@ -58,7 +59,11 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     auto* frmQRCode = new QrCodeDialog(main.prompts(), &main);
     auto* frmVisitors = new VisitorsDialog(main.prompts(), main.clock(), &main);
     new QrCodeButton(main, *frmQRCode);
-    new KanriRowMenu(main, m_IdHTTP1, *frmQRCode, *frmVisitors);
+    new KanriRowMenu(main,
+        { [frmQRCode](const QString& shortUrl) { frmQRCode->showCode(shortUrl); },
+            [&main, &client = m_IdHTTP1, frmVisitors](const std::function<void(bool)>& setBusy) {
+                analysis::showCurrentRowVisitors(main, client, *frmVisitors, setBusy);
+            } });
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end, without the close's questions and
     // requests, which would run while the updater already replaces the program.

@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/access_reset.h"
 
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
 #include "server/client/script_client.h"
-#include "shortening/rules/messages.h"
-#include "shortening/selected_server.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -49,13 +49,13 @@ void AccessReset::bLOGDELClick()
     auto* LvKanri = m_window.dataTab().LvKanri();
     QTreeWidgetItem* row = currentRow(*LvKanri);
     if (!row) {
-        m_window.prompts().message(shortening::msg::notSelected.toString());
+        m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
     if (!m_window.prompts().question(QString::fromUtf16(kResetQuestion)))
         return;
     // The client as it is: no fresh conversation, no operation check. Failures end silently.
-    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
     if (selection.refusal())
         return;
     const QString scriptUrl = selection.entry->scriptUrl;

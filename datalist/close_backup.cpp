@@ -2,22 +2,22 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/close_backup.h"
 
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "datalist/link_check.h"
 #include "platform/blocking_call.h"
 #include "platform/prompts.h"
 #include "platform/transfer_limits.h"
 #include "server/client/script_client.h"
-#include "shortening/rules/messages.h"
-#include "shortening/selected_server.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
 #include <QWidget>
 
-namespace msg = shortening::msg;
+namespace msg = shared::msg;
 
 namespace {
 
@@ -103,7 +103,7 @@ bool CloseBackup::ServerBackUp()
 {
     prompts::Prompts& prompts = m_window.prompts();
     IdHTTP1.reset_client();
-    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
     if (const std::optional<QString> refusal = selection.refusal()) {
         prompts.message(*refusal);
         return false;

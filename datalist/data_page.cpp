@@ -3,9 +3,11 @@
 #include "datalist/data_page.h"
 
 #include "core/files/local_file.h"
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "datalist/http_upload_pieces.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/access_count_rules.h"
@@ -15,11 +17,10 @@
 #include "datalist/rules/short_string.h"
 #include "datalist/rules/upload_rules.h"
 #include "datalist/tfrm_sub2.h"
+#include "platform/ftp_messages.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
-#include "shortening/rules/messages.h"
-#include "shortening/selected_server.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +35,7 @@
 #include <QTreeWidget>
 
 using namespace datalist;
-namespace smsg = shortening::msg;
+namespace smsg = shared::msg;
 
 namespace {
 
@@ -146,13 +147,13 @@ void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool onUpload
         prompts.message(msg::ftpInfoMissing.toString());
         break;
     case FtpStep::Connect:
-        prompts.message(smsg::ftpConnectFailed.toString());
+        prompts.message(net::msg::ftpConnectFailed.toString());
         break;
     case FtpStep::Directory:
-        prompts.message(smsg::ftpEnterFolderFailed(path));
+        prompts.message(net::msg::ftpEnterFolderFailed(path));
         break;
     case FtpStep::Transfer:
-        prompts.message(onUpload ? smsg::ftpTransferFailed(msg::dataListName.toString())
+        prompts.message(onUpload ? net::msg::ftpTransferFailed(msg::dataListName.toString())
                                  : msg::downloadFailed.toString());
         setIdle(after);
         return;
@@ -164,7 +165,7 @@ void DataPage::reportFtpFailure(FtpStep step, const QString& path, bool onUpload
 std::optional<ServerEntry> DataPage::checkedServer(Idle afterFailedCheck)
 {
     prompts::Prompts& prompts = m_window.prompts();
-    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
     if (const std::optional<QString> refused = selection.refusal()) {
         prompts.message(*refused);
         return std::nullopt;
@@ -299,7 +300,7 @@ void DataPage::bULClick()
     const TfrmMain::StoreUnderWay storing(m_window);
     IdHTTP1.reset_client();
     // Only the copy downloaded from this server in this run replaces its list.
-    const shortening::ServerSelection selection = shortening::selectedServer(m_window);
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
     if (!selection.refusal() && !m_copy.cameFrom(originOf(*selection.entry))) {
         m_window.prompts().message(msg::noCopyToUpload.toString());
         m_window.dataTab().bUL()->setEnabled(false);

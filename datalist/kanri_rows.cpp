@@ -53,19 +53,4 @@ QList<QTreeWidgetItem*> kanriItems(const QTreeWidget& list)
     return items;
 }
 
-QTreeWidgetItem* currentRow(const QTreeWidget& list)
-{
-    // The selection comes in the order of selecting, not of display.
-    QTreeWidgetItem* first = nullptr;
-    int firstIndex = -1;
-    for (QTreeWidgetItem* item : list.selectedItems()) {
-        const int index = list.indexOfTopLevelItem(item);
-        if (index >= 0 && (firstIndex < 0 || index < firstIndex)) {
-            first = item;
-            firstIndex = index;
-        }
-    }
-    return first;
-}
-
 } // namespace datalist

@@ -6,6 +6,7 @@
 // (datalist/rules/kanri_columns.h), items made from a KanriRow and read back into one, so that
 // every tool keeps what a row carries besides its texts, and the current row.
 
+#include "core/widgets/current_row.h"
 #include "datalist/rules/kanri_columns.h"
 #include "datalist/rules/kanri_row.h"
 
@@ -26,6 +27,6 @@ void setKanriRow(QTreeWidgetItem& item, const KanriRow& row);
 QList<QTreeWidgetItem*> kanriItems(const QTreeWidget& list);
 
 // The first selected row in display order, or null when nothing is selected.
-QTreeWidgetItem* currentRow(const QTreeWidget& list);
+using widgets::currentRow;
 
 } // namespace datalist

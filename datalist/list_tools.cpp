@@ -6,6 +6,8 @@
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/settings/settings_store.h"
+#include "core/shared/messages.h"
+#include "core/shared/tag_templates.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/csv_export.h"
@@ -13,8 +15,6 @@
 #include "datalist/rules/list_sort.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
-#include "shortening/rules/messages.h"
-#include "shortening/rules/tag_templates.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,8 +35,6 @@ using namespace datalist;
 namespace {
 
 const char16_t kNotFetched[] = u"取得されていません.";
-const char16_t kSaveFailed[]
-    = u"セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています";
 
 QStringList textsOf(const QTreeWidgetItem& item)
 {
@@ -164,8 +162,8 @@ void ListTools::bSaveClick()
     }
     prompts::FileDialog dialog;
     dialog.fileName = defaultCsvName(m_window.cboSelectSV()->currentText());
-    dialog.filter = QStringLiteral("csvファイル(*.csv)");
-    dialog.defaultSuffix = QStringLiteral("csv");
+    dialog.filter = shared::msg::csvFilter.toString();
+    dialog.defaultSuffix = shared::msg::csvSuffix.toString();
     const std::optional<QString> path = prompts.saveFile(dialog);
     if (!path)
         return;
@@ -178,20 +176,20 @@ void ListTools::bSaveClick()
         return;
     }
     if (!files::detail::writeWhole(*path, *bytes).ok())
-        prompts.message(QString::fromUtf16(kSaveFailed));
+        prompts.message(shared::msg::saveFailed.toString());
 }
 
 void ListTools::SpeedButton6Click()
 {
     const QTreeWidgetItem* row = currentRow(*LvKanri);
     if (!row) {
-        m_window.prompts().message(shortening::msg::notSelected.toString());
+        m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
     const QString shortUrl = row->text(kShortUrlColumn);
     const QString text = m_window.dataTab().rdoCmode1()->isChecked()
         ? shortUrl
-        : shortening::anchorTag(
+        : shared::anchorTag(
             shortUrl, row->text(kMemoColumn), m_window.dataTab().chkTargetBlank2()->isChecked());
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();

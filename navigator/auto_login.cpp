@@ -4,7 +4,6 @@
 
 #include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tfrm_main.h"
-#include "core/text/markup_helpers.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "navigator/affiliate_service.h"
 #include "navigator/messages.h"
@@ -12,6 +11,7 @@
 #include "navigator/service_addresses.h"
 #include "navigator/service_hosts.h"
 #include "platform/prompts.h"
+#include "platform/text/markup_helpers.h"
 #include "platform/text_trim.h"
 
 #include <QLabel>

@@ -5,6 +5,8 @@
 // The texts the user sees from the navigator's auto-login and the e-book list. The navigator and
 // the tests take them from here, so a text is spelled once.
 
+#include "core/shared/messages.h"
+
 #include <QStringView>
 
 namespace navigator::msg {
@@ -18,6 +20,6 @@ inline constexpr QStringView passwordMissingEnding = u"ログインパスワー�
 inline constexpr QStringView loggingIn = u"ログイン中…";
 inline constexpr QStringView loginFailed = u"ログインできません.";
 // The e-book list's OK with no row chosen.
-inline constexpr QStringView notSelected = u"選択されていません.";
+using shared::msg::notSelected;
 
 } // namespace navigator::msg

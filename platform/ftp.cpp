@@ -3,13 +3,13 @@
 
 #include "platform/ftp.h"
 
-#include "core/text/text_helpers.h"
 #include "platform/blocking_call.h"
 #include "platform/curl_handle.h"
 #include "platform/curl_transfer.h"
 #include "platform/ftp_failure.h"
 #include "platform/ftp_host_key.h"
 #include "platform/ftp_tls.h"
+#include "platform/text/text_helpers.h"
 
 #include <algorithm>
 #include <cstring>

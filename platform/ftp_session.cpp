@@ -3,6 +3,7 @@
 #include "platform/ftp_session.h"
 
 #include "platform/ftp_host_key.h"
+#include "platform/ftp_messages.h"
 #include "platform/ftp_text.h"
 #include "platform/prompts.h"
 
@@ -13,24 +14,6 @@ namespace {
 QString hostShown(const FtpEndpoint& endpoint)
 {
     return QStringLiteral("%1:%2").arg(QString::fromStdString(endpoint.host)).arg(endpoint.port);
-}
-
-QString certificateText(const FtpEndpoint& endpoint, const FtpPeer& peer, bool pinnedBefore)
-{
-    QString text = pinnedBefore
-        ? QStringLiteral("サーバーの証明書が、以前に信頼した証明書から変わっています。\n"
-                         "サーバーが証明書を更新したのでなければ、第三者が通信を盗み見ようとしている"
-                         "おそれがあります。\n\n")
-        : QStringLiteral("サーバーの証明書を確認できませんでした（%1）。\n"
-                         "共用サーバーでは、サーバー自身の名前で発行された証明書であることがあります。\n\n")
-              .arg(QString::fromStdString(peer.reason));
-    text += QStringLiteral("接続先: %1\n発行先: %2\n発行者: %3\n有効期間: %4 ～ %5\nSHA-256: %6\n\n"
-                           "この証明書を信頼して接続しますか?\n"
-                           "（「はい」で、このサーバーの証明書として記憶します）")
-                .arg(hostShown(endpoint), QString::fromStdString(peer.subject),
-                    QString::fromStdString(peer.issuer), QString::fromStdString(peer.notBefore),
-                    QString::fromStdString(peer.notAfter), QString::fromStdString(peer.fingerprint));
-    return text;
 }
 
 } // namespace
@@ -55,45 +38,30 @@ bool FtpSession::trustAsked(const FtpEndpoint& endpoint, const FtpPeer& peer)
         return false;
     case FtpPeer::Kind::Certificate: {
         const bool pinnedBefore = !m_trust.pinnedCertificate(endpoint.host, endpoint.port).empty();
-        prompts::Question question { certificateText(endpoint, peer, pinnedBefore) };
+        prompts::Question question { msg::certificateQuestion(hostShown(endpoint), peer, pinnedBefore) };
         question.defaultNo = true;
         if (!m_prompts.ask(question))
             return false;
         if (!m_trust.pinCertificate(endpoint.host, endpoint.port, peer.fingerprint))
-            m_prompts.message(QStringLiteral("信頼した証明書を記憶できませんでした（次回も確認します）。"));
+            m_prompts.message(msg::certificateNotStored.toString());
         // Trusted for this session in any case: the user said so.
         m_client.settings().pinnedCertificate = peer.fingerprint;
         return true;
     }
     case FtpPeer::Kind::NewHostKey: {
-        prompts::Question question { QStringLiteral(
-            "このSFTPサーバーに接続するのは初めてです。\n\n"
-            "接続先: %1\nホスト鍵: %2\n%3\n\n"
-            "サーバーの案内にある指紋と同じであれば「はい」を選んでください。\n"
-            "このホスト鍵を信頼して接続しますか?")
-                                         .arg(hostShown(endpoint), QString::fromStdString(peer.keyType),
-                                             QString::fromStdString(peer.fingerprint)) };
+        prompts::Question question { msg::newHostKeyQuestion(hostShown(endpoint), peer) };
         question.defaultNo = true;
         if (!m_prompts.ask(question))
             return false;
         if (!addKnownHost(m_trust.knownHostsFile(), knownHostsLine(endpoint.host, endpoint.port, peer))) {
-            m_prompts.message(QStringLiteral("ホスト鍵を記憶できませんでした: %1")
-                                  .arg(QString::fromStdString(m_trust.knownHostsFile())));
+            m_prompts.message(msg::hostKeyNotStored(QString::fromStdString(m_trust.knownHostsFile())));
             return false;
         }
         return true;
     }
     case FtpPeer::Kind::ChangedHostKey:
-        m_prompts.message(
-            QStringLiteral("警告: SFTPサーバー %1 のホスト鍵が、以前に記憶した鍵と違います。\n"
-                           "第三者が接続を乗っ取ろうとしている（なりすまし・中間者攻撃）おそれがあるため、"
-                           "接続を中止しました。パスワードは送っていません。\n\n"
-                           "新しい鍵: %2 %3\n\n"
-                           "サーバー会社が鍵を変更したことを確かめた場合に限り、次のファイルから"
-                           "このサーバーの行を削除してください:\n%4")
-                .arg(hostShown(endpoint), QString::fromStdString(peer.keyType),
-                    QString::fromStdString(peer.fingerprint),
-                    QString::fromStdString(m_trust.knownHostsFile())));
+        m_prompts.message(msg::changedHostKeyWarning(
+            hostShown(endpoint), peer, QString::fromStdString(m_trust.knownHostsFile())));
         return false;
     }
     return false;
@@ -118,9 +86,7 @@ FtpResult FtpSession::connect(const FtpAccount& account)
     for (int attempt = 0;; ++attempt) {
         FtpResult result = m_client.connect(endpoint.host, endpoint.port, user, password);
         if (result.failure == FtpFailure::NoTls)
-            m_prompts.message(QStringLiteral(
-                "このサーバーはFTPS（明示的TLS）に対応していません。\n"
-                "パスワードは送っていません。サーバー会社の案内で接続方法を確かめてください。"));
+            m_prompts.message(msg::noTlsOffered.toString());
         if (result.failure != FtpFailure::Untrusted || attempt >= 3 || !trustAsked(endpoint, result.peer))
             return result;
     }

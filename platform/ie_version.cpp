@@ -3,7 +3,7 @@
 
 #include "platform/ie_version.h"
 
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <QSettings>
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
-// The program's plain trim on QString; text::PlainTrim (core/text) is the same rule on bytes and
+// The program's plain trim on QString; text::PlainTrim (platform/text) is the same rule on bytes and
 // stays there because the byte helpers build without Qt.
 
 #include <QChar>

@@ -5,24 +5,26 @@
 // The texts the user sees from the server page, the registration dialog and the installer.
 // Windows, rules and tests take them from here, so a text is spelled once.
 
+#include "core/shared/messages.h"
+
 #include <QString>
 #include <QStringView>
 
 namespace registry::msg {
 
 // Operations on the selected server, in the words of every page.
-inline constexpr QStringView noServer = u"サーバーが一件も登録されていません.";
-inline constexpr QStringView notSelected = u"選択されていません.";
+using shared::msg::noServer;
+using shared::msg::notSelected;
 
 // The server page.
 inline constexpr QStringView scriptsRunning = u"正常動作";
-inline constexpr QStringView scriptNotRunning = u"選択されたサーバー上の短縮スクリプトは動作していません...";
+using shared::msg::scriptNotRunning;
 // A message box breaks the line at "\n".
 inline constexpr QStringView deleteQuestion
     = u"削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません.";
 inline constexpr QStringView exportFileName = u"短縮サーバーリスト";
-inline constexpr QStringView csvFilter = u"csvファイル(*.csv)";
-inline constexpr QStringView csvSuffix = u"csv";
+using shared::msg::csvFilter;
+using shared::msg::csvSuffix;
 // Offered when the scripts answer over HTTPS too.
 QString httpsOffer(const QString& httpsUrl);
 // Told when a server registered for plain FTP takes AUTH TLS.

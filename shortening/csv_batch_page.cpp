@@ -3,6 +3,7 @@
 #include "shortening/csv_batch_page.h"
 
 #include "core/files/local_file.h"
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/widgets/cb_edit_ex.h"
@@ -12,7 +13,6 @@
 #include "shortening/rules/csv_batch.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
-#include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
 
 #include <QDir>
@@ -87,7 +87,7 @@ void CsvBatchPage::bCSVClick()
 void CsvBatchPage::runBatch()
 {
     prompts::Prompts& prompts = m_window.prompts();
-    const ServerSelection selection = selectedServer(m_window);
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
     if (const std::optional<QString> refusal = selection.refusal()) {
         prompts.message(*refusal);
         return;

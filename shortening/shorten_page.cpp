@@ -2,18 +2,18 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "shortening/shorten_page.h"
 
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/tag_templates.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/shorten_rules.h"
-#include "shortening/rules/tag_templates.h"
 #include "shortening/rules/tag_tools.h"
 #include "shortening/rules/url_form.h"
-#include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
 #include "shortening/tfrm_pic.h"
 #include "shortening/to_clipboard.h"
@@ -95,7 +95,7 @@ void ShortenPage::bShortnClick()
     if (const QString sent = browserFormUrl(eOrgURL->text()); sent != eOrgURL->text())
         eOrgURL->setText(sent);
 
-    const ServerSelection selection = selectedServer(m_window);
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
     ShortenForm form;
     form.serverCount = selection.count;
     form.selectedServer = selection.entry ? selection.index : -1;
@@ -139,8 +139,8 @@ void ShortenPage::bShortnClick()
     eTinyURL->setText(read.shortUrl);
     const QString memo = tab.eBiko()->text();
     const bool targetBlank = tab.chkTargetBlank()->isChecked();
-    memTag1->setPlainText(anchorTag(read.shortUrl, memo, targetBlank));
-    memTag2->setPlainText(imageTag(read.shortUrl, memo, targetBlank));
+    memTag1->setPlainText(shared::anchorTag(read.shortUrl, memo, targetBlank));
+    memTag2->setPlainText(shared::imageTag(read.shortUrl, memo, targetBlank));
     eTinyString->clear();
 }
 

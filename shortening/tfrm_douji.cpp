@@ -4,6 +4,7 @@
 
 #include "ui_tfrm_douji.h"
 
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/prompts.h"
@@ -12,7 +13,6 @@
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/three_way_rules.h"
 #include "shortening/rules/url_form.h"
-#include "shortening/selected_server.h"
 #include "shortening/shorten_request.h"
 #include "shortening/to_clipboard.h"
 
@@ -109,7 +109,7 @@ void TfrmDouji::bShortnClick()
     if (const QString sent = browserFormUrl(ui->eOrgURL->text()); sent != ui->eOrgURL->text())
         ui->eOrgURL->setText(sent);
 
-    const ServerSelection selection = selectedServer(frmMain);
+    const shared::ServerSelection selection = shared::selectedServer(frmMain);
     ThreeWayForm form;
     form.serverCount = selection.count;
     form.selectedServer = selection.entry ? selection.index : -1;

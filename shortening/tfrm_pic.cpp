@@ -4,16 +4,16 @@
 
 #include "ui_tfrm_pic.h"
 
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/tag_templates.h"
 #include "core/widgets/cb_edit_ex.h"
 #include "platform/ftp.h"
 #include "platform/prompts.h"
 #include "shortening/picture_ftp.h"
 #include "shortening/rules/messages.h"
 #include "shortening/rules/pic_rules.h"
-#include "shortening/rules/tag_templates.h"
-#include "shortening/selected_server.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ void TfrmPIC::chkEditSizeClick()
 
 void TfrmPIC::bSansyoClick()
 {
-    const shortening::ServerSelection selection = shortening::selectedServer(m_main);
+    const shared::ServerSelection selection = shared::selectedServer(m_main);
     // The FTP data belongs to the selected server; without one there is nothing to upload to.
     if (const std::optional<QString> refusal = selection.refusal()) {
         m_main.prompts().message(*refusal);
@@ -145,7 +145,7 @@ void TfrmPIC::bOkClick()
     case Kind::BuildTag:
         break;
     case Kind::Upload: {
-        const shortening::ServerSelection selection = shortening::selectedServer(m_main);
+        const shared::ServerSelection selection = shared::selectedServer(m_main);
         if (const std::optional<QString> refusal = selection.refusal()) {
             m_main.prompts().message(*refusal);
             return;
@@ -167,10 +167,10 @@ void TfrmPIC::bOkClick()
     }
     }
 
-    std::optional<shortening::PictureSize> size;
+    std::optional<shared::PictureSize> size;
     if (input.editSize)
-        size = shortening::PictureSize { input.width, input.height };
-    const QString tag = shortening::imageTag(m_main.shortenTab().eTinyURL()->text(),
+        size = shared::PictureSize { input.width, input.height };
+    const QString tag = shared::imageTag(m_main.shortenTab().eTinyURL()->text(),
         m_main.shortenTab().eBiko()->text(), m_main.shortenTab().chkTargetBlank()->isChecked(), src, size);
     m_main.shortenTab().memTag2()->setPlainText(tag);
     accept();
@@ -178,7 +178,7 @@ void TfrmPIC::bOkClick()
 
 bool TfrmPIC::PicUpload()
 {
-    const shortening::ServerSelection selection = shortening::selectedServer(m_main);
+    const shared::ServerSelection selection = shared::selectedServer(m_main);
     if (!selection.entry)
         return false;
     const ServerEntry& server = *selection.entry;

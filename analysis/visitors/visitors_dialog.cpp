@@ -5,9 +5,9 @@
 #include "ui_visitors_dialog.h"
 
 #include "core/files/local_file.h"
+#include "core/shared/messages.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
-#include "shortening/rules/messages.h"
 
 #include <QHeaderView>
 
@@ -111,8 +111,8 @@ void VisitorsDialog::bVisitCsvClick()
 {
     prompts::FileDialog dialog;
     dialog.fileName = visitors::breakdownCsvName(m_shortUrl);
-    dialog.filter = shortening::msg::csvFilter.toString();
-    dialog.defaultSuffix = shortening::msg::csvSuffix.toString();
+    dialog.filter = shared::msg::csvFilter.toString();
+    dialog.defaultSuffix = shared::msg::csvSuffix.toString();
     const std::optional<QString> path = m_prompts.saveFile(dialog);
     if (!path)
         return;
@@ -123,5 +123,5 @@ void VisitorsDialog::bVisitCsvClick()
         return;
     }
     if (!files::detail::writeWhole(*path, *bytes).ok())
-        m_prompts.message(shortening::msg::saveFailed.toString());
+        m_prompts.message(shared::msg::saveFailed.toString());
 }

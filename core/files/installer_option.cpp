@@ -4,7 +4,7 @@
 #include "core/files/installer_option.h"
 
 #include "core/files/local_file.h"
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <QByteArray>
 

@@ -5,9 +5,9 @@
 
 #include "core/files/local_file.h"
 #include "core/files/server_transport.h"
-#include "core/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/secret.h"
+#include "platform/text/text_helpers.h"
 
 #include <QFile>
 

@@ -4,10 +4,10 @@
 #include "core/settings/settings_store.h"
 
 #include "core/files/local_file.h"
-#include "core/text/text_helpers.h"
 #include "platform/codepage.h"
 #include "platform/private_folder.h"
 #include "platform/secret.h"
+#include "platform/text/text_helpers.h"
 #include "platform/text_trim.h"
 
 #include <QFile>

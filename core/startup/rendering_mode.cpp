@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "core/startup/rendering_mode.h"
 
-#include "core/text/text_helpers.h"
 #include "platform/ie_version.h"
+#include "platform/text/text_helpers.h"
 
 #include <charconv>
 #include <string>

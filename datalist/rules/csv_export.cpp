@@ -3,9 +3,9 @@
 #include "datalist/rules/csv_export.h"
 
 #include "core/files/local_file.h"
-#include "core/text/markup_helpers.h"
-#include "core/text/text_helpers.h"
 #include "platform/codepage.h"
+#include "platform/text/markup_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <string_view>
 

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/rules/kanri_row.h"
 
-#include "core/text/text_helpers.h"
 #include "datalist/rules/stored_text.h"
+#include "platform/text/text_helpers.h"
 
 namespace datalist {
 

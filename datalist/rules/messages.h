@@ -3,7 +3,7 @@
 #pragma once
 
 // The texts the user sees from the data page and the entry editor. Windows and tests take them
-// from here; the texts shared with the shortening page are in shortening/rules/messages.h.
+// from here; the texts shared with other pages are in core/shared/messages.h.
 
 #include <QString>
 #include <QStringView>
@@ -31,6 +31,10 @@ inline constexpr QStringView tooLargeForScripts
     = u"サーバーのスクリプトがデータを受け付けませんでした. "
       u"データが PHP の upload_max_filesize / post_max_size の上限 (既定 2MB) を超えている可能性があります. "
       u"スクリプトを再インストールするか、「取得」「更新」をFTPモードで行ってください.";
+
+// The entries of a row's context menu.
+inline constexpr QStringView qrCodeEntry = u"QRコード";
+inline constexpr QStringView visitorsEntry = u"参照元・ブラウザ";
 
 // "アクセス数取得中 n / N" while the counts come in.
 QString countProgress(int done, int total);

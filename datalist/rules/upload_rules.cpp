@@ -3,7 +3,7 @@
 #include "datalist/rules/upload_rules.h"
 
 #include "core/files/local_file.h"
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 
 namespace datalist {
 

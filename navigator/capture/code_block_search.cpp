@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/capture/code_block_search.h"
 
-#include "core/text/markup_helpers.h"
-#include "core/text/text_helpers.h"
+#include "platform/text/markup_helpers.h"
+#include "platform/text/text_helpers.h"
 
 namespace capture {
 

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/capture/ebook_list.h"
 
-#include "core/text/markup_helpers.h"
 #include "navigator/capture/page_markers.h"
 #include "platform/codepage.h"
+#include "platform/text/markup_helpers.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "navigator/capture/link_rules.h"
 
-#include "core/text/markup_helpers.h"
-#include "core/text/text_helpers.h"
 #include "navigator/capture/code_block_search.h"
 #include "navigator/capture/page_markers.h"
 #include "platform/codepage.h"
+#include "platform/text/markup_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <string>
 

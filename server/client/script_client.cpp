@@ -3,7 +3,7 @@
 
 #include "server/client/script_client.h"
 
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <QUrl>
 

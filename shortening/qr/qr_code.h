@@ -23,7 +23,6 @@ inline constexpr int kPictureModulePixels = 10;
 // would take the time and memory of a much larger text before it says no.
 inline constexpr qsizetype kMaxQrBytes = 2331;
 
-inline constexpr QStringView kCaption = u"QRコード";
 inline constexpr QStringView kTooLong = u"QRコードを作成できません.";
 inline constexpr QStringView kPngFilter = u"PNGファイル(*.png)";
 

@@ -4,8 +4,8 @@
 #include "shortening/rules/csv_batch.h"
 
 #include "core/files/local_file.h"
-#include "core/text/text_helpers.h"
 #include "platform/codepage.h"
+#include "platform/text/text_helpers.h"
 #include "shortening/rules/shorten_rules.h"
 #include "shortening/rules/url_form.h"
 

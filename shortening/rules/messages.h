@@ -5,6 +5,7 @@
 // The texts the user sees from the shortening page, the CSV batch, the three-way dialog, the tag
 // tools and the image dialog. Windows and tests take them from here, so a text is spelled once.
 
+#include "core/shared/messages.h"
 #include "platform/ftp_messages.h"
 
 #include <QString>
@@ -12,28 +13,27 @@
 
 namespace shortening::msg {
 
-// Operations on the selected server.
-inline constexpr QStringView noServer = u"サーバーが一件も登録されていません.";
-inline constexpr QStringView notSelected = u"選択されていません.";
+// Operations on the selected server and its scripts.
+using shared::msg::noServer;
+using shared::msg::notSelected;
+using shared::msg::scriptNotRunning;
+using shared::msg::loginError;
 
 // The shortening page.
 inline constexpr QStringView noOrgUrl = u"短縮元URLを入力してください";
 inline constexpr QStringView orgUrlTooLong
     = u"短縮元URLが長すぎます（備考・カテゴリと合わせて8191バイトまで）";
 inline constexpr QStringView badTinyString = u"短縮文字列が不正です（半角英数小文字）";
-inline constexpr QStringView scriptNotRunning = u"選択されたサーバー上の短縮スクリプトは動作していません...";
-inline constexpr QStringView loginError = u"ログインエラー";
 inline constexpr QStringView shortenError = u"短縮エラー";
 inline constexpr QStringView usedString = u"使用済の短縮文字列です.";
 
 // The CSV batch.
 inline constexpr QStringView csvTenLines = u"一度に短縮できるCSVは10行までです.";
-inline constexpr QStringView csvFilter = u"csvファイル(*.csv)";
-inline constexpr QStringView csvSuffix = u"csv";
+using shared::msg::csvFilter;
+using shared::msg::csvSuffix;
 
 // A file the user chose cannot be written (the QR code's picture, the visitors' CSV file).
-inline constexpr QStringView saveFailed
-    = u"セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています";
+using shared::msg::saveFailed;
 
 // The three-way dialog words the missing selection its own way.
 inline constexpr QStringView serverNotSelected = u"サーバーが選択されていません.";

@@ -3,9 +3,10 @@
 
 #include "shortening/rules/shorten_rules.h"
 
-#include "core/text/markup_helpers.h"
-#include "core/text/text_helpers.h"
+#include "core/shared/server_selection.h"
 #include "platform/codepage.h"
+#include "platform/text/markup_helpers.h"
+#include "platform/text/text_helpers.h"
 #include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
 
@@ -122,21 +123,10 @@ bool checkTinyString(const QString& text)
     return true;
 }
 
-std::optional<QString> serverSelectionRefusal(int serverCount, int selectedIndex)
-{
-    if (serverCount <= 0) {
-        return msg::noServer.toString();
-    }
-    if (selectedIndex < 0 || selectedIndex >= serverCount) {
-        return msg::notSelected.toString();
-    }
-    return std::nullopt;
-}
-
 LocalCheck checkShortenForm(const ShortenForm& form)
 {
     if (const std::optional<QString> refusal
-        = serverSelectionRefusal(form.serverCount, form.selectedServer)) {
+        = shared::serverSelectionRefusal(form.serverCount, form.selectedServer)) {
         return { Refusal { *refusal }, std::nullopt };
     }
     if (!form.orgUrl.contains(QStringLiteral("http"))) {

@@ -32,9 +32,6 @@ inline constexpr int memoMaxBytes = 200;
 inline constexpr qsizetype categoryMaxCharacters = 20;
 inline constexpr qsizetype memoMaxCharacters = 100;
 
-// The two refusals of every operation on the selected server; selectedIndex < 0 means none.
-std::optional<QString> serverSelectionRefusal(int serverCount, int selectedIndex);
-
 enum class InputFocus
 {
     Unchanged,

@@ -3,6 +3,7 @@
 
 #include "shortening/rules/three_way_rules.h"
 
+#include "core/shared/server_selection.h"
 #include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
 
@@ -11,7 +12,7 @@ namespace shortening {
 ThreeWayCheck checkThreeWayForm(const ThreeWayForm& form)
 {
     ThreeWayCheck check;
-    if (std::optional<QString> refusal = serverSelectionRefusal(form.serverCount, form.selectedServer)) {
+    if (std::optional<QString> refusal = shared::serverSelectionRefusal(form.serverCount, form.selectedServer)) {
         // The dialog words a missing selection its own way.
         if (form.serverCount > 0)
             refusal = msg::serverNotSelected.toString();

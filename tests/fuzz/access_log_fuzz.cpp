@@ -7,7 +7,7 @@
 
 #include "analysis/rules/hourly_graph.h"
 #include "datalist/rules/access_count_rules.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

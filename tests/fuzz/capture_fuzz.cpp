@@ -7,7 +7,7 @@
 #include "navigator/capture/ebook_list.h"
 #include "navigator/capture/link_rules.h"
 #include "navigator/capture/monitor_rules.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include "core/files/category_list.h"
 #include "core/files/local_file.h"
 #include "platform/codepage.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 #include <QFile>
 #include <QTemporaryDir>

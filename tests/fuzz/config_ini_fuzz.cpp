@@ -6,8 +6,8 @@
 
 #include "core/files/installer_option.h"
 #include "core/files/local_file.h"
-#include "core/text/text_helpers.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "platform/text/text_helpers.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 // reads as the same lines, and no row's fields or post reach past the line.
 
 #include "shortening/rules/csv_batch.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,10 +6,10 @@
 // a blank line had nothing to lose.
 
 #include "core/files/local_file.h"
-#include "core/text/text_helpers.h"
 #include "datalist/rules/kanri_row.h"
+#include "platform/text/text_helpers.h"
 #include "platform/text_trim.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 #include <QString>
 

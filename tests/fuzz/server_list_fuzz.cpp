@@ -6,8 +6,8 @@
 
 #include "core/files/local_file.h"
 #include "core/files/server_list.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_key.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

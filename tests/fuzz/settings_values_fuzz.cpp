@@ -8,8 +8,8 @@
 #include "core/settings/settings_store.h"
 #include "platform/codepage.h"
 #include "platform/secret.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
 #include "tests/fuzz/fuzz_key.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 #include <QFile>
 #include <QSettings>

@@ -44,7 +44,6 @@ const TextRow kRows[] = {
         u"インフォトップアフィリエイト：ログイン中…" },
     { "loggingIn6", navigator::loggingInText(kAffiliateServices[6]), u"アクトレ：ログイン中…" },
     { "loginFailed", navigator::msg::loginFailed.toString(), u"ログインできません." },
-    { "notSelected", navigator::msg::notSelected.toString(), u"選択されていません." },
 };
 
 INSTANTIATE_TEST_SUITE_P(Navigator, UserText, testing::ValuesIn(kRows), userTextName);

@@ -4,7 +4,6 @@
 // Every text of the server page, the registration dialog and the installer, spelled out as the
 // user must see it.
 
-#include "platform/ftp_messages.h"
 #include "registry/messages.h"
 #include "tests/support/text_table.h"
 
@@ -14,16 +13,10 @@ namespace msg = registry::msg;
 
 const TextRow kRows[] = {
     // The server page.
-    { "noServer", msg::noServer.toString(), u"サーバーが一件も登録されていません." },
-    { "notSelected", msg::notSelected.toString(), u"選択されていません." },
     { "scriptsRunning", msg::scriptsRunning.toString(), u"正常動作" },
-    { "scriptNotRunning", msg::scriptNotRunning.toString(),
-        u"選択されたサーバー上の短縮スクリプトは動作していません..." },
     { "deleteQuestion", msg::deleteQuestion.toString(),
         u"削除しても宜しいですか?\nサーバー上の短縮スクリプトは削除されません." },
     { "exportFileName", msg::exportFileName.toString(), u"短縮サーバーリスト" },
-    { "csvFilter", msg::csvFilter.toString(), u"csvファイル(*.csv)" },
-    { "csvSuffix", msg::csvSuffix.toString(), u"csv" },
     { "httpsOffer", msg::httpsOffer(QStringLiteral("https://s.test/t/")),
         u"このサーバーの短縮スクリプトは https:// でも動作しています.\nPHP設置URLを\nhttps://s.test/t/\n"
         u"に切り替えますか?\n（ログインパスワードが暗号化されて送られるようになります）" },
@@ -49,29 +42,6 @@ const TextRow kRows[] = {
         u"サーバー上の短縮スクリプトは正常動作していません.\n①PHP設置URLの入力間違い.\n"
         u"②PHP未対応のサーバーを使用.\n③PHPファイルが正常にアップロードされていない."
         u"\n等の原因が考えられます。" },
-    // The installer's FTP steps, in the words of every FTP user of the program.
-    { "ftpConnectFailed", net::msg::ftpConnectFailed.toString(), u"FTP接続に失敗しました" },
-    { "ftpEnterFolderFailed", net::msg::ftpEnterFolderFailed(QStringLiteral("/public_html/t/")),
-        u"ディレクトリ移動に失敗しました\n/public_html/t/" },
-    { "ftpTransferFailed", net::msg::ftpTransferFailed(QStringLiteral(".htaccess")), u"転送失敗[.htaccess]" },
-    { "ftpFailureReasonLogin", net::msg::ftpFailureReason(net::FtpFailure::Login),
-        u"ユーザー名またはパスワードが受け付けられませんでした." },
-    { "ftpFailureReasonConnect", net::msg::ftpFailureReason(net::FtpFailure::Connect),
-        u"ホストに接続できませんでした（ホスト名とポートを確認してください）." },
-    { "ftpFailureReasonTimeout", net::msg::ftpFailureReason(net::FtpFailure::Timeout),
-        u"ホストから応答がないまま時間切れになりました." },
-    { "ftpFailureReasonTls", net::msg::ftpFailureReason(net::FtpFailure::Tls),
-        u"TLS（暗号化）の接続を確立できませんでした." },
-    { "ftpFailureReasonNoTls", net::msg::ftpFailureReason(net::FtpFailure::NoTls),
-        u"ホストがFTPS（明示的TLS）に対応していません." },
-    { "ftpFailureReasonUntrusted", net::msg::ftpFailureReason(net::FtpFailure::Untrusted),
-        u"ホストの証明書またはホスト鍵が信頼されていません." },
-    { "ftpFailureReasonBadName", net::msg::ftpFailureReason(net::FtpFailure::BadName),
-        u"ユーザー名またはパスワードに改行が含まれています." },
-    { "ftpConnectFailedBecause", net::msg::ftpConnectFailedBecause(net::FtpFailure::Timeout),
-        u"FTP接続に失敗しました\nホストから応答がないまま時間切れになりました." },
-    { "ftpConnectFailedBecauseCancelled", net::msg::ftpConnectFailedBecause(net::FtpFailure::Cancelled),
-        u"" },
     // The installer's script folder on the server.
     { "makeFolderQuestion", msg::makeFolderQuestion(QStringLiteral("/public_html/新/s/")),
         u"FTP転送先PATHのフォルダーがサーバーにありません.\n/public_html/新/s/\n"

@@ -13,28 +13,19 @@ namespace msg = shortening::msg;
 
 const TextRow kRows[] = {
     // The selected server.
-    { "noServer", msg::noServer.toString(), u"サーバーが一件も登録されていません." },
-    { "notSelected", msg::notSelected.toString(), u"選択されていません." },
     { "serverNotSelected", msg::serverNotSelected.toString(), u"サーバーが選択されていません." },
     // The shortening page.
     { "noOrgUrl", msg::noOrgUrl.toString(), u"短縮元URLを入力してください" },
     { "orgUrlTooLong", msg::orgUrlTooLong.toString(),
         u"短縮元URLが長すぎます（備考・カテゴリと合わせて8191バイトまで）" },
     { "badTinyString", msg::badTinyString.toString(), u"短縮文字列が不正です（半角英数小文字）" },
-    { "scriptNotRunning", msg::scriptNotRunning.toString(),
-        u"選択されたサーバー上の短縮スクリプトは動作していません..." },
-    { "loginError", msg::loginError.toString(), u"ログインエラー" },
     { "shortenError", msg::shortenError.toString(), u"短縮エラー" },
     { "usedString", msg::usedString.toString(), u"使用済の短縮文字列です." },
     // The CSV batch.
     { "csvTenLines", msg::csvTenLines.toString(), u"一度に短縮できるCSVは10行までです." },
-    { "csvFilter", msg::csvFilter.toString(), u"csvファイル(*.csv)" },
-    { "csvSuffix", msg::csvSuffix.toString(), u"csv" },
     { "csvReadFailed", msg::csvReadFailed(QStringLiteral("C:/a.csv"), QStringLiteral("なし")),
         u"CSVファイルを読み込めませんでした.\nC:/a.csv\n(なし)" },
     { "csvProgress", msg::csvProgress(3, 10), u"CSV連続短縮: 送信中 3 / 10" },
-    { "saveFailed", msg::saveFailed.toString(),
-        u"セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています" },
     // The image dialog; the Parts' "\r" breaks the line of a message box, here "\n".
     { "ftpInfoMissing", msg::ftpInfoMissing.toString(),
         u"選択画像をアップロードする為にはFTP情報の設定を行ってください" },

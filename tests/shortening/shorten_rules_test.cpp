@@ -322,14 +322,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortenAnswers,
         AnswerCase { "empty answer", "", AnswerKind::Error, {}, msg::shortenError }),
     [](const testing::TestParamInfo<AnswerCase>& info) { return "case" + std::to_string(info.index); });
 
-// --- Servers ---
-
-TEST(ServerSelection, RefusesEmptyListThenMissingSelection)
-{
-    EXPECT_EQ(serverSelectionRefusal(0, 0), msg::noServer.toString());
-    EXPECT_EQ(serverSelectionRefusal(3, -1), msg::notSelected.toString());
-    EXPECT_EQ(serverSelectionRefusal(3, 3), msg::notSelected.toString());
-    EXPECT_EQ(serverSelectionRefusal(3, 2), std::nullopt);
-}
-
 } // namespace

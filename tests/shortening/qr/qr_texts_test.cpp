@@ -9,7 +9,6 @@
 namespace {
 
 const TextRow kRows[] = {
-    { "caption", qr::kCaption.toString(), u"QRコード" },
     { "tooLong", qr::kTooLong.toString(), u"QRコードを作成できません." },
     { "pngFilter", qr::kPngFilter.toString(), u"PNGファイル(*.png)" },
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include "core/text/markup_helpers.h"
-#include "tests/core/text/fuzz/fuzz_input.h"
+#include "platform/text/markup_helpers.h"
+#include "tests/platform/text/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace shortening {
+namespace shared {
 
 struct PictureSize
 {
@@ -24,4 +24,4 @@ QString anchorTag(const QString& shortUrl, const QString& memo, bool targetBlank
 QString imageTag(const QString& shortUrl, const QString& memo, bool targetBlank, const QString& src = {},
     const std::optional<PictureSize>& size = std::nullopt);
 
-} // namespace shortening
+} // namespace shared

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include "shortening/rules/tag_templates.h"
+#include "core/shared/tag_templates.h"
 
-namespace shortening {
+namespace shared {
 
 namespace {
 
@@ -33,4 +33,4 @@ QString imageTag(const QString& shortUrl, const QString& memo, bool targetBlank,
     return tag + QStringLiteral(" border=\"0\" alt=\"") + memo.toHtmlEscaped() + QStringLiteral("\"></a>");
 }
 
-} // namespace shortening
+} // namespace shared

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
-#include "analysis/kanri_row_menu.h"
+#include "datalist/kanri_row_menu.h"
 
-#include "analysis/row_log_fetch.h"
-#include "analysis/visitors/visitors_dialog.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "datalist/kanri_rows.h"
+#include "datalist/rules/messages.h"
 #include "platform/prompts.h"
-#include "shortening/qr/qr_code.h"
-#include "shortening/qr/qr_code_dialog.h"
-#include "shortening/rules/messages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,19 +25,16 @@ QAction* addAction(QMenu& menu, const char* name, const QString& text)
 
 } // namespace
 
-KanriRowMenu::KanriRowMenu(
-    TfrmMain& window, ScriptClient& client, QrCodeDialog& qrDialog, VisitorsDialog& visitors)
+KanriRowMenu::KanriRowMenu(TfrmMain& window, KanriRowActions actions)
     : QObject(&window)
     , m_window(window)
-    , IdHTTP1(client)
-    , m_qrDialog(qrDialog)
-    , m_visitors(visitors)
+    , m_actions(std::move(actions))
 {
     LvKanri = m_window.dataTab().LvKanri();
     Q_ASSERT(LvKanri);
     m_menu = new QMenu(LvKanri);
-    mnuQRCode = addAction(*m_menu, "mnuQRCode", qr::kCaption.toString());
-    mnuVisitors = addAction(*m_menu, "mnuVisitors", QStringLiteral("参照元・ブラウザ"));
+    mnuQRCode = addAction(*m_menu, "mnuQRCode", datalist::msg::qrCodeEntry.toString());
+    mnuVisitors = addAction(*m_menu, "mnuVisitors", datalist::msg::visitorsEntry.toString());
     LvKanri->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LvKanri, &QWidget::customContextMenuRequested, this, &KanriRowMenu::LvKanriContextPopup);
     connect(mnuQRCode, &QAction::triggered, this, &KanriRowMenu::mnuQRCodeClick);
@@ -65,19 +59,14 @@ void KanriRowMenu::mnuQRCodeClick()
 {
     const QTreeWidgetItem* row = datalist::currentRow(*LvKanri);
     if (!row) {
-        m_window.prompts().message(shortening::msg::notSelected.toString());
+        m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
-    m_qrDialog.showCode(row->text(datalist::kShortUrlColumn));
+    m_actions.showQrCode(row->text(datalist::kShortUrlColumn));
 }
 
 void KanriRowMenu::mnuVisitorsClick()
 {
-    const std::optional<analysis::RowLog> row = analysis::fetchCurrentRowLog(
-        m_window, IdHTTP1, [this](bool busy) { mnuVisitors->setEnabled(!busy); });
-    if (!row)
-        return;
-    m_visitors.showLog(row->shortUrl, row->targetUrl, row->logText);
-    m_visitors.exec();
+    m_actions.showVisitors([this](bool busy) { mnuVisitors->setEnabled(!busy); });
     mnuVisitors->setEnabled(true);
 }

@@ -3,27 +3,37 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 class QAction;
 class QMenu;
 class QPoint;
 class QTreeWidget;
-class QrCodeDialog;
-class ScriptClient;
 class TfrmMain;
-class VisitorsDialog;
+
+// What the entries of the row menu open. The dialogs belong to other subsystems, so whoever
+// creates the windows gives them here.
+struct KanriRowActions
+{
+    // Shows the QR code of the current row's short URL.
+    std::function<void(const QString& shortUrl)> showQrCode;
+    // Fetches the current row's access log and shows where its visitors came from. setBusy(true)
+    // once the server is asked, setBusy(false) after a refusal; the menu ends the busy state after.
+    std::function<void(const std::function<void(bool busy)>& setBusy)> showVisitors;
+};
 
 // The context menu of a row of the data list LvKanri: "QRコード" shows the code of the row's
 // short URL, "参照元・ブラウザ" fetches its access log once and shows where its visitors came
-// from. The menu opens over a row, which becomes the current row. The window, the client and
-// the dialogs outlive it.
+// from. The menu opens over a row, which becomes the current row. The window outlives it.
 class KanriRowMenu final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KanriRowMenu)
 
 public:
-    KanriRowMenu(TfrmMain& window, ScriptClient& client, QrCodeDialog& qrDialog, VisitorsDialog& visitors);
+    KanriRowMenu(TfrmMain& window, KanriRowActions actions);
     ~KanriRowMenu() override;
 
 public slots:
@@ -33,9 +43,7 @@ public slots:
 
 private:
     TfrmMain& m_window;
-    ScriptClient& IdHTTP1;
-    QrCodeDialog& m_qrDialog;
-    VisitorsDialog& m_visitors;
+    KanriRowActions m_actions;
     QTreeWidget* LvKanri = nullptr;
     QMenu* m_menu = nullptr;
     QAction* mnuQRCode = nullptr;

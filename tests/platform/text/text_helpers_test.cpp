@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include "core/text/markup_helpers.h"
+#include "platform/text/markup_helpers.h"
 
-#include "core/text/text_helpers.h"
+#include "platform/text/text_helpers.h"
 
 #include <array>
 

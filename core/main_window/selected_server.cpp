@@ -1,23 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
-#include "shortening/selected_server.h"
+#include "core/main_window/selected_server.h"
 
 #include "core/main_window/tfrm_main.h"
-#include "shortening/rules/shorten_rules.h"
 
 #include <QComboBox>
 
-namespace shortening {
-
-std::optional<QString> ServerSelection::refusal() const
-{
-    if (const std::optional<QString> refused = serverSelectionRefusal(count, index))
-        return refused;
-    // A selector out of step with the list is as good as no selection: no row to work on.
-    if (!entry)
-        return serverSelectionRefusal(count, -1);
-    return std::nullopt;
-}
+namespace shared {
 
 ServerSelection selectedServer(const TfrmMain& window)
 {
@@ -31,4 +20,4 @@ ServerSelection selectedServer(const TfrmMain& window)
     return selection;
 }
 
-} // namespace shortening
+} // namespace shared

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-#include "core/text/markup_helpers.h"
+#include "platform/text/markup_helpers.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
