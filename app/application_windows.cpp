@@ -67,7 +67,13 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context, const W
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end, without the close's questions and
     // requests, which would run while the updater already replaces the program.
-    new VersionCheck(main, [&main] { main.endForUpdate(); });
+    std::function<void()> endForUpdate = settings.endForUpdate;
+    if (!endForUpdate)
+        endForUpdate = [&main] {
+            main.endForUpdate();
+        };
+    m_versionCheck = new VersionCheck(
+        main, std::move(endForUpdate), settings.versionCheck.value_or(VersionCheck::Timeouts {}));
     auto* navigatorPage = m_navigatorPage = new NavigatorPage(main);
     if (settings.navigatorWaitMs)
         navigatorPage->setWaitTimeoutMs(*settings.navigatorWaitMs);

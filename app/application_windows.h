@@ -18,6 +18,7 @@ class TfrmDouji;
 class TfrmEbooks;
 class TfrmPIC;
 class TfrmSub1;
+class VersionCheck;
 
 class ApplicationWindows final
 {
@@ -36,6 +37,7 @@ public:
     TfrmEbooks& frmEbooks() const { return *m_frmEbooks; }
     NavigatorPage& navigatorPage() const { return *m_navigatorPage; }
     CapturePage& capturePage() const { return *m_capturePage; }
+    VersionCheck& versionCheck() const { return *m_versionCheck; }
 
 private:
     // Declared first: every window's handlers use it, so it outlives them all.
@@ -48,4 +50,5 @@ private:
     TfrmEbooks* m_frmEbooks = nullptr;
     NavigatorPage* m_navigatorPage = nullptr;
     CapturePage* m_capturePage = nullptr;
+    VersionCheck* m_versionCheck = nullptr;
 };
