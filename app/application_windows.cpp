@@ -32,17 +32,22 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
-    : m_frmMain(std::make_unique<TfrmMain>(context))
+ApplicationWindows::ApplicationWindows(const MainWindowContext& context, const WindowSettings& settings)
+    : m_IdHTTP1(settings.scripts)
+    , m_frmMain(std::make_unique<TfrmMain>(context))
 {
     // FormCreate of the main window has run; the dialogs follow in their order.
     TfrmMain& main = *m_frmMain;
-    auto* frmSub1 = new TfrmSub1(main, m_IdHTTP1);
+    auto* frmSub1 = m_frmSub1 = new TfrmSub1(main, m_IdHTTP1);
+    if (settings.installer)
+        frmSub1->setInstallerSettings(*settings.installer);
     auto* frmSub2 = new TfrmSub2(main.prompts(), main.clock(), &main);
-    auto* frmPIC = new TfrmPIC(main);
+    auto* frmPIC = m_frmPIC = new TfrmPIC(main);
+    if (settings.pictureFtp)
+        frmPIC->setFtpSettings(*settings.pictureFtp);
     auto* frmKaiseki = new TfrmKaiseki(main.clock(), &main);
-    auto* frmEbooks = new TfrmEbooks(main);
-    auto* frmDouji = new TfrmDouji(main, m_IdHTTP1);
+    auto* frmEbooks = m_frmEbooks = new TfrmEbooks(main);
+    auto* frmDouji = m_frmDouji = new TfrmDouji(main, m_IdHTTP1, settings.scripts);
 
     new ServerPage(main, *frmSub1, m_IdHTTP1);
     new ShortenPage(main, m_IdHTTP1, *frmPIC);
@@ -67,9 +72,19 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context)
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end, without the close's questions and
     // requests, which would run while the updater already replaces the program.
-    new VersionCheck(main, [&main] { main.endForUpdate(); });
-    auto* navigatorPage = new NavigatorPage(main);
-    new CapturePage(main, *navigatorPage, *frmEbooks);
+    std::function<void()> endForUpdate = settings.endForUpdate;
+    if (!endForUpdate)
+        endForUpdate = [&main] {
+            main.endForUpdate();
+        };
+    m_versionCheck = new VersionCheck(
+        main, std::move(endForUpdate), settings.versionCheck.value_or(VersionCheck::Timeouts {}));
+    auto* navigatorPage = m_navigatorPage = new NavigatorPage(main);
+    if (settings.navigatorWaitMs)
+        navigatorPage->setWaitTimeoutMs(*settings.navigatorWaitMs);
+    if (settings.navigatorSettleMs)
+        navigatorPage->setSettleMs(*settings.navigatorSettleMs);
+    m_capturePage = new CapturePage(main, *navigatorPage, *frmEbooks);
 
     // Tab moves on from every multi-line box of every window, as multi-line boxes do on Windows;
     // a tab character in a tag box would only end up in the copied tag.

@@ -57,10 +57,18 @@ CapturePage::CapturePage(TfrmMain& window, NavigatorPage& navigator, TfrmEbooks&
 {
     bGetUrl->hide();
     connect(bGetUrl, &QPushButton::clicked, this, &CapturePage::bGetUrlClick);
+    // The monitor watches the main view from the moment the navigator makes it.
+    connect(&m_navigator, &NavigatorPage::viewsCreated, this, &CapturePage::watchMainView);
+    if (m_navigator.mainView())
+        watchMainView();
+}
+
+void CapturePage::watchMainView()
+{
     // Every load starts a new document, whose source is read anew.
     connect(m_navigator.mainView()->page(), &QWebEnginePage::loadStarted, this, [this] { ++m_document; });
-    // Runs from start-up to exit, also inside the waits of an auto-login.
-    connect(&window.TimKansi(), &QTimer::timeout, this, &CapturePage::TimKansiTimer);
+    // TimKansi runs from start-up to exit, also inside the waits of an auto-login.
+    connect(&m_window.TimKansi(), &QTimer::timeout, this, &CapturePage::TimKansiTimer, Qt::UniqueConnection);
 }
 
 CapturePage::~CapturePage() = default;

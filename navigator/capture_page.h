@@ -16,8 +16,9 @@ class TfrmMain;
 
 // The link capture of the navigator: the monitor TimKansi shows bGetUrl while the main view
 // shows a link page of the service selected in PageControl4, and a click takes the link and its
-// memo into the shortening page (Melzo: the e-book dialog to choose one). The window, the
-// navigator page and the dialog outlive it.
+// memo into the shortening page (Melzo: the e-book dialog to choose one). The monitor starts
+// with the navigator's views, at the first show of its page. The window, the navigator page and
+// the dialog outlive it.
 class CapturePage final : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public slots:
     void bGetUrlClick();
 
 private:
+    void watchMainView();
     void kansi(int index);
     void readSourceForMonitor();
     void GetUrl08(const QByteArray& source);

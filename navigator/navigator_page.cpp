@@ -28,6 +28,31 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     , m_window(window)
 {
     setObjectName(QStringLiteral("NavigatorPage"));
+    const NavigatorTab& tab = window.navigatorTab();
+    TabSheet5 = &window.navigatorTab();
+    eURL = tab.eURL();
+    TimerTimeout = &window.TimerTimeout();
+    connect(TimerTimeout, &QTimer::timeout, this, &NavigatorPage::TimerTimeoutTimer);
+
+    connect(tab.bBack(), &QToolButton::clicked, this, &NavigatorPage::bBackClick);
+    connect(tab.bGo(), &QToolButton::clicked, this, &NavigatorPage::bGoClick);
+    connect(tab.bRef(), &QToolButton::clicked, this, &NavigatorPage::bRefClick);
+    connect(tab.bStop(), &QToolButton::clicked, this, &NavigatorPage::bStopClick);
+    connect(eURL, &QLineEdit::returnPressed, this, &NavigatorPage::eURLKeyPress);
+
+    // The browser engine (its profile, its views and its processes) starts when the page is
+    // first shown: a run that never opens the navigator never pays for it.
+    TabSheet5->installEventFilter(this);
+
+    reloadHosts();
+    attachAddressSync();
+    m_autoLogin = new navigator::AutoLogin(*this);
+}
+
+void NavigatorPage::createViews()
+{
+    if (m_profile)
+        return;
     // One persistent profile in the per-user data folder: the cookies of the services stay
     // between runs, as in a browser.
     m_profile = new QWebEngineProfile(QStringLiteral("navigator"), this);
@@ -36,12 +61,7 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     m_profile->setHttpAcceptLanguage(QStringLiteral("ja"));
     m_source = new navigator::PageSource(*m_profile, this);
 
-    const NavigatorTab& tab = window.navigatorTab();
-    TabSheet5 = &window.navigatorTab();
-    eURL = tab.eURL();
-    TimerTimeout = &window.TimerTimeout();
-    connect(TimerTimeout, &QTimer::timeout, this, &NavigatorPage::TimerTimeoutTimer);
-
+    const NavigatorTab& tab = m_window.navigatorTab();
     // WebBrowser2 first, so that the main view stays on top of it in their shared cell.
     WebBrowser2 = replacePlaceholder("WebBrowser2", tab.WebBrowser2());
     WebBrowser1 = replacePlaceholder("WebBrowser1", tab.WebBrowser1());
@@ -71,21 +91,7 @@ NavigatorPage::NavigatorPage(TfrmMain& window)
     });
     connect(mainPage, &QWebEnginePage::loadProgress, progress, &QProgressBar::setValue);
     connect(mainPage, &QWebEnginePage::loadFinished, progress, &QProgressBar::hide);
-
-    connect(tab.bBack(), &QToolButton::clicked, this, &NavigatorPage::bBackClick);
-    connect(tab.bGo(), &QToolButton::clicked, this, &NavigatorPage::bGoClick);
-    connect(tab.bRef(), &QToolButton::clicked, this, &NavigatorPage::bRefClick);
-    connect(tab.bStop(), &QToolButton::clicked, this, &NavigatorPage::bStopClick);
-    connect(eURL, &QLineEdit::returnPressed, this, &NavigatorPage::eURLKeyPress);
-
-    // The views' drawing surfaces exist before the window is first shown: made later, at the
-    // first show of this page, they would make the whole window re-create its native window.
-    for (QWebEngineView* view : { WebBrowser1.data(), WebBrowser2.data() })
-        view->page()->runJavaScript(QStringLiteral("0"));
-
-    reloadHosts();
-    attachAddressSync();
-    m_autoLogin = new navigator::AutoLogin(*this);
+    emit viewsCreated();
 }
 
 NavigatorPage::~NavigatorPage()
@@ -124,11 +130,15 @@ void NavigatorPage::setWaitTimeoutMs(int milliseconds)
 
 QUrl NavigatorPage::currentAddress() const
 {
-    return WebBrowser1->url();
+    return WebBrowser1 ? WebBrowser1->url() : QUrl();
 }
 
 void NavigatorPage::readSource(std::function<void(std::optional<QByteArray>)> done)
 {
+    if (!WebBrowser1) {
+        done(std::nullopt);
+        return;
+    }
     m_source->read(*WebBrowser1->page(), [done = std::move(done)](const navigator::SourceRead& read) {
         done(read.status == navigator::SourceRead::Read ? std::optional<QByteArray>(read.bytes)
                                                         : std::nullopt);
@@ -274,6 +284,8 @@ void NavigatorPage::WebBrowser3BeforeNavigate2(const QUrl& target)
 
 bool NavigatorPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == TabSheet5 && event->type() == QEvent::Show)
+        createViews();
     if (watched == TabSheet5 && event->type() == QEvent::Resize && m_popupAligned && WebBrowser3)
         WebBrowser3->setGeometry(TabSheet5->rect());
     return QObject::eventFilter(watched, event);

@@ -32,6 +32,8 @@ struct ElementInfo;
 // placeholders, the top panel Panel5, the address sync, the routing of new windows, and the
 // blocking primitives that drive the main view (WaitNavigate, WaitClick…, AutoInput,
 // GetSource). The auto-login of bLogin is attached with it. The window outlives it.
+// The browser profile and views are made the first time the page is shown (viewsCreated); until
+// then mainView() is null and nothing of the browser engine runs.
 class NavigatorPage final : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,10 @@ public:
     ~NavigatorPage() override;
 
     // For the link capture: the main view, its current address and its source as delivered.
+    // The main view is null before the page was first shown.
     QWebEngineView* mainView() const { return WebBrowser1; }
+    // Makes the profile and the views unless they exist; the first show of the page calls it.
+    void createViews();
     QUrl currentAddress() const;
     // done receives the bytes, or nullopt when nothing is loaded or the browser failed.
     void readSource(std::function<void(std::optional<QByteArray>)> done);
@@ -76,6 +81,10 @@ public:
     // Wait state; loginActive and stopRequest are the main window's.
     bool pageDone = false;
     bool timedOut = false;
+
+signals:
+    // The profile and the views exist now.
+    void viewsCreated();
 
 public slots:
     void bBackClick();

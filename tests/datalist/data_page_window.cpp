@@ -3,14 +3,12 @@
 #include "tests/datalist/data_page_window.h"
 
 #include "core/files/server_list.h"
-#include "core/settings/settings_store.h"
 #include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -50,21 +48,16 @@ void DataPageWindow::open(const std::vector<ServerEntry>& servers)
 {
     if (!trustSandboxForThisUser(m_env))
         qFatal("the test host's SFTP host key is missing");
-    if (!servers.empty() && !files::saveServerList(m_work.path(), servers).ok())
+    if (!servers.empty() && !files::saveServerList(m_program.workFolder(), servers).ok())
         qFatal("cannot write the server list");
-    m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
-        QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
-    m_windows = std::make_unique<ApplicationWindows>(
-        MainWindowContext { m_work.path(), &m_prompts, m_settings.get(), &m_clock });
-    window().show();
-    window().activateWindow();
-    if (!QTest::qWaitForWindowActive(&window()))
+    m_program.open();
+    if (!m_program.showActive())
         qWarning("the main window did not become active");
 }
 
 DataPageWindow::~DataPageWindow()
 {
-    m_windows.reset();
+    m_program.close();
 }
 
 ServerEntry DataPageWindow::siteServer() const

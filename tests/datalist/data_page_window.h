@@ -12,6 +12,7 @@
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/settable_clock.h"
 #include "tests/support/window_controls.h"
 
@@ -27,10 +28,6 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace settings {
-class SettingsStore;
-}
 
 namespace datapage_test {
 
@@ -64,12 +61,12 @@ public:
     DataPageWindow(const SandboxEnv& env, const char* sitePrefix, const ServerList& servers);
     ~DataPageWindow();
 
-    TfrmMain& window() { return m_windows->frmMain(); }
-    prompts::RecordingPrompts& prompts() { return m_prompts; }
+    TfrmMain& window() { return m_program.window(); }
+    prompts::RecordingPrompts& prompts() { return m_program.prompts(); }
     // The clock of every window; the machine's time until a test sets one.
-    test_support::SettableClock& clock() { return m_clock; }
+    test_support::SettableClock& clock() { return m_program.clock(); }
     script_test::Site& site() { return m_site; }
-    QString workFolder() const { return m_work.path(); }
+    QString workFolder() const { return m_program.workFolder(); }
     // The site's entry; its FTP host names the test host's FTP port.
     ServerEntry siteServer() const;
 
@@ -106,12 +103,8 @@ private:
     void open(const std::vector<ServerEntry>& servers);
 
     const SandboxEnv& m_env;
-    QTemporaryDir m_work;
-    prompts::RecordingPrompts m_prompts;
-    test_support::SettableClock m_clock;
     script_test::Site m_site;
-    std::unique_ptr<settings::SettingsStore> m_settings;
-    std::unique_ptr<ApplicationWindows> m_windows;
+    test_support::ProgramWindows m_program;
 };
 
 // A data-list line of the six fields.

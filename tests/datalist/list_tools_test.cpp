@@ -153,7 +153,7 @@ void ListToolsTest::csvFileIsWrittenAsShiftJisWithTheDefaultName()
     ListWindow w;
     w.download({ { "b", "10", QStringLiteral("言う\"はい\"") }, { "a", "0" } });
     w.clickHeader(0);
-    const QString path = QDir(w.m_work.path()).filePath(QStringLiteral("一覧.csv"));
+    const QString path = QDir(w.m_program.workFolder()).filePath(QStringLiteral("一覧.csv"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old contents that are longer than the new file will be, by far, by far, by far, by far");
@@ -182,7 +182,7 @@ void ListToolsTest::csvCellsThatWouldRunAsFormulasAreTextUnlessTurnedOff()
     ListWindow w;
     // A memo as a captured page may give it.
     w.download({ { "a", "1", QStringLiteral("=HYPERLINK(\"http://evil.example/\",\"開く\")") } });
-    const QString path = QDir(w.m_work.path()).filePath(QStringLiteral("一覧.csv"));
+    const QString path = QDir(w.m_program.workFolder()).filePath(QStringLiteral("一覧.csv"));
     const auto saved = [&] {
         w.m_prompts.answerSaveFile(path);
         w.click("bSave");
@@ -197,7 +197,7 @@ void ListToolsTest::csvCellsThatWouldRunAsFormulasAreTextUnlessTurnedOff()
     QVERIFY2(
         saved().endsWith(row.arg(QStringLiteral("'=HYPERLINK(\"\"http://evil.example/\"\",\"\"開く\"\")"))),
         qPrintable(saved()));
-    QVERIFY(w.m_settings->writeCsvFormulaGuard(false).ok());
+    QVERIFY(w.m_program.settingsStore()->writeCsvFormulaGuard(false).ok());
     QVERIFY2(
         saved().endsWith(row.arg(QStringLiteral("=HYPERLINK(\"\"http://evil.example/\"\",\"\"開く\"\")"))),
         qPrintable(saved()));
@@ -218,10 +218,10 @@ void ListToolsTest::csvSaveTellsEmptyListsAndWriteFailures()
     QVERIFY(w.m_prompts.messages().isEmpty());
 
     // A folder where a file cannot be made: a file stands in the way of the folder.
-    QFile blocker(QDir(w.m_work.path()).filePath(QStringLiteral("blocker")));
+    QFile blocker(QDir(w.m_program.workFolder()).filePath(QStringLiteral("blocker")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    w.m_prompts.answerSaveFile(QDir(w.m_work.path()).filePath(QStringLiteral("blocker/list.csv")));
+    w.m_prompts.answerSaveFile(QDir(w.m_program.workFolder()).filePath(QStringLiteral("blocker/list.csv")));
     w.click("bSave");
     QCOMPARE(w.m_prompts.messages(),
         QStringList({ "セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています" }));
@@ -229,7 +229,7 @@ void ListToolsTest::csvSaveTellsEmptyListsAndWriteFailures()
     // A memo Shift-JIS cannot write is told before anything is written.
     w.m_prompts.clear();
     w.download({ { "a", "", QStringLiteral("😀") } });
-    const QString path = QDir(w.m_work.path()).filePath(QStringLiteral("emoji.csv"));
+    const QString path = QDir(w.m_program.workFolder()).filePath(QStringLiteral("emoji.csv"));
     w.m_prompts.answerSaveFile(path);
     w.click("bSave");
     QCOMPARE(w.m_prompts.messages().size(), 1);

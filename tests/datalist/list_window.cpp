@@ -3,12 +3,9 @@
 #include "tests/datalist/list_window.h"
 
 #include "core/files/server_list.h"
-#include "core/settings/settings_store.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
@@ -16,13 +13,10 @@ namespace list_test {
 
 ListWindow::ListWindow()
 {
-    files::saveServerList(m_work.path(),
+    files::saveServerList(m_program.workFolder(),
         { ServerEntry { QStringLiteral("my:blog"), QStringLiteral("http://s.example/"), QStringLiteral("pw"),
             QString(), QString(), QString(), QString() } });
-    m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
-        QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
-    m_windows = std::make_unique<ApplicationWindows>(
-        MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
+    m_program.open();
     list = find<QTreeWidget>("LvKanri");
     find<QTabWidget>("PageControl2")->setCurrentIndex(1);
     window().show();

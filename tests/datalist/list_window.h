@@ -9,19 +9,13 @@
 #include "app/application_windows.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/window_controls.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-
-#include <memory>
-
-namespace settings {
-class SettingsStore;
-}
 
 namespace list_test {
 
@@ -39,7 +33,7 @@ public:
     ListWindow();
     ~ListWindow();
 
-    TfrmMain& window() { return m_windows->frmMain(); }
+    TfrmMain& window() { return m_program.window(); }
 
     template<typename T> T* find(const char* name) { return test_support::control<T>(window(), name); }
 
@@ -52,10 +46,8 @@ public:
     int current() const;
     void click(const char* button);
 
-    QTemporaryDir m_work;
-    prompts::RecordingPrompts m_prompts;
-    std::unique_ptr<settings::SettingsStore> m_settings;
-    std::unique_ptr<ApplicationWindows> m_windows;
+    test_support::ProgramWindows m_program;
+    prompts::RecordingPrompts& m_prompts = m_program.prompts();
     QTreeWidget* list = nullptr;
 };
 

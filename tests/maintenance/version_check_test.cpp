@@ -12,11 +12,10 @@
 #include "platform/recording_prompts.h"
 #include "tests/platform/http_test_peer.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -46,14 +45,12 @@ class VersionCheckTest : public QObject
 private slots:
     void init()
     {
-        m_work = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_work->isValid());
-        m_prompts = std::make_unique<prompts::RecordingPrompts>();
-        m_store = std::make_unique<settings::SettingsStore>(
-            std::make_unique<QSettings>(m_work->filePath("settings.ini"), QSettings::IniFormat));
+        m_program = std::make_unique<test_support::ProgramWindows>();
+        m_prompts = &m_program->prompts();
+        m_store = m_program->settingsStore();
         m_ended = 0;
         m_requestsBefore = m_peer.requests().size();
-        m_certificates = m_work->filePath("update-server.pem");
+        m_certificates = m_program->workPath("update-server.pem");
         QFile pem(m_certificates);
         QVERIFY(pem.open(QIODevice::WriteOnly));
         pem.write(QByteArray::fromStdString(testpeer::tlsCertificatePem()));
@@ -63,10 +60,10 @@ private slots:
     void cleanup()
     {
         m_check = nullptr;
-        m_window.reset();
-        m_store.reset();
-        m_prompts.reset();
-        m_work.reset();
+        m_window = nullptr;
+        m_store = nullptr;
+        m_prompts = nullptr;
+        m_program.reset();
     }
 
     void labelShowsTheOwnVersion()
@@ -154,11 +151,12 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
         QCOMPARE(m_ended, 1);
 
-        QFile record(QDir(m_work->path()).filePath("started.txt"));
+        QFile record(QDir(m_program->workFolder()).filePath("started.txt"));
         QTRY_VERIFY(record.exists() && record.size() > 0);
         QTRY_COMPARE(lines(record).size(), 3);
         const QStringList started = lines(record);
-        QCOMPARE(QFileInfo(started.at(0)).canonicalFilePath(), QFileInfo(m_work->path()).canonicalFilePath());
+        QCOMPARE(QFileInfo(started.at(0)).canonicalFilePath(),
+            QFileInfo(m_program->workFolder()).canonicalFilePath());
         QCOMPARE(started.at(1), QString::fromStdString(m_peer.url("/up/")));
         QCOMPARE(started.at(2), QCoreApplication::applicationFilePath());
     }
@@ -189,7 +187,7 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
         QCOMPARE(m_ended, 0);
         QTest::qWait(200);
-        QVERIFY(!QFile::exists(QDir(m_work->path()).filePath("started.txt")));
+        QVERIFY(!QFile::exists(QDir(m_program->workFolder()).filePath("started.txt")));
     }
 
     // A version list over plain HTTP could come from anyone on the way: such a server is never
@@ -267,14 +265,17 @@ private:
     // startUp false: the start-up timer is held, so a test runs the start-up check itself.
     void openWindow(bool startUp)
     {
-        m_window = std::make_unique<TfrmMain>(
-            MainWindowContext { m_work->path(), m_prompts.get(), m_store.get() });
+        WindowSettings settings;
+        settings.versionCheck = VersionCheck::Timeouts { std::chrono::seconds(1), std::chrono::seconds(1),
+            m_certificates.toStdString() };
+        settings.endForUpdate = [this] {
+            ++m_ended;
+        };
+        ApplicationWindows& windows = m_program->open(settings);
+        m_window = &windows.frmMain();
+        m_check = &windows.versionCheck();
         if (!startUp)
             m_window->findChild<QTimer*>(QStringLiteral("timerSup"))->stop();
-        m_check = new VersionCheck(
-            *m_window, [this] { ++m_ended; },
-            VersionCheck::Timeouts {
-                std::chrono::seconds(1), std::chrono::seconds(1), m_certificates.toStdString() });
         m_window->show();
     }
 
@@ -291,7 +292,7 @@ private:
     // Records its folder and its arguments, one a line.
     void writeUpdater()
     {
-        QFile script(QDir(m_work->path()).filePath("quorvel"));
+        QFile script(QDir(m_program->workFolder()).filePath("quorvel"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(
             "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > started.tmp && mv started.tmp started.txt\n");
@@ -319,10 +320,10 @@ private:
     testpeer::HttpPeer m_plain { [](const testpeer::PeerRequest&, testpeer::PeerConnection& connection) {
         connection.send(testpeer::answer(200, "151\r\n"));
     } };
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<prompts::RecordingPrompts> m_prompts;
-    std::unique_ptr<settings::SettingsStore> m_store;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<test_support::ProgramWindows> m_program;
+    prompts::RecordingPrompts* m_prompts = nullptr;
+    settings::SettingsStore* m_store = nullptr;
+    TfrmMain* m_window = nullptr;
     VersionCheck* m_check = nullptr;
     int m_ended = 0;
     std::size_t m_requestsBefore = 0;

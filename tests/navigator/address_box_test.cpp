@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -138,14 +137,12 @@ private slots:
         QCOMPARE(page->profile()->httpAcceptLanguage(), QStringLiteral("ja"));
     }
 
-    // The first show of the navigator's page keeps the window's native window: the browser
-    // views' surfaces were made before the window was first shown.
+    // The first show of the navigator's page, which makes the browser views, keeps the window's
+    // native window: the window was made with the surface kind the views draw on.
     void theFirstShowOfThePageKeepsTheNativeWindow()
     {
-        QTemporaryDir work;
-        prompts::RecordingPrompts prompts;
-        TfrmMain window(MainWindowContext { work.path(), &prompts, nullptr });
-        new NavigatorPage(window);
+        test_support::ProgramWindows program(test_support::ProgramWindows::Store::User);
+        TfrmMain& window = program.open().frmMain();
         window.resize(800, 700);
         auto* const pages = test_support::control<QTabWidget>(window, "PageControl1");
         pages->setCurrentIndex(0);

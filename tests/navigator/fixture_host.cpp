@@ -138,14 +138,14 @@ NavigatorWindow::NavigatorWindow()
     settings::SettingsStore store;
     if (!navigator::writeServiceHosts(store, FixtureHost::hosts()).ok())
         qFatal("cannot write the fixture hosts");
-    m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work.path(), &m_prompts, nullptr });
-    m_page = new NavigatorPage(*m_window);
-    m_page->setWaitTimeoutMs(kTestTimeoutMs);
-    m_page->setSettleMs(kTestSettleMs);
-    m_window->resize(800, 700);
+    WindowSettings settings;
+    settings.navigatorWaitMs = kTestTimeoutMs;
+    settings.navigatorSettleMs = kTestSettleMs;
+    m_program.open(settings);
+    window().resize(800, 700);
     auto* const pages = find<QTabWidget>("PageControl1");
     pages->setCurrentWidget(find<QWidget>("TabSheet5"));
-    m_window->show();
+    window().show();
     reset();
 }
 
@@ -156,20 +156,19 @@ void NavigatorWindow::reset()
     // would stop it, and that stop can land on the wait's own load, which then never ends.
     if (!load(QStringLiteral("about:blank")))
         qWarning("the page did not settle on an empty document");
-    m_window->loginActive = false;
-    m_window->stopRequest = false;
-    m_page->setWaitTimeoutMs(kTestTimeoutMs);
-    m_page->setSettleMs(kTestSettleMs);
-    m_page->attachAddressSync();
-    m_page->mainView()->history()->clear();
+    window().loginActive = false;
+    window().stopRequest = false;
+    page().setWaitTimeoutMs(kTestTimeoutMs);
+    page().setSettleMs(kTestSettleMs);
+    page().attachAddressSync();
+    page().mainView()->history()->clear();
     forgetCookies();
-    m_prompts.clear();
+    prompts().clear();
 }
 
 NavigatorWindow::~NavigatorWindow()
 {
-    m_page = nullptr;
-    m_window.reset();
+    m_program.close();
     // The engine finishes what the pages left behind (deferred deletions, answers on their way)
     // while the application still runs, not during its teardown.
     QTest::qWait(500);
@@ -177,7 +176,7 @@ NavigatorWindow::~NavigatorWindow()
 
 bool NavigatorWindow::load(const QString& address)
 {
-    QWebEnginePage* page = m_page->mainView()->page();
+    QWebEnginePage* page = this->page().mainView()->page();
     // The engine tells no start of a load made while another runs: that one ends first.
     if (page->isLoading()) {
         page->triggerAction(QWebEnginePage::Stop);
@@ -211,7 +210,7 @@ QVariant NavigatorWindow::run(const QString& script)
 {
     QVariant result;
     bool done = false;
-    m_page->mainView()->page()->runJavaScript(script, [&](const QVariant& value) {
+    page().mainView()->page()->runJavaScript(script, [&](const QVariant& value) {
         result = value;
         done = true;
     });
@@ -222,7 +221,7 @@ QVariant NavigatorWindow::run(const QString& script)
 
 void NavigatorWindow::forgetCookies()
 {
-    m_page->mainView()->page()->profile()->cookieStore()->deleteAllCookies();
+    page().mainView()->page()->profile()->cookieStore()->deleteAllCookies();
     QTest::qWait(50);
 }
 

@@ -13,6 +13,7 @@
 #include "navigator/navigator_page.h"
 #include "navigator/service_hosts.h"
 #include "platform/recording_prompts.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/window_controls.h"
 
 #include <QJsonObject>
@@ -20,8 +21,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-
-#include <memory>
 
 namespace navigator_test {
 
@@ -55,18 +54,19 @@ private:
     QTcpServer m_silent;
 };
 
-// The main window with the navigator page attached, short waits, the fixture's hosts; one per
-// test binary, reset between tests (a new browser engine per test would take seconds).
+// The program's windows with the navigator page in front, short waits, the fixture's hosts; one
+// per test binary, reset between tests (a new browser engine per test would take seconds).
 class NavigatorWindow final
 {
 public:
     NavigatorWindow();
     ~NavigatorWindow();
 
-    TfrmMain& window() { return *m_window; }
-    NavigatorPage& page() { return *m_page; }
-    prompts::RecordingPrompts& prompts() { return m_prompts; }
-    template<typename T> T* find(const char* name) const { return test_support::control<T>(*m_window, name); }
+    ApplicationWindows& windows() { return m_program.windows(); }
+    TfrmMain& window() { return m_program.window(); }
+    NavigatorPage& page() { return m_program.windows().navigatorPage(); }
+    prompts::RecordingPrompts& prompts() { return m_program.prompts(); }
+    template<typename T> T* find(const char* name) const { return m_program.find<T>(name); }
 
     // Loads address in the main view and waits for its end, outside any auto-login.
     bool load(const QString& address);
@@ -79,10 +79,8 @@ public:
     void reset();
 
 private:
-    QTemporaryDir m_work;
-    prompts::RecordingPrompts m_prompts;
-    std::unique_ptr<TfrmMain> m_window;
-    NavigatorPage* m_page = nullptr;
+    // The user's store, where the fixture's hosts were written.
+    test_support::ProgramWindows m_program { test_support::ProgramWindows::Store::User };
 };
 
 // The wait settings of the tests: short, so a test of a failing wait takes a moment only.

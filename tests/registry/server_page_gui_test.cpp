@@ -16,13 +16,14 @@
 #include "platform/text/text_helpers.h"
 #include "registry/check_hints.h"
 #include "registry/messages.h"
-#include "registry/server_page.h"
 #include "registry/server_rules.h"
 #include "registry/tfrm_sub1.h"
 #include "server/client/script_client.h"
 #include "tests/platform/http_test_peer.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
+#include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/sandbox_test_case.h"
 #include "tests/support/window_controls.h"
 
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -125,10 +125,10 @@ private:
     {
         return test_support::control<T>(*window, name);
     }
-    QPushButton* pageButton(const char* name) { return control<QPushButton>(m_main.get(), name); }
+    QPushButton* pageButton(const char* name) { return control<QPushButton>(m_main, name); }
     QLineEdit* box(const char* name) { return control<QLineEdit>(m_sub1, name); }
-    QTreeWidget* list() { return control<QTreeWidget>(m_main.get(), "LvItiran"); }
-    QComboBox* selector() { return control<QComboBox>(m_main.get(), "cboSelectSV"); }
+    QTreeWidget* list() { return control<QTreeWidget>(m_main, "LvItiran"); }
+    QComboBox* selector() { return control<QComboBox>(m_main, "cboSelectSV"); }
 
     void addRows(const std::vector<ServerEntry>& entries);
     void selectRows(std::initializer_list<int> rows);
@@ -142,17 +142,16 @@ private:
         const std::function<void()>& afterPress = {});
     bool registerTyped(const Typed& typed, bool* stayedOpen = nullptr);
     Typed installing(const script_test::Site& site, const QString& password);
-    bool tmpExists() const { return QFileInfo::exists(m_work->filePath(QStringLiteral("tmp"))); }
+    bool tmpExists() const { return QFileInfo::exists(m_program->workPath(QStringLiteral("tmp"))); }
+    // The windows of the program over the test's folder, prompts and store, with short waits.
+    void openWindows();
     std::unique_ptr<script_test::Site> site(const char* tag);
 
     QTemporaryDir m_keys;
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<RecordingPrompts> m_prompts;
-    std::unique_ptr<settings::SettingsStore> m_settings;
-    std::unique_ptr<ScriptClient> m_client;
-    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<test_support::ProgramWindows> m_program;
+    RecordingPrompts* m_prompts = nullptr;
+    TfrmMain* m_main = nullptr;
     TfrmSub1* m_sub1 = nullptr;
-    ServerPage* m_page = nullptr;
 };
 
 void ServerPageTest::initTestCase()
@@ -164,27 +163,27 @@ void ServerPageTest::initTestCase()
     secret::setKeyFolder(m_keys.path());
 }
 
-void ServerPageTest::init()
+void ServerPageTest::openWindows()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
-    m_prompts = std::make_unique<RecordingPrompts>();
-    m_settings = std::make_unique<settings::SettingsStore>(
-        std::make_unique<QSettings>(m_work->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
-    net::HttpSettings quick = ScriptClient::scriptSettings();
-    quick.readTimeout = std::chrono::seconds(2);
-    m_client = std::make_unique<ScriptClient>(quick);
-    m_main
-        = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
-    m_sub1 = new TfrmSub1(*m_main, *m_client);
+    WindowSettings quick;
+    quick.scripts.readTimeout = std::chrono::seconds(2);
     registry::InstallerSettings installer;
     installer.port = env().ftpPort;
     installer.timeout = std::chrono::seconds(5);
-    installer.trustFolder = m_work->filePath(QStringLiteral("trust"));
-    m_sub1->setInstallerSettings(installer);
-    m_page = new ServerPage(*m_main, *m_sub1, *m_client);
+    installer.trustFolder = m_program->workPath(QStringLiteral("trust"));
+    quick.installer = installer;
+    ApplicationWindows& windows = m_program->open(quick);
+    m_main = &windows.frmMain();
+    m_sub1 = &windows.frmSub1();
+}
+
+void ServerPageTest::init()
+{
+    m_program = std::make_unique<test_support::ProgramWindows>();
+    m_prompts = &m_program->prompts();
+    openWindows();
     m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     // The page "サーバー登録" in front, so its buttons and list are on screen.
     for (QWidget* w = list(); w; w = w->parentWidget()) {
         if (auto* tabs
@@ -199,11 +198,10 @@ void ServerPageTest::cleanup()
     const bool tmpStayed = tmpExists();
     const int unscripted = m_prompts->unscripted();
     // Everything goes before the checks, so a failed one leaves nothing for the next test.
-    m_main.reset();
-    m_client.reset();
-    m_settings.reset();
-    m_prompts.reset();
-    m_work.reset();
+    m_main = nullptr;
+    m_sub1 = nullptr;
+    m_prompts = nullptr;
+    m_program.reset();
     QVERIFY2(!tmpStayed, "the installer's temporary folder stayed behind");
     QCOMPARE(unscripted, 0);
 }
@@ -327,14 +325,14 @@ void ServerPageTest::registrationWithAutoInstallPutsAnsweringScripts()
     QCOMPARE(selector()->currentText(), expected.name);
 
     // The file holds the same values, the passwords only in the protected form.
-    QFile file(m_work->filePath(QStringLiteral("data/server.lst")));
+    QFile file(m_program->workPath(QStringLiteral("data/server.lst")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QCOMPARE(bytes.count(QString::fromUtf16(secret::kPrefix).toLatin1()), 2);
     QVERIFY(!bytes.contains("secret pw"));
     QVERIFY(!bytes.contains(QByteArray::fromStdString(env().ftpPassword)));
     QVERIFY(bytes.endsWith("\r\n"));
-    const files::ServerListLoad loaded = files::loadServerList(m_work->path());
+    const files::ServerListLoad loaded = files::loadServerList(m_program->workFolder());
     QCOMPARE(loaded.entries.size(), std::size_t(1));
     QVERIFY(loaded.entries.front() == expected);
 
@@ -454,7 +452,7 @@ void ServerPageTest::validationMessagesInOrder()
     // Nothing changed: the boxes keep what was typed, no row, no file.
     QCOMPARE(typedBack, boxes);
     QCOMPARE(list()->topLevelItemCount(), 0);
-    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("data/server.lst"))));
+    QVERIFY(!QFileInfo::exists(m_program->workPath(QStringLiteral("data/server.lst"))));
     if (!focus.isEmpty())
         QCOMPARE(focused, box(focus.toLatin1().constData()));
 }
@@ -495,7 +493,7 @@ void ServerPageTest::namesDifferingInCaseAreBothRegistered()
     QCOMPARE(rowNames(), (QStringList { QStringLiteral("Server"), QStringLiteral("server") }));
     QCOMPARE(selector()->count(), 2);
     QCOMPARE(selector()->currentIndex(), 0);
-    QCOMPARE(files::loadServerList(m_work->path()).entries.size(), std::size_t(2));
+    QCOMPARE(files::loadServerList(m_program->workFolder()).entries.size(), std::size_t(2));
 }
 
 void ServerPageTest::urlIsCheckedAndStoredAsTheOperationsUseIt_data()
@@ -541,7 +539,7 @@ void ServerPageTest::urlWithoutClosingSlashWorksForTheOperations()
     QCOMPARE(m_prompts->messages(), QStringList());
     const QString stored = m_main->serverEntries().front().scriptUrl;
     QCOMPARE(stored, url + u'/');
-    QCOMPARE(files::loadServerList(m_work->path()).entries.front().scriptUrl, stored);
+    QCOMPARE(files::loadServerList(m_program->workFolder()).entries.front().scriptUrl, stored);
     ScriptClient client;
     QVERIFY(client.script_login(stored, QStringLiteral("pw")));
 }
@@ -579,10 +577,10 @@ void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer
 
     // Stored beside the list, not in it; read back with the list.
     QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Sftp);
-    QFile side(m_work->filePath(QStringLiteral("data/transport.lst")));
+    QFile side(m_program->workPath(QStringLiteral("data/transport.lst")));
     QVERIFY(side.open(QIODevice::ReadOnly));
     QCOMPARE(side.readAll(), QByteArray("sftp\t") + url.toUtf8() + "\r\n");
-    QCOMPARE(files::loadServerList(m_work->path()).entries.at(0).transport, net::FtpTransport::Sftp);
+    QCOMPARE(files::loadServerList(m_program->workFolder()).entries.at(0).transport, net::FtpTransport::Sftp);
 
     // An edit shows the server's own choice, and a change of it is stored.
     selectRows({ 0 });
@@ -593,7 +591,7 @@ void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer
     }));
     QCOMPARE(shownOnEdit, QStringLiteral("SFTP"));
     QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Plain);
-    QVERIFY(!QFile::exists(m_work->filePath(QStringLiteral("data/transport.lst"))));
+    QVERIFY(!QFile::exists(m_program->workPath(QStringLiteral("data/transport.lst"))));
 }
 
 void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
@@ -629,7 +627,7 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
         rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二号"), QStringLiteral("三") }));
     QCOMPARE(m_main->serverEntries()[1].ftpPassword, QStringLiteral("new ftp pass"));
     QCOMPARE(selector()->itemText(1), QStringLiteral("二号"));
-    const files::ServerListLoad loaded = files::loadServerList(m_work->path());
+    const files::ServerListLoad loaded = files::loadServerList(m_program->workFolder());
     QCOMPARE(loaded.entries.size(), std::size_t(3));
     QVERIFY(loaded.entries[1] == m_main->serverEntries()[1]);
 
@@ -652,7 +650,7 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
 
 void ServerPageTest::autoInstallTickSurvivesOpeningsAndRuns()
 {
-    QVERIFY(!files::readAutoInstall(m_work->path()));
+    QVERIFY(!files::readAutoInstall(m_program->workFolder()));
     bool shownTicked = false;
     runDialog(pageButton("bToroku"), [&] { control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(true); });
     runDialog(
@@ -661,15 +659,13 @@ void ServerPageTest::autoInstallTickSurvivesOpeningsAndRuns()
     m_prompts->clear();
 
     // Written when the dialog goes with the main window at exit, read when the next one is made.
-    m_main.reset();
-    QVERIFY(files::readAutoInstall(m_work->path()));
-    m_main
-        = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), m_settings.get() });
-    m_sub1 = new TfrmSub1(*m_main, *m_client);
+    m_program->close();
+    QVERIFY(files::readAutoInstall(m_program->workFolder()));
+    openWindows();
     QVERIFY(control<QCheckBox>(m_sub1, "chkAutoInst")->isChecked());
     control<QCheckBox>(m_sub1, "chkAutoInst")->setChecked(false);
-    m_main.reset();
-    QVERIFY(!files::readAutoInstall(m_work->path()));
+    m_program->close();
+    QVERIFY(!files::readAutoInstall(m_program->workFolder()));
 }
 
 void ServerPageTest::editModeRefusals()
@@ -1054,7 +1050,7 @@ void ServerPageTest::deleteAsksAndRemovesOnlyTheUpperSelectedRow()
     QCOMPARE(m_prompts->records().front().caption, QStringLiteral("情報"));
     QCOMPARE(selector()->count(), 2);
     // The file changes at the next save, not now.
-    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("data/server.lst"))));
+    QVERIFY(!QFileInfo::exists(m_program->workPath(QStringLiteral("data/server.lst"))));
 }
 
 void ServerPageTest::deleteKeepsTheSelectorPosition_data()
@@ -1079,7 +1075,7 @@ void ServerPageTest::deleteKeepsTheSelectorPosition()
         row(QStringLiteral("三"), QStringLiteral("http://c/")) });
     selector()->setCurrentIndex(selected);
     // A downloaded list on the data page: rebuilding the selector is no change of server.
-    auto* kanri = control<QTreeWidget>(m_main.get(), "LvKanri");
+    auto* kanri = control<QTreeWidget>(m_main, "LvKanri");
     kanri->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://short/abc") }));
 
     selectRows({ deleted });
@@ -1146,7 +1142,7 @@ void ServerPageTest::exportWritesEmptyPasswords()
                   QStringLiteral("/p1/") },
         ServerEntry { QStringLiteral("引用\"符\""), QStringLiteral("http://b/"), QStringLiteral("auth2"),
             QStringLiteral("h2"), QStringLiteral("u\"2"), QStringLiteral("ftp2"), QStringLiteral("/p2/") } });
-    const QString path = m_work->filePath(QStringLiteral("out/list.csv"));
+    const QString path = m_program->workPath(QStringLiteral("out/list.csv"));
     m_prompts->answerSaveFile(path);
     QTest::mouseClick(pageButton("bOut"), Qt::LeftButton);
     QCOMPARE(m_prompts->messages(), QStringList());
@@ -1178,7 +1174,7 @@ void ServerPageTest::exportWritesEmptyPasswords()
 
 void ServerPageTest::exportOfAnEmptyListAndCancel()
 {
-    const QString path = m_work->filePath(QStringLiteral("empty.csv"));
+    const QString path = m_program->workPath(QStringLiteral("empty.csv"));
     m_prompts->answerSaveFile(std::nullopt);
     QTest::mouseClick(pageButton("bOut"), Qt::LeftButton);
     QVERIFY(!QFileInfo::exists(path));
@@ -1190,5 +1186,9 @@ void ServerPageTest::exportOfAnEmptyListAndCancel()
     QCOMPARE(m_prompts->messages(), QStringList());
 }
 
-QTEST_MAIN(ServerPageTest)
+int main(int argc, char* argv[])
+{
+    return test_support::runIsolated<ServerPageTest>(argc, argv);
+}
+
 #include "server_page_gui_test.moc"

@@ -3,14 +3,10 @@
 #include "tests/shortening/shortening_window.h"
 
 #include "core/files/server_list.h"
-#include "core/settings/settings_store.h"
-#include "shortening/csv_batch_page.h"
-#include "shortening/three_way_button.h"
 #include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTimer>
 
 #include <atomic>
@@ -42,33 +38,19 @@ ShorteningWindow::ShorteningWindow(const SandboxEnv& env, const char* sitePrefix
     open(servers(siteServer()));
 }
 
-ShorteningWindow::~ShorteningWindow()
-{
-    // The window goes before the client that its page uses.
-    m_window.reset();
-}
+ShorteningWindow::~ShorteningWindow() = default;
 
 void ShorteningWindow::open(const std::vector<ServerEntry>& servers)
 {
-    if (!servers.empty() && !files::saveServerList(m_work.path(), servers).ok())
+    if (!servers.empty() && !files::saveServerList(m_program.workFolder(), servers).ok())
         qFatal("cannot write the server list");
-    m_settings = std::make_unique<settings::SettingsStore>(std::make_unique<QSettings>(
-        QDir(m_work.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
-    net::HttpSettings http = ScriptClient::scriptSettings();
-    http.readTimeout = std::chrono::seconds(10);
-    m_client = std::make_unique<ScriptClient>(http);
-    m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
-    m_pic = new TfrmPIC(*m_window);
     if (!trustSandboxForThisUser(m_env))
         qFatal("the test host's SFTP host key is missing");
-    m_pic->setFtpSettings({ sandboxPort(m_env, transportOfRun()), std::chrono::seconds(10) });
-    m_page = new ShortenPage(*m_window, *m_client, *m_pic);
-    new CsvBatchPage(*m_window, *m_client);
-    m_douji = new TfrmDouji(*m_window, *m_client, http);
-    new ThreeWayButton(*m_window, *m_douji);
-    m_window->show();
-    m_window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
+    WindowSettings settings;
+    settings.scripts.readTimeout = std::chrono::seconds(10);
+    settings.pictureFtp = net::FtpOptions { sandboxPort(m_env, transportOfRun()), std::chrono::seconds(10) };
+    m_program.open(settings);
+    if (!m_program.showActive())
         qWarning("the main window did not become active");
 }
 

@@ -2,26 +2,24 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
-// The shortening page as a user meets it: the real main window (offscreen) in a fresh working
-// folder with its own settings, the page, the CSV batch, the image and the three-way dialog
-// attached to it, the prompts recorded, and a script folder of its own on the local test host.
+// The shortening page as a user meets it: the program's windows (offscreen) in a fresh working
+// folder with its own settings, the prompts recorded, and a script folder of its own on the
+// local test host.
 
 #include "core/files/server_entry.h"
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
-#include "server/client/script_client.h"
-#include "shortening/shorten_page.h"
 #include "shortening/tfrm_douji.h"
 #include "shortening/tfrm_pic.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/window_controls.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -29,10 +27,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace settings {
-class SettingsStore;
-}
 
 namespace shortening_test {
 
@@ -60,20 +54,20 @@ public:
     ShorteningWindow(const SandboxEnv& env, const char* sitePrefix, const ServerList& servers);
     ~ShorteningWindow();
 
-    TfrmMain& window() { return *m_window; }
-    TfrmPIC& pic() { return *m_pic; }
-    TfrmDouji& douji() { return *m_douji; }
-    prompts::RecordingPrompts& prompts() { return m_prompts; }
+    TfrmMain& window() { return m_program.window(); }
+    TfrmPIC& pic() { return m_program.windows().frmPIC(); }
+    TfrmDouji& douji() { return m_program.windows().frmDouji(); }
+    prompts::RecordingPrompts& prompts() { return m_program.prompts(); }
     script_test::Site& site() { return m_site; }
     const SandboxEnv& env() const { return m_env; }
-    QString workFolder() const { return m_work.path(); }
+    QString workFolder() const { return m_program.workFolder(); }
 
     // The server entry of the site, as registered by default.
     ServerEntry siteServer() const;
     // Its FTP path: "/public_html/<site>/".
     QString ftpPath() const;
 
-    template<typename T> T* find(const char* name) const { return control<T>(*m_window, name); }
+    template<typename T> T* find(const char* name) const { return m_program.find<T>(name); }
 
     // Types into the boxes and presses "短縮".
     void shorten(const QString& orgUrl, const QString& tinyString = {}, const QString& memo = {});
@@ -86,15 +80,8 @@ private:
     void open(const std::vector<ServerEntry>& servers);
 
     const SandboxEnv& m_env;
-    QTemporaryDir m_work;
-    prompts::RecordingPrompts m_prompts;
     script_test::Site m_site;
-    std::unique_ptr<settings::SettingsStore> m_settings;
-    std::unique_ptr<ScriptClient> m_client;
-    std::unique_ptr<TfrmMain> m_window;
-    TfrmPIC* m_pic = nullptr;
-    TfrmDouji* m_douji = nullptr;
-    ShortenPage* m_page = nullptr;
+    test_support::ProgramWindows m_program;
 };
 
 // Lines of the data list as the server stored them, each split at its tabs.

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QQuickWidget>
 #include <QStyle>
 
 NavigatorTab::NavigatorTab(QWidget* parent)
@@ -25,6 +26,15 @@ NavigatorTab::NavigatorTab(QWidget* parent)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     for (CBEditEx* edit : m_passwordBoxes)
         edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    // The browser views, made the first time this page shows, draw through a Qt Quick scene (on
+    // OpenGL where the platform has it). A window takes the kind of its native surface from its
+    // children when it is first created; made later, the views would make it replace its native
+    // window (the whole window flickers). This child of the same kind, never shown, gives the
+    // window that kind from the start.
+    auto* const surfaceKind = new QQuickWidget(this);
+    surfaceKind->setObjectName(QStringLiteral("browserSurfaceKind"));
+    surfaceKind->hide();
 
     // Stands for the navigator's page until the navigator puts its browser views in.
     QPalette blank = ui->WebBrowser1->palette();

@@ -21,7 +21,7 @@ class NavigatorTab;
 
 // The page "ASPナビゲーター" (TabSheet5): the service pages of PageControl4 with their login boxes,
 // the address box and browser buttons of Panel5, and the placeholders WebBrowser1 to
-// WebBrowser3 that the navigator replaces by its browser views.
+// WebBrowser3 that the navigator replaces by its browser views when the page first shows.
 class NavigatorTab final : public QWidget
 {
     Q_OBJECT

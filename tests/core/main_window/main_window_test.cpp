@@ -14,6 +14,7 @@
 #include "tests/platform/http_test_peer.h"
 #include "tests/support/file_permissions_obeyed.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -51,6 +51,23 @@ const char* const kLoginBoxes[] = { "eITid", "eITpass", "eICid", "eICpass", "eAM
     "eA8pass", "eYAid", "eYApass", "eM8id", "eM8pass", "eATid", "eATpass", "eMZid", "eMZpass" };
 
 using test_support::control;
+
+// The program's windows as one start of the program made them, held like a pointer to the main
+// window the tests look at; the end of the holder is the program's end.
+class OpenWindows final
+{
+public:
+    explicit OpenWindows(std::unique_ptr<ApplicationWindows> windows)
+        : m_windows(std::move(windows))
+    { }
+    TfrmMain& operator*() const { return m_windows->frmMain(); }
+    TfrmMain* operator->() const { return &m_windows->frmMain(); }
+    TfrmMain* get() const { return &m_windows->frmMain(); }
+    void reset() { m_windows.reset(); }
+
+private:
+    std::unique_ptr<ApplicationWindows> m_windows;
+};
 
 QByteArray readFile(const QString& path)
 {
@@ -164,40 +181,40 @@ private slots:
     void bringToFrontRestoresAMinimisedWindow();
 
 private:
-    std::unique_ptr<TfrmMain> open();
-    QString work(const QString& relative) const { return QDir(m_work->path()).filePath(relative); }
+    OpenWindows open();
+    QString work(const QString& relative) const { return m_program->workPath(relative); }
     void saveServers(const std::vector<ServerEntry>& servers);
     void verifyStartState(const TfrmMain& window);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<prompts::RecordingPrompts> m_prompts;
+    // The settings are the user's store: the window's defaults come from an empty one.
+    std::unique_ptr<test_support::ProgramWindows> m_program;
+    prompts::RecordingPrompts* m_prompts = nullptr;
 };
 
 void MainWindowTest::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_work->isValid());
     QSettings store(QStringLiteral("vomra"), QStringLiteral("ltrvo"));
     store.clear();
     store.sync();
-    m_prompts = std::make_unique<prompts::RecordingPrompts>();
+    m_program = std::make_unique<test_support::ProgramWindows>(test_support::ProgramWindows::Store::User);
+    m_prompts = &m_program->prompts();
 }
 
 void MainWindowTest::cleanup()
 {
-    m_prompts.reset();
-    m_work.reset();
+    m_prompts = nullptr;
+    m_program.reset();
 }
 
-std::unique_ptr<TfrmMain> MainWindowTest::open()
+OpenWindows MainWindowTest::open()
 {
-    return std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
+    return OpenWindows(m_program->build());
 }
 
 void MainWindowTest::saveServers(const std::vector<ServerEntry>& servers)
 {
     QDir().mkpath(work(QStringLiteral("data")));
-    const files::SaveResult saved = files::saveServerList(m_work->path(), servers);
+    const files::SaveResult saved = files::saveServerList(m_program->workFolder(), servers);
     QVERIFY2(saved.ok(), qPrintable(saved.error));
 }
 
@@ -456,7 +473,7 @@ void MainWindowTest::timersAndRunState()
     QVERIFY(!w->stopRequest);
     QVERIFY(!w->loginActive);
     QVERIFY(!w->silentCheck);
-    QCOMPARE(w->workingFolder(), QDir(m_work->path()).absolutePath());
+    QCOMPARE(w->workingFolder(), QDir(m_program->workFolder()).absolutePath());
     QVERIFY(QFileInfo(work(QStringLiteral("etc"))).isDir());
     QVERIFY(QFileInfo(work(QStringLiteral("data"))).isDir());
 }

@@ -5,12 +5,12 @@
 #include "core/main_window/tfrm_main.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -66,22 +66,21 @@ class WindowLayoutTest : public QObject
 private slots:
     void init()
     {
-        m_work = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_work->isValid());
         QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).clear();
-        m_window = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), &m_prompts, nullptr });
+        m_program = std::make_unique<test_support::ProgramWindows>(test_support::ProgramWindows::Store::User);
+        m_window = &m_program->open().frmMain();
     }
     void cleanup()
     {
-        m_window.reset();
-        m_work.reset();
+        m_window = nullptr;
+        m_program.reset();
     }
 
     void theCursorStartsInTheLongUrlBox()
     {
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         QCOMPARE(QApplication::focusWidget(), m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL")));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://example.jp/"));
         QCOMPARE(m_window->findChild<QLineEdit*>(QStringLiteral("eOrgURL"))->text(),
@@ -94,7 +93,7 @@ private slots:
     {
         m_window->resize(1, 1);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QApplication::processEvents();
         QVERIFY2(m_window->width() > 1 && m_window->height() > 1, "the window has no minimum size");
         const QStringList found = overlapsOnEveryPage(*m_window);
@@ -106,9 +105,8 @@ private slots:
     }
 
 private:
-    prompts::RecordingPrompts m_prompts;
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<test_support::ProgramWindows> m_program;
+    TfrmMain* m_window = nullptr;
 };
 
 int main(int argc, char* argv[])

@@ -50,8 +50,8 @@ private slots:
         QString failure;
         QVERIFY2(m_host.start(&failure), qPrintable(failure));
         m_nav = std::make_unique<NavigatorWindow>();
-        m_ebooks = new TfrmEbooks(m_nav->window());
-        m_capture = new CapturePage(m_nav->window(), m_nav->page(), *m_ebooks);
+        m_ebooks = &m_nav->windows().frmEbooks();
+        m_capture = &m_nav->windows().capturePage();
         m_nav->find<QTimer>("TimKansi")->setInterval(kTestMonitorMs);
     }
 

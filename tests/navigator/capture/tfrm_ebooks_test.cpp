@@ -7,6 +7,7 @@
 #include "navigator/tfrm_ebooks.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/program_windows.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -27,12 +27,11 @@ class TfrmEbooksTest : public QObject
 private slots:
     void init()
     {
-        m_work = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_work->isValid());
         QSettings(QStringLiteral("vomra"), QStringLiteral("ltrvo")).clear();
-        m_prompts = std::make_unique<prompts::RecordingPrompts>();
-        m_main = std::make_unique<TfrmMain>(MainWindowContext { m_work->path(), m_prompts.get(), nullptr });
-        m_dialog = new TfrmEbooks(*m_main);
+        m_program = std::make_unique<test_support::ProgramWindows>(test_support::ProgramWindows::Store::User);
+        m_prompts = &m_program->prompts();
+        m_main = &m_program->open().frmMain();
+        m_dialog = &m_program->windows().frmEbooks();
         // Another page is on top, as when the user looked at the navigator.
         tabs("PageControl1")->setCurrentIndex(2);
         tabs("PageControl2")->setCurrentIndex(1);
@@ -40,9 +39,10 @@ private slots:
 
     void cleanup()
     {
-        m_main.reset();
-        m_prompts.reset();
-        m_work.reset();
+        m_dialog = nullptr;
+        m_main = nullptr;
+        m_prompts = nullptr;
+        m_program.reset();
     }
 
     void looksAsDesigned()
@@ -140,9 +140,9 @@ private:
         return m_main->findChild<QTabWidget*>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<prompts::RecordingPrompts> m_prompts;
-    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<test_support::ProgramWindows> m_program;
+    prompts::RecordingPrompts* m_prompts = nullptr;
+    TfrmMain* m_main = nullptr;
     TfrmEbooks* m_dialog = nullptr;
 };
 
