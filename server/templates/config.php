@@ -1071,7 +1071,9 @@ function lt_index_build($stamp, $old)
     $now = @stat(lt_data_path());
     $ok = $buckets !== false && $after !== false && $now !== false && lt_index_stamp($after) === $stamp
         && lt_index_stamp($now) === $stamp;
-    $writer = array('out' => $out, 'shards' => $ok ? lt_index_shards_open($entries, $stat['size']) : array());
+    $writer = array('out' => $out, 'shards' => $ok ? lt_index_shards_open($entries, $stat['size']) : array(),
+        'written' => strlen(LT_INDEX_PART_HEAD . $id . "\n"), 'ranges' => array(),
+        'step' => max(65536, intdiv($stat['size'], 256)), 'next' => 0);
     $ok = $ok && lt_index_sort_buckets($buckets, 0, $budget, $writer);
     $ok = lt_index_bucket_close(array($writer['out'])) !== false && $ok;
     lt_index_remove_buckets($buckets);
@@ -1082,7 +1084,7 @@ function lt_index_build($stamp, $old)
         && lt_index_rename($out['path'], lt_index_part('sorted')) && lt_index_rename($add, lt_index_part('add'))
         && lt_index_put_head(array(LT_INDEX_HEAD . $stamp, (string)strlen($addHead),
             implode("\t", array_merge(array($id, lt_data_path(), lt_log_dir(), LT_LOG_FIELD_MAX, lt_clock_now(),
-                count($ids)), $ids)), ''));
+                count($ids)), $ids)), implode("\t", $writer['ranges'])));
     if (!$ok) {
         @unlink($out['path']);
         if ($add !== false) {
@@ -1101,15 +1103,18 @@ function lt_index_bucket_list($fp, $size, $budget, &$entries)
     $files = array();
     $single = $size <= $budget;
     while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
-        $fields = explode("\t", rtrim($line, "\r\n"), 3);
-        if (!isset($fields[1])) {
+        // The fields of lt_fields(), of which only the first two count: trim() takes the line
+        // end of a line of two as well.
+        $tab = strpos($line, "\t");
+        if ($tab === false) {
             continue;
         }
-        $short = trim($fields[1]);
+        $end = strpos($line, "\t", $tab + 1);
+        $short = trim($end === false ? substr($line, $tab + 1) : substr($line, $tab + 1, $end - $tab - 1));
         if (preg_match('/^[a-z0-9]+$/D', $short) !== 1) {
             continue;
         }
-        $target = trim($fields[0]);
+        $target = trim(substr($line, 0, $tab));
         // A target that would break the header is never followed; it still keeps later lines
         // of its string from taking its place.
         if (preg_match('/[\x00-\x1f\x7f]/', $target)) {
@@ -1253,7 +1258,18 @@ function lt_index_emit(&$writer, $lines)
     if (count($lines) === 0) {
         return;
     }
-    lt_index_write($writer['out'], implode("\n", $lines) . "\n");
+    // The first string of every range of about a 256th of the file, and where it starts.
+    $keys = array_keys($lines);
+    $step = max(1, intdiv(count($lines) * $writer['step'], max(1, array_sum(array_map('strlen', $lines)))));
+    for ($at = 0; $at < count($keys); $at += $step) {
+        $text = implode("\n", array_slice($lines, $at, $step)) . "\n";
+        if ($writer['written'] >= $writer['next']) {
+            $writer['ranges'][] = $keys[$at] . "\t" . $writer['written'];
+            $writer['next'] = $writer['written'] + $writer['step'];
+        }
+        lt_index_write($writer['out'], $text);
+        $writer['written'] += strlen($text);
+    }
     $count = count($writer['shards']);
     foreach ($count > 0 ? $lines : array() as $short => $line) {
         $short = (string)$short;
@@ -1373,6 +1389,35 @@ function lt_opcache_usable()
         $usable = function_exists('opcache_is_script_cached') && (bool)ini_get('opcache.enable');
     }
     return $usable;
+}
+
+// Hands a shard a visit found not compiled to opcache where it has room. opcache makes, for every
+// later use of a script, the request variables that existed when it compiled it; this request has
+// made $_SERVER, and making it anew would cost each visit answered from the shard more than the
+// rest of its work, so the shard is compiled while they are set aside.
+function lt_compile_shard($path)
+{
+    $size = @filesize($path);
+    $status = function_exists('opcache_get_status') ? @opcache_get_status(false) : false;
+    if ($size === false || !is_array($status) || !empty($status['cache_full'])
+        || !isset($status['memory_usage']['free_memory']) || $status['memory_usage']['free_memory'] < 4 * $size) {
+        return;
+    }
+    $aside = array();
+    foreach (array('_SERVER', '_ENV', '_REQUEST') as $name) {
+        if (array_key_exists($name, $GLOBALS)) {
+            $aside[$name] = $GLOBALS[$name];
+            unset($GLOBALS[$name]);
+        }
+    }
+    try {
+        @opcache_compile_file($path);
+    } catch (Throwable $damaged) {
+        // read from disk until it is built anew
+    }
+    foreach ($aside as $name => $value) {
+        $GLOBALS[$name] = $value;
+    }
 }
 
 // The clock an index carries, as the head's fields: zone setting, offset, from, until. The

@@ -32,6 +32,9 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     if ($found === null && lt_index_rebuild()) {
         $found = lt_index_find($short);
     }
+    if (lt_shard_to_compile() !== null) {
+        lt_compile_shard(lt_shard_to_compile());
+    }
     $target = $found === null ? lt_scan_target($short) : $found[0];
     // A line break would end the header; such a line cannot be followed.
     if (!is_string($target) || preg_match('/[\x00-\x1f\x7f]/', $target)) {
@@ -73,7 +76,8 @@ function lt_visit_from_index($short)
         return false; // a host may have switched it off
     }
     $found = lt_index_find($short);
-    if ($found === null || !is_string($found[0])) {
+    // A shard opcache does not keep yet is compiled on the full way.
+    if ($found === null || !is_string($found[0]) || lt_shard_to_compile() !== null) {
         return false;
     }
     $time = lt_clock_time($found[1], time());
@@ -144,7 +148,7 @@ function lt_index_find($short)
     }
     $target = lt_index_shard($dir, $head, $short);
     if ($target === null) {
-        $target = lt_index_search($dir . '/datalist_index_sorted.php', $head[0], $short);
+        $target = lt_index_search($dir . '/datalist_index_sorted.php', $head[0], $short, $lines[3]);
     }
     if ($target === false) {
         $target = lt_index_search_add($dir . '/datalist_index_add.php', $head[0], (int)$lines[1], $short);
@@ -153,8 +157,8 @@ function lt_index_find($short)
 }
 
 // $short's target from the shard opcache keeps compiled, false when the shard has none, null
-// when opcache keeps no shard of this index. A shard it does not keep yet is handed to it, where
-// it has room, for the visits after this one.
+// when opcache keeps no shard of this index. A shard it does not keep yet is noted for the full
+// way to hand it over (lt_shard_to_compile).
 function lt_index_shard($dir, $head, $short)
 {
     $count = (int)$head[8];
@@ -164,7 +168,7 @@ function lt_index_shard($dir, $head, $short)
     $n = crc32($short) % $count;
     $path = $dir . '/datalist_index_' . $n . '.php';
     if (!opcache_is_script_cached($path)) {
-        lt_compile_shard($path);
+        lt_shard_to_compile($path);
         return null;
     }
     $shard = @include $path;
@@ -174,38 +178,21 @@ function lt_index_shard($dir, $head, $short)
     return isset($shard[0][$short]) ? $shard[0][$short] : false;
 }
 
-// Hands a shard to opcache where it has room. opcache makes, for every later use of a script,
-// the request variables that existed when it compiled it; a request may have made $_SERVER, and
-// making it anew would cost each visit answered from the shard more than the rest of its work,
-// so the shard is compiled while they are set aside.
-function lt_compile_shard($path)
+// The path of a shard a visit found not compiled, once noted; null for none.
+function lt_shard_to_compile($path = null)
 {
-    $size = @filesize($path);
-    $status = function_exists('opcache_get_status') ? @opcache_get_status(false) : false;
-    if ($size === false || !is_array($status) || !empty($status['cache_full'])
-        || !isset($status['memory_usage']['free_memory']) || $status['memory_usage']['free_memory'] < 4 * $size) {
-        return;
+    static $held = null;
+    if ($path !== null) {
+        $held = $path;
     }
-    $aside = array();
-    foreach (array('_SERVER', '_ENV', '_REQUEST') as $name) {
-        if (array_key_exists($name, $GLOBALS)) {
-            $aside[$name] = $GLOBALS[$name];
-            unset($GLOBALS[$name]);
-        }
-    }
-    try {
-        @opcache_compile_file($path);
-    } catch (Throwable $damaged) {
-        // read from disk until it is built anew
-    }
-    foreach ($aside as $name => $value) {
-        $GLOBALS[$name] = $value;
-    }
+    return $held;
 }
 
 // $short's target from the sorted file of the index with $id, found by halving the range in
-// reads of 8 KB; false when it is not there, null when the file is not of that index.
-function lt_index_search($path, $id, $short)
+// reads of 8 KB; false when it is not there, null when the file is not of that index. $ranges
+// names the first string of about every 256th of the file and where it starts, so that halving
+// begins in the range that holds $short.
+function lt_index_search($path, $id, $short, $ranges)
 {
     $fp = @fopen($path, 'rb');
     if ($fp === false) {
@@ -219,6 +206,23 @@ function lt_index_search($path, $id, $short)
     }
     $low = strlen($first);
     $high = $stat['size'];
+    $starts = $ranges === '' ? array() : explode("\t", $ranges);
+    $from = 0;
+    $to = count($starts) >> 1;
+    while ($from < $to) {
+        $middle = ($from + $to) >> 1;
+        if (strcmp($starts[2 * $middle], $short) <= 0) {
+            $from = $middle + 1;
+        } else {
+            $to = $middle;
+        }
+    }
+    $at = $from > 0 ? (int)$starts[2 * $from - 1] : $low;
+    $end = $from < count($starts) >> 1 ? (int)$starts[2 * $from + 1] : $high;
+    if ($at >= $low && $at <= $end && $end <= $high) {
+        $low = $at;
+        $high = $end;
+    }
     while ($high - $low > 8192) {
         fseek($fp, ($low + $high) >> 1);
         fgets($fp); // the rest of the line the middle fell into
