@@ -943,6 +943,8 @@ define('LT_INDEX_SETTLE', 2);
 // Bytes of the list's entries sorted in memory at a time, at most; their map takes some twice
 // that, and a build stays well inside a memory limit of 32 MB.
 define('LT_INDEX_BUCKET_BYTES', 8388608);
+// Bytes of the list read at a time while the index is built.
+define('LT_INDEX_READ_BYTES', 1048576);
 // Bytes of index text handed to opcache at most, and entries a shard holds about.
 define('LT_INDEX_COMPILE_MAX', 67108864);
 define('LT_INDEX_SHARD_ENTRIES', 1024);
@@ -1097,39 +1099,108 @@ function lt_index_build($stamp, $old)
 // Streams the list from $fp into buckets by the first character of the short strings, or into
 // one when it fits the budget whole: array(key => temporary file), keys in the order of the
 // sorted index; false when the disk refuses. $entries gets the number of entries written.
+// The list is read in large reads; a read that holds a line longer than one piece of the
+// scan (LT_LINE_PIECE) is taken apart in the scan's pieces.
 function lt_index_bucket_list($fp, $size, $budget, &$entries)
 {
     $entries = 0;
-    $files = array();
-    $single = $size <= $budget;
-    while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
-        // The fields of lt_fields(), of which only the first two count: trim() takes the line
-        // end of a line of two as well.
-        $tab = strpos($line, "\t");
-        if ($tab === false) {
-            continue;
+    $buckets = array('files' => array(), 'single' => $size <= $budget, 'ok' => true);
+    $rest = '';
+    while ($buckets['ok'] && ($read = fread($fp, LT_INDEX_READ_BYTES)) !== false && $read !== '') {
+        $text = $rest . $read;
+        $cut = strrpos($text, "\n");
+        if ($cut === false) {
+            // A piece of one long line: its whole pieces are the scan's already.
+            $cut = strlen($text) - strlen($text) % (LT_LINE_PIECE - 1) - 1;
         }
-        $end = strpos($line, "\t", $tab + 1);
-        $short = trim($end === false ? substr($line, $tab + 1) : substr($line, $tab + 1, $end - $tab - 1));
-        if (preg_match('/^[a-z0-9]+$/D', $short) !== 1) {
-            continue;
-        }
-        $target = trim(substr($line, 0, $tab));
-        // A target that would break the header is never followed; it still keeps later lines
-        // of its string from taking its place.
-        if (preg_match('/[\x00-\x1f\x7f]/', $target)) {
-            $target = "\x7f";
-        }
-        $key = $single ? '' : $short[0];
-        if (!isset($files[$key]) && ($files[$key] = lt_index_bucket_open()) === false) {
-            unset($files[$key]);
-            lt_index_remove_buckets(lt_index_bucket_close($files));
-            return false;
-        }
-        lt_index_write($files[$key], $short . "\t" . $target . "\n");
-        $entries++;
+        $rest = (string)substr($text, $cut + 1);
+        $entries += lt_index_bucket_text($buckets, substr($text, 0, $cut + 1));
     }
-    return lt_index_bucket_close($files);
+    if ($rest !== '') {
+        $entries += lt_index_bucket_text($buckets, $rest);
+    }
+    $paths = lt_index_bucket_close($buckets['files']);
+    if (!$buckets['ok'] && $paths !== false) {
+        lt_index_remove_buckets($paths);
+        return false;
+    }
+    return $paths;
+}
+
+// Writes the entries of whole lines of the list to their buckets and answers how many. Lines of
+// at most one piece are matched all at once; otherwise, and where the pattern gives up, line by
+// line in the scan's pieces.
+function lt_index_bucket_text(&$buckets, $text)
+{
+    $long = max(array_map('strlen', explode("\n", $text))) >= LT_LINE_PIECE - 1;
+    // The first field and the second as trim() leaves them, the second a short string alone.
+    $found = $long ? false : preg_match_all('/^[ \r\0\x0B]*+((?:[^\t\n]*[^\t\n \r\0\x0B])?)[ \r\0\x0B]*+\t'
+        . '[ \r\0\x0B]*+([a-z0-9]++)[ \r\0\x0B]*+(?:\t[^\n]*+)?$/m', $text, $fields);
+    if ($found === false) {
+        $count = 0;
+        $lines = explode("\n", $text);
+        $last = count($lines) - 1;
+        foreach ($lines as $n => $line) {
+            $line .= $n < $last ? "\n" : '';
+            for ($at = 0; $at < strlen($line); $at += LT_LINE_PIECE - 1) {
+                $count += lt_index_bucket_piece($buckets, substr($line, $at, LT_LINE_PIECE - 1));
+            }
+        }
+        return $count;
+    }
+    // A target that would break the header is never followed; it still keeps later lines of its
+    // string from taking its place.
+    foreach (preg_grep('/[\x00-\x1f\x7f]/', $fields[1]) as $n => $target) {
+        $fields[1][$n] = "\x7f";
+    }
+    $texts = array();
+    $single = $buckets['single'];
+    foreach ($fields[2] as $n => $short) {
+        $key = $single ? '' : $short[0];
+        if (!isset($texts[$key])) {
+            $texts[$key] = '';
+        }
+        $texts[$key] .= $short . "\t" . $fields[1][$n] . "\n";
+    }
+    foreach ($texts as $key => $lines) {
+        lt_index_bucket_entry($buckets, (string)$key, $lines);
+    }
+    return $found;
+}
+
+// Writes the entry of one piece of a line as the scan reads it, and answers 1, or 0 for a piece
+// without one.
+function lt_index_bucket_piece(&$buckets, $line)
+{
+    // The fields of lt_fields(), of which only the first two count: trim() takes the line end of
+    // a line of two as well.
+    $tab = strpos($line, "\t");
+    if ($tab === false) {
+        return 0;
+    }
+    $end = strpos($line, "\t", $tab + 1);
+    $short = trim($end === false ? substr($line, $tab + 1) : substr($line, $tab + 1, $end - $tab - 1));
+    if (preg_match('/^[a-z0-9]+$/D', $short) !== 1) {
+        return 0;
+    }
+    $target = trim(substr($line, 0, $tab));
+    $target = preg_match('/[\x00-\x1f\x7f]/', $target) ? "\x7f" : $target;
+    lt_index_bucket_entry($buckets, $buckets['single'] ? '' : $short[0], $short . "\t" . $target . "\n");
+    return 1;
+}
+
+// Writes entry lines to the bucket of $key.
+function lt_index_bucket_entry(&$buckets, $key, $lines)
+{
+    if (!isset($buckets['files'][$key])) {
+        $file = lt_index_bucket_open();
+        if ($file === false) {
+            $buckets['ok'] = false;
+            return;
+        }
+        $buckets['files'][$key] = $file;
+    }
+    lt_index_write($buckets['files'][$key], $lines);
 }
 
 // A new temporary file for writing through a buffer (lt_index_write), or false.

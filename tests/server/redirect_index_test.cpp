@@ -872,7 +872,8 @@ TEST_F(RedirectIndex, SixteenClientsOnOneLinkLeaveOneWholeLineEach)
 
 // Every form of the index answers as the scan, through shortenings, which keep the index of the
 // list at once, and replacements between them: the shards opcache keeps, many of them, and the
-// sorted file on disk, here built from buckets split down to single strings.
+// sorted file on disk, here built from buckets split down to single strings and from the list
+// read in small reads, most of them without a line longer than one piece of the scan.
 TEST_F(RedirectIndex, AnswersAsTheScanInEveryFormThroughShorteningsAndReplacements)
 {
     makeOracle();
@@ -902,7 +903,8 @@ TEST_F(RedirectIndex, AnswersAsTheScanInEveryFormThroughShorteningsAndReplacemen
     const std::vector<Form> forms = {
         { "as installed", {} },
         { "many shards", { { "LT_INDEX_SHARD_ENTRIES", "4" } } },
-        { "on disk from small buckets", { { "LT_INDEX_COMPILE_MAX", "0" }, { "LT_INDEX_BUCKET_BYTES", "1024" } } },
+        { "on disk from small buckets", { { "LT_INDEX_COMPILE_MAX", "0" }, { "LT_INDEX_BUCKET_BYTES", "1024" },
+                                            { "LT_INDEX_READ_BYTES", "700" } } },
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
