@@ -1025,11 +1025,12 @@ function lt_index_head()
         ? $lines : null;
 }
 
-// Builds the index of the data list when it is not of the list as it is now, under the list's
-// lock taken without waiting, and says whether an index of the list is there now. A list
-// younger than two seconds, a lock held elsewhere (another visit builds, or a script changes the
-// list) or a failed build say no: the visit then reads the list.
-function lt_index_rebuild()
+// Builds the index of the data list when it is not of the list as it is now or cannot be read
+// ($usable says whether it can), under the list's lock taken without waiting, and says whether an
+// index of the list is there now. A list younger than two seconds, a lock held elsewhere (another
+// visit builds, or a script changes the list) or a failed build say no: the visit then reads the
+// list. A visit that gets the lock just after another built the index builds nothing.
+function lt_index_rebuild($usable)
 {
     clearstatcache();
     $stat = @stat(lt_data_path());
@@ -1045,7 +1046,7 @@ function lt_index_rebuild()
     $stamp = lt_index_stamp($stat);
     $head = lt_index_head();
     $built = $stamp !== null
-        && (($head !== null && $head[0] === LT_INDEX_HEAD . $stamp) || lt_index_build($stamp, $head));
+        && (($head !== null && $head[0] === LT_INDEX_HEAD . $stamp && $usable()) || lt_index_build($stamp, $head));
     lt_unlock_data($lock);
     return $built;
 }

@@ -29,7 +29,9 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     // The index when it is the list's, else the first visit after a change builds it, and any
     // visit it cannot answer meanwhile reads the list.
     $found = lt_index_find($short);
-    if ($found === null && lt_index_rebuild()) {
+    if ($found === null && lt_index_rebuild(function () use ($short) {
+        return lt_index_find($short) !== null;
+    })) {
         $found = lt_index_find($short);
     }
     if (lt_shard_to_compile() !== null) {
@@ -171,7 +173,11 @@ function lt_index_shard($dir, $head, $short)
         lt_shard_to_compile($path);
         return null;
     }
-    $shard = @include $path;
+    try {
+        $shard = @include $path;
+    } catch (Throwable $damaged) {
+        return null;
+    }
     if (!is_array($shard) || !isset($shard[1]) || $shard[1] !== $head[9 + $n]) {
         return null;
     }

@@ -374,7 +374,26 @@ TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
     EXPECT_TRUE(indexIsOfTheList()) << "the damaged index is replaced";
     EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 2u);
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
-    EXPECT_EQ(visitor.get(m_site->url() + "datalist_index.php").status, 403) << "hidden from the web";
+    for (const std::string& name : { std::string("datalist_index.php"), std::string("datalist_index_sorted.php"),
+             std::string("datalist_index_add.php"), std::string("datalist_index_0.php") })
+        EXPECT_EQ(visitor.get(m_site->url() + name).status, 403) << name << " is hidden from the web";
+
+    // The files beside a current head gone or cut short: the visit reads the list and the
+    // index is built anew.
+    for (const char* damage : { "gone", "cut" }) {
+        for (const std::string& name : m_site->listing()) {
+            if (name.rfind("datalist_index_", 0) != 0)
+                continue;
+            if (damage == std::string("gone"))
+                fs::remove(m_site->dir() / name);
+            else
+                fs::resize_file(m_site->dir() / name, fs::file_size(m_site->dir() / name) / 2);
+        }
+        ASSERT_TRUE(indexIsOfTheList());
+        EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/a" })) << damage;
+        EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/a" })) << damage;
+        EXPECT_TRUE(m_site->exists("datalist_index_sorted.php")) << damage << ": built anew";
+    }
 }
 
 // A visit the index answers is logged with the line reading the list gives it, whatever the
