@@ -1016,12 +1016,13 @@ function lt_scan_target($short)
     return $entry === null ? null : trim($entry[0]);
 }
 
-// The head's lines: stamp, length of the additions, the record for visits; null for none.
+// The head's lines: stamp, length of the additions, the record for visits, the ids of the shards
+// (32 characters each), the ranges of the sorted file; null for none.
 function lt_index_head()
 {
     $text = @file_get_contents(lt_index_path(), false, null, 0, 65536);
-    $lines = is_string($text) ? explode("\n", $text, 4) : array();
-    return count($lines) === 4 && strncmp($lines[0], LT_INDEX_HEAD, strlen(LT_INDEX_HEAD)) === 0
+    $lines = is_string($text) ? explode("\n", $text, 5) : array();
+    return count($lines) === 5 && strncmp($lines[0], LT_INDEX_HEAD, strlen(LT_INDEX_HEAD)) === 0
         ? $lines : null;
 }
 
@@ -1086,8 +1087,8 @@ function lt_index_build($stamp, $old)
     $ok = $add !== false && @file_put_contents($add, $addHead) === strlen($addHead)
         && lt_index_rename($out['path'], lt_index_part('sorted')) && lt_index_rename($add, lt_index_part('add'))
         && lt_index_put_head(array(LT_INDEX_HEAD . $stamp, (string)strlen($addHead),
-            implode("\t", array_merge(array($id, lt_data_path(), lt_log_dir(), LT_LOG_FIELD_MAX, lt_clock_now(),
-                count($ids)), $ids)), implode("\t", $writer['ranges'])));
+            implode("\t", array($id, lt_data_path(), lt_log_dir(), LT_LOG_FIELD_MAX, lt_clock_now(), count($ids))),
+            implode('', $ids), implode("\t", $writer['ranges'])));
     if (!$ok) {
         @unlink($out['path']);
         if ($add !== false) {
@@ -1386,7 +1387,7 @@ function lt_index_shards_open($entries, $size)
 // in place stays as it is: opcache keeps it compiled. Shards of a larger count before go.
 function lt_index_shards_close($shards, $ok, $old)
 {
-    $oldIds = $old === null ? array() : array_slice(explode("\t", $old[2]), 9);
+    $oldIds = $old === null || $old[3] === '' ? array() : str_split($old[3], 32);
     $ids = array();
     foreach ($shards as $n => $shard) {
         $id = hash_final($shard['hash']);

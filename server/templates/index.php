@@ -126,7 +126,7 @@ function lt_visit_redirect($target)
 // list has no line of it to follow; null when the index is not of the data list and of the
 // settings as they are now, or cannot be read. The head's fields: the zone setting, offset,
 // from and until of its clock (lt_clock_time), then the build's id, the list, the log folder,
-// the longest log field, the number of shards and their ids.
+// the longest log field.
 function lt_index_find($short)
 {
     if ($short === '' || strspn($short, 'abcdefghijklmnopqrstuvwxyz0123456789') !== strlen($short)) {
@@ -134,9 +134,9 @@ function lt_index_find($short)
     }
     $dir = __DIR__;
     $text = @file_get_contents($dir . '/datalist_index.php', false, null, 0, 65536); // lt_index_path()
-    $lines = is_string($text) ? explode("\n", $text, 4) : array();
-    $head = count($lines) === 4 ? explode("\t", $lines[2]) : array();
-    if (count($head) < 9 || count($head) !== 9 + (int)$head[8]) {
+    $lines = is_string($text) ? explode("\n", $text, 5) : array();
+    $head = count($lines) === 5 ? explode("\t", $lines[2]) : array();
+    if (count($head) !== 9 || strlen($lines[3]) !== 32 * (int)$head[8]) {
         return null;
     }
     // In the order of lt_clock_now(), for lt_clock_time().
@@ -148,9 +148,9 @@ function lt_index_find($short)
         || $lines[0] !== '<?php __halt_compiler(); // datalist index 4 ' . lt_visit_stamp($stat, $own)) {
         return null;
     }
-    $target = lt_index_shard($dir, $head, $short);
+    $target = lt_index_shard($dir, (int)$head[8], $lines[3], $short);
     if ($target === null) {
-        $target = lt_index_search($dir . '/datalist_index_sorted.php', $head[0], $short, $lines[3]);
+        $target = lt_index_search($dir . '/datalist_index_sorted.php', $head[0], $short, $lines[4]);
     }
     if ($target === false) {
         $target = lt_index_search_add($dir . '/datalist_index_add.php', $head[0], (int)$lines[1], $short);
@@ -161,9 +161,8 @@ function lt_index_find($short)
 // $short's target from the shard opcache keeps compiled, false when the shard has none, null
 // when opcache keeps no shard of this index. A shard it does not keep yet is noted for the full
 // way to hand it over (lt_shard_to_compile).
-function lt_index_shard($dir, $head, $short)
+function lt_index_shard($dir, $count, $ids, $short)
 {
-    $count = (int)$head[8];
     if ($count === 0 || !function_exists('opcache_is_script_cached') || ini_get('opcache.restrict_api') !== '') {
         return null;
     }
@@ -178,7 +177,7 @@ function lt_index_shard($dir, $head, $short)
     } catch (Throwable $damaged) {
         return null;
     }
-    if (!is_array($shard) || !isset($shard[1]) || $shard[1] !== $head[9 + $n]) {
+    if (!is_array($shard) || !isset($shard[1]) || $shard[1] !== substr($ids, 32 * $n, 32)) {
         return null;
     }
     return isset($shard[0][$short]) ? $shard[0][$short] : false;
