@@ -1269,7 +1269,7 @@ function lt_index_sort_buckets($buckets, $depth, $budget, &$writer)
             $line = fgets($fp);
             fclose($fp);
             if ($line !== false && substr($line, -2) !== "\x7f\n") {
-                lt_index_emit($writer, array(strstr($line, "\t", true) => substr($line, 0, -1)));
+                lt_index_emit($writer, array(substr($line, 0, -1)));
             }
             continue;
         }
@@ -1283,29 +1283,46 @@ function lt_index_sort_buckets($buckets, $depth, $budget, &$writer)
             }
             continue;
         }
-        $lines = explode("\n", (string)stream_get_contents($fp));
+        $text = (string)stream_get_contents($fp);
         fclose($fp);
+        preg_match_all('/^[^\t\n]*+/m', $text, $keys);
+        $lines = explode("\n", $text);
+        unset($text);
         array_pop($lines); // after the last line end
-        $map = array();
-        $never = array();
-        foreach ($lines as $line) {
-            $short = strstr($line, "\t", true);
-            if (!isset($map[$short])) {
-                $map[$short] = $line;
-                if (substr($line, -1) === "\x7f") {
-                    $never[] = $short;
-                }
-            }
+        array_pop($keys[0]);
+        if (count(array_flip($keys[0])) === count($lines)) {
+            // Each string once, as mostly: the lines sort as their strings, a tab before any
+            // character of them.
+            $lines = preg_grep('/\t\x7f$/', $lines, PREG_GREP_INVERT);
+            sort($lines, SORT_STRING);
+        } else {
+            $lines = lt_index_first_lines($lines);
         }
+        lt_index_emit($writer, $lines);
         unset($lines);
-        foreach ($never as $short) {
-            unset($map[$short]);
-        }
-        ksort($map, SORT_STRING);
-        lt_index_emit($writer, $map);
-        unset($map);
     }
     return true;
+}
+
+// The first line of every string among $lines, sorted, without those that are never followed.
+function lt_index_first_lines($lines)
+{
+    $map = array();
+    $never = array();
+    foreach ($lines as $line) {
+        $short = strstr($line, "\t", true);
+        if (!isset($map[$short])) {
+            $map[$short] = $line;
+            if (substr($line, -1) === "\x7f") {
+                $never[] = $short;
+            }
+        }
+    }
+    foreach ($never as $short) {
+        unset($map[$short]);
+    }
+    ksort($map, SORT_STRING);
+    return $map;
 }
 
 // The lines of a bucket split into buckets by the character at $at of their strings.
@@ -1325,31 +1342,33 @@ function lt_index_split($fp, $at)
     return lt_index_bucket_close($files);
 }
 
-// Writes sorted entry lines, without their line ends, to the sorted file and each to its shard.
+// Writes sorted entry lines, without their line ends, to the sorted file and each to its shard,
+// and notes the first string of every range of about a 256th of the file and where it starts.
 function lt_index_emit(&$writer, $lines)
 {
     if (count($lines) === 0) {
         return;
     }
-    // The first string of every range of about a 256th of the file, and where it starts.
-    $keys = array_keys($lines);
-    $step = max(1, intdiv(count($lines) * $writer['step'], max(1, array_sum(array_map('strlen', $lines)))));
-    for ($at = 0; $at < count($keys); $at += $step) {
-        $text = implode("\n", array_slice($lines, $at, $step)) . "\n";
-        if ($writer['written'] >= $writer['next']) {
-            $writer['ranges'][] = $keys[$at] . "\t" . $writer['written'];
-            $writer['next'] = $writer['written'] + $writer['step'];
+    $text = implode("\n", $lines) . "\n";
+    $at = max(0, $writer['next'] - $writer['written']);
+    while ($at < strlen($text)) {
+        $start = $at === 0 ? 0 : strpos($text, "\n", $at - 1) + 1;
+        if ($start >= strlen($text)) {
+            break;
         }
-        lt_index_write($writer['out'], $text);
-        $writer['written'] += strlen($text);
+        $writer['ranges'][] = substr($text, $start, strpos($text, "\t", $start) - $start) . "\t" . ($writer['written'] + $start);
+        $writer['next'] = $writer['written'] + $start + $writer['step'];
+        $at = $start + $writer['step'];
     }
+    lt_index_write($writer['out'], $text);
+    $writer['written'] += strlen($text);
     $count = count($writer['shards']);
-    foreach ($count > 0 ? $lines : array() as $short => $line) {
-        $short = (string)$short;
-        $text = "'" . $short . "'=>" . lt_php_string(substr($line, strlen($short) + 1)) . ",\n";
+    foreach ($count > 0 ? $lines : array() as $line) {
+        $short = strstr($line, "\t", true);
+        $entry = "'" . $short . "'=>" . lt_php_string(substr($line, strlen($short) + 1)) . ",\n";
         $shard = &$writer['shards'][crc32($short) % $count];
-        hash_update($shard['hash'], $text);
-        lt_index_write($shard, $text);
+        hash_update($shard['hash'], $entry);
+        lt_index_write($shard, $entry);
         unset($shard);
     }
 }

@@ -42,7 +42,8 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     if (!is_string($target) || preg_match('/[\x00-\x1f\x7f]/', $target)) {
         lt_not_found();
     }
-    if (!lt_visit_is_head()) {
+    // A HEAD request asks what a visit would get and is no visit.
+    if (lt_server('REQUEST_METHOD') !== 'HEAD') {
         $time = $found === null ? null : lt_clock_time($found[1], time());
         lt_append_visit($short, $time === null ? lt_now() : $time, array(
             lt_log_field(lt_server('REQUEST_URI')),
@@ -110,6 +111,8 @@ function lt_visit_from_index($short)
     return true;
 }
 
+// getenv() reads it where $_SERVER gets it from: a mention of $_SERVER in this file would make
+// every visit build all of it.
 function lt_visit_is_head()
 {
     return getenv('REQUEST_METHOD') === 'HEAD';
