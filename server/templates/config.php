@@ -1055,6 +1055,16 @@ function lt_index_rebuild($usable)
 // Builds every file of the index of the list with $stamp; $old is the head before, or null.
 function lt_index_build($stamp, $old)
 {
+    // A large list may take longer than a request may run by default; a build that was stopped
+    // all the same left its temporary files, which go a day later.
+    @set_time_limit(300);
+    $stale = glob(LT_DIR . '/datalist.??????', GLOB_NOSORT);
+    foreach (is_array($stale) ? $stale : array() as $path) {
+        $time = @filemtime($path);
+        if ($time !== false && $time < time() - 86400) {
+            @unlink($path);
+        }
+    }
     $fp = @fopen(lt_data_path(), 'rb');
     $stat = $fp === false ? false : fstat($fp);
     $room = lt_memory_room();

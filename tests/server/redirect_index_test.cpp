@@ -379,7 +379,10 @@ TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
         EXPECT_EQ(visitor.get(m_site->url() + name).status, 403) << name << " is hidden from the web";
 
     // The files beside a current head gone or cut short: the visit reads the list and the
-    // index is built anew.
+    // index is built anew, and the temporary files of a build stopped a day ago go.
+    m_site->write("datalist.Ab12Cd", "stopped");
+    fs::last_write_time(m_site->dir() / "datalist.Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(25));
+    m_site->write("datalist.Zz99Yy", "under way");
     for (const char* damage : { "gone", "cut" }) {
         for (const std::string& name : m_site->listing()) {
             if (name.rfind("datalist_index_", 0) != 0)
@@ -394,6 +397,8 @@ TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
         EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/a" })) << damage;
         EXPECT_TRUE(m_site->exists("datalist_index_sorted.php")) << damage << ": built anew";
     }
+    EXPECT_FALSE(m_site->exists("datalist.Ab12Cd"));
+    EXPECT_TRUE(m_site->exists("datalist.Zz99Yy"));
 }
 
 // A visit the index answers is logged with the line reading the list gives it, whatever the
