@@ -909,53 +909,72 @@ function lt_remove_old_pieces()
 
 // ---------------------------------------------------------------- index of the data list
 
-// A visit must not read the whole data list. The index, datalist_index.php beside the list,
-// maps every short string a visitor can ask for to the target of its first line, as the scan
-// finds it. A visit takes one of two ways:
+// A visit must not read the whole data list. The index beside the list (hidden like it) maps
+// every short string a visitor can ask for to the target of its first line, as the scan finds
+// it. It is read by index.php alone, before this file loads (lt_index_find); this file builds it
+// and keeps it current through the scripts' own changes. Its files:
 //
-// 1. The fast way, in index.php before this file loads (lt_visit_from_index). Only while
-//    opcache holds the index compiled, the index carries the stamp of the list and of this file
-//    as they are now, both are at least two seconds old, and the zone's offset it carries still
-//    holds. One include, one append to the log, the redirect. It cannot call this file, so
-//    index.php keeps copies of three of its rules (the stamp, a log field, the time of a
-//    visit); a server test holds each copy to its rule.
-// 2. The full way, here (lt_find_target), for every other visit. With a current index: its
-//    map from opcache, or, without opcache, the one entry found by halving the sorted lines of
-//    the file on disk (lt_index_search). An index of another stamp is rebuilt by the visit
-//    that finds it so, under the list's lock taken without waiting (lt_index_rebuild: a
-//    temporary file renamed into place). In any doubt (list or settings younger than two
-//    seconds, lock held, index damaged or unwritable, too little memory) the list itself is
-//    scanned (lt_find_entry).
+// - datalist_index.php, the head: the stamp of the list and of this file it belongs to, the
+//   length of the additions it covers, then what a visit needs without this file (the list,
+//   the log folder, the longest log field, the zone's offset) and the ids of the shards.
+// - datalist_index_sorted.php: one line "short<TAB>target" an entry, sorted by the short
+//   string's bytes, searched by halving in a few reads of 8 KB.
+// - datalist_index_<n>.php: where opcache has room for the whole index, the same entries split
+//   by a hash of the short string into shards it keeps compiled. A build rewrites only the
+//   shards whose entries changed, so each change leaves little of opcache's memory wasted.
+// - datalist_index_add.php: the entries shortened since the build, each appended under the
+//   list's lock together with the list's line; the head then carries the list's new stamp, and
+//   the visits after a shortening stay on the index.
 //
-// The index is a PHP file returning array(stamp, clock, map, record for visits). FTP and hand
-// edits replace the list without any script, so an index counts only while it carries the stamp
-// of the list as it is now.
+// FTP and hand edits replace the list without any script, so an index counts only while it
+// carries the stamp of the list as it is now. The first visit that finds it stale builds it
+// anew (lt_index_rebuild) under the list's lock taken without waiting, from a list that has
+// stayed unchanged for two seconds; the other visits meanwhile read the list (lt_find_entry).
+// The build streams the list into buckets on disk by the short strings' first characters, each
+// sorted in memory of a fixed budget whatever the list's size, and puts every file in place
+// through a temporary file, the head last. A build that fails leaves the old, stale index or
+// none, and the visits read the list.
 
-define('LT_INDEX_HEAD', '<?php // datalist index 3 ');
-define('LT_INDEX_TAIL', "));\n");
-// Seconds a list must have stayed unchanged before its index is used or built: file times
-// have one-second steps, and opcache does not keep files younger than about this.
+define('LT_INDEX_HEAD', '<?php __halt_compiler(); // datalist index 4 ');
+define('LT_INDEX_PART_HEAD', '<?php __halt_compiler(); // ');
+// Seconds a list must have stayed unchanged before its index is built: file times have
+// one-second steps, and opcache does not keep files younger than about this.
 define('LT_INDEX_SETTLE', 2);
+// Bytes of the list's entries sorted in memory at a time, at most; their map takes some twice
+// that, and a build stays well inside a memory limit of 32 MB.
+define('LT_INDEX_BUCKET_BYTES', 8388608);
+// Bytes of the list read at a time while the index is built.
+define('LT_INDEX_READ_BYTES', 1048576);
+// Bytes of index text handed to opcache at most, and entries a shard holds about.
+define('LT_INDEX_COMPILE_MAX', 67108864);
+define('LT_INDEX_SHARD_ENTRIES', 1024);
+// Bytes of additions the head may cover; beyond, the next visit builds the index anew.
+define('LT_INDEX_ADD_MAX', 262144);
+// The bytes a target that would break the header holds; it is never followed.
+define('LT_CONTROL', "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+    . "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f");
 
 function lt_index_path()
 {
     return LT_DIR . '/datalist_index.php';
 }
 
-// Whether this request's memory limit leaves room for $bytes taken $times over. Building the
-// index takes some two and a half times the list, compiling it some five times the index:
-// beyond the limit the request would end with a fatal error that nothing can catch, on every
-// visit, so a list too big for it is read instead.
-function lt_memory_allows($bytes, $times)
+// One of the index's files beside the head: 'sorted', 'add' or a shard's number.
+function lt_index_part($name)
+{
+    return LT_DIR . '/datalist_index_' . $name . '.php';
+}
+
+// Bytes of memory this request may still take, or null where the limit sets none.
+function lt_memory_room()
 {
     $limit = trim((string)ini_get('memory_limit'));
     if ($limit === '' || (int)$limit <= 0) {
-        return true;
+        return null;
     }
     $units = array('k' => 1024, 'm' => 1048576, 'g' => 1073741824);
     $unit = strtolower(substr($limit, -1));
-    $room = (int)$limit * (isset($units[$unit]) ? $units[$unit] : 1) - memory_get_usage();
-    return $bytes * $times <= $room;
+    return (int)$limit * (isset($units[$unit]) ? $units[$unit] : 1) - memory_get_usage();
 }
 
 // Size, modification time, change time and inode. The change time also moves when an FTP
@@ -989,77 +1008,501 @@ function lt_index_settled($listStat)
     return $own !== false && $now - $listStat['ctime'] >= LT_INDEX_SETTLE && $now - $own['ctime'] >= $wait;
 }
 
-// The target of the first line of $short in the data list, or null when there is none or no
-// data list: from the index when it is the list's, else by reading the list.
-function lt_find_target($short)
+// The target of the first line of $short in the data list read line by line, or null when
+// there is none or no data list.
+function lt_scan_target($short)
 {
-    clearstatcache();
-    $stat = @stat(lt_data_path());
-    if ($stat === false || ($stat['mode'] & 0170000) !== 0100000) {
-        return null;
-    }
-    $stamp = lt_index_settled($stat) ? lt_index_stamp($stat) : null;
-    if ($stamp !== null) {
-        $map = lt_index_map($stamp, $short);
-        if ($map === null) {
-            $map = lt_index_rebuild($stamp);
-        }
-        if ($map !== null) {
-            return isset($map[$short]) && is_string($map[$short]) ? $map[$short] : null;
-        }
-    }
     $entry = lt_find_entry($short);
     return $entry === null ? null : trim($entry[0]);
 }
 
-// The index's map when the index carries $stamp, or null. Without opcache only the entry of
-// $short is read, as a map of one; an index found current on disk is then handed to opcache
-// for the next visits.
-function lt_index_map($stamp, $short)
+// The head's lines: stamp, length of the additions, the record for visits, the ids of the shards
+// (32 characters each), the ranges of the sorted file; null for none.
+function lt_index_head()
 {
-    $path = lt_index_path();
-    $opcache = lt_opcache_usable();
-    // Where the state cannot be asked, the include may compile the index in this request.
-    $restricted = $opcache && ini_get('opcache.restrict_api') !== '';
-    if ($opcache && ($restricted ? lt_memory_allows((int)@filesize($path), 6) : opcache_is_script_cached($path))) {
-        try {
-            $index = @include $path;
-        } catch (Throwable $damaged) {
-            return null;
-        }
-        if (!is_array($index) || !isset($index[0], $index[1], $index[2], $index[3]) || $index[0] !== $stamp) {
-            return null;
-        }
-        lt_index_clock($index[1]);
-        return $index[2];
+    $text = @file_get_contents(lt_index_path(), false, null, 0, 65536);
+    $lines = is_string($text) ? explode("\n", $text, 5) : array();
+    return count($lines) === 5 && strncmp($lines[0], LT_INDEX_HEAD, strlen(LT_INDEX_HEAD)) === 0
+        ? $lines : null;
+}
+
+// Builds the index of the data list when it is not of the list as it is now or cannot be read
+// ($usable says whether it can), under the list's lock taken without waiting, and says whether an
+// index of the list is there now. A list younger than two seconds, a lock held elsewhere (another
+// visit builds, or a script changes the list) or a failed build say no: the visit then reads the
+// list. A visit that gets the lock just after another built the index builds nothing.
+function lt_index_rebuild($usable)
+{
+    clearstatcache();
+    $stat = @stat(lt_data_path());
+    // Names with a tab or a line break would split the head's fields.
+    if ($stat === false || ($stat['mode'] & 0170000) !== 0100000 || !lt_index_settled($stat)
+        || strpbrk(lt_data_path() . lt_log_dir() . ini_get('date.timezone'), "\t\r\n") !== false) {
+        return false;
     }
-    $found = lt_index_search($path, $stamp, $short);
-    if ($found !== null && $opcache) {
-        lt_compile_index($path);
+    $lock = lt_lock_data(false);
+    if ($lock === false) {
+        return false;
+    }
+    $stamp = lt_index_stamp($stat);
+    $head = lt_index_head();
+    $built = $stamp !== null
+        && (($head !== null && $head[0] === LT_INDEX_HEAD . $stamp && $usable()) || lt_index_build($stamp, $head));
+    lt_unlock_data($lock);
+    return $built;
+}
+
+// Builds every file of the index of the list with $stamp; $old is the head before, or null.
+function lt_index_build($stamp, $old)
+{
+    // A large list may take longer than a request may run by default; a build that was stopped
+    // all the same left its temporary files, which go a day later.
+    @set_time_limit(300);
+    $stale = glob(LT_DIR . '/datalist.??????', GLOB_NOSORT);
+    foreach (is_array($stale) ? $stale : array() as $path) {
+        $time = @filemtime($path);
+        if ($time !== false && $time < time() - 86400) {
+            @unlink($path);
+        }
+    }
+    $fp = @fopen(lt_data_path(), 'rb');
+    $stat = $fp === false ? false : fstat($fp);
+    $room = lt_memory_room();
+    $budget = $room === null ? LT_INDEX_BUCKET_BYTES : min(LT_INDEX_BUCKET_BYTES, max(262144, intdiv($room, 5)));
+    $out = $stat !== false && lt_index_stamp($stat) === $stamp ? lt_index_bucket_open() : false;
+    if ($out === false) {
+        if ($fp !== false) {
+            fclose($fp);
+        }
+        return false;
+    }
+    $id = bin2hex(random_bytes(8));
+    lt_index_write($out, LT_INDEX_PART_HEAD . $id . "\n");
+    $buckets = lt_index_bucket_list($fp, $stat['size'], $budget, $entries);
+    $after = fstat($fp);
+    fclose($fp);
+    clearstatcache();
+    $now = @stat(lt_data_path());
+    $ok = $buckets !== false && $after !== false && $now !== false && lt_index_stamp($after) === $stamp
+        && lt_index_stamp($now) === $stamp;
+    $writer = array('out' => $out, 'shards' => $ok ? lt_index_shards_open($entries, $stat['size']) : array(),
+        'written' => strlen(LT_INDEX_PART_HEAD . $id . "\n"), 'ranges' => array(),
+        'step' => max(65536, intdiv($stat['size'], 256)), 'next' => 0);
+    $ok = $ok && lt_index_sort_buckets($buckets, 0, $budget, $writer);
+    $ok = lt_index_bucket_close(array($writer['out'])) !== false && $ok;
+    lt_index_remove_buckets($buckets);
+    $ids = lt_index_shards_close($writer['shards'], $ok, $old);
+    $add = $ids === null ? false : lt_temp_file();
+    $addHead = LT_INDEX_PART_HEAD . $id . "\n";
+    $ok = $add !== false && @file_put_contents($add, $addHead) === strlen($addHead)
+        && lt_index_rename($out['path'], lt_index_part('sorted')) && lt_index_rename($add, lt_index_part('add'))
+        && lt_index_put_head(array(LT_INDEX_HEAD . $stamp, (string)strlen($addHead),
+            implode("\t", array($id, lt_data_path(), lt_log_dir(), LT_LOG_FIELD_MAX, lt_clock_now(), count($ids))),
+            implode('', $ids), implode("\t", $writer['ranges'])));
+    if (!$ok) {
+        @unlink($out['path']);
+        if ($add !== false) {
+            @unlink($add);
+        }
+    }
+    return $ok;
+}
+
+// Streams the list from $fp into buckets by the first character of the short strings, or into
+// one when it fits the budget whole: array(key => temporary file), keys in the order of the
+// sorted index; false when the disk refuses. $entries gets the number of entries written.
+// The list is read in large reads; a read that holds a line longer than one piece of the
+// scan (LT_LINE_PIECE) is taken apart in the scan's pieces.
+function lt_index_bucket_list($fp, $size, $budget, &$entries)
+{
+    $entries = 0;
+    $buckets = array('files' => array(), 'single' => $size <= $budget, 'ok' => true);
+    $rest = '';
+    while ($buckets['ok'] && ($read = fread($fp, LT_INDEX_READ_BYTES)) !== false && $read !== '') {
+        $text = $rest . $read;
+        $cut = strrpos($text, "\n");
+        if ($cut === false) {
+            // A piece of one long line: its whole pieces are the scan's already.
+            $cut = strlen($text) - strlen($text) % (LT_LINE_PIECE - 1) - 1;
+        }
+        $rest = (string)substr($text, $cut + 1);
+        $entries += lt_index_bucket_text($buckets, substr($text, 0, $cut + 1));
+    }
+    if ($rest !== '') {
+        $entries += lt_index_bucket_text($buckets, $rest);
+    }
+    $paths = lt_index_bucket_close($buckets['files']);
+    if (!$buckets['ok'] && $paths !== false) {
+        lt_index_remove_buckets($paths);
+        return false;
+    }
+    return $paths;
+}
+
+// Writes the entries of whole lines of the list to their buckets and answers how many. Lines of
+// at most one piece are matched all at once; otherwise, and where the pattern gives up, line by
+// line in the scan's pieces.
+function lt_index_bucket_text(&$buckets, $text)
+{
+    $long = max(array_map('strlen', explode("\n", $text))) >= LT_LINE_PIECE - 1;
+    // The first field and the second as trim() leaves them, the second a short string alone.
+    $found = $long ? false : preg_match_all('/^[ \r\0\x0B]*+((?:[^\t\n]*[^\t\n \r\0\x0B])?)[ \r\0\x0B]*+\t'
+        . '[ \r\0\x0B]*+([a-z0-9]++)[ \r\0\x0B]*+(?:\t[^\n]*+)?$/m', $text, $fields);
+    if ($found === false) {
+        $count = 0;
+        $lines = explode("\n", $text);
+        $last = count($lines) - 1;
+        foreach ($lines as $n => $line) {
+            $line .= $n < $last ? "\n" : '';
+            for ($at = 0; $at < strlen($line); $at += LT_LINE_PIECE - 1) {
+                $count += lt_index_bucket_piece($buckets, substr($line, $at, LT_LINE_PIECE - 1));
+            }
+        }
+        return $count;
+    }
+    // A target that would break the header is never followed; it still keeps later lines of its
+    // string from taking its place.
+    foreach (preg_grep('/[\x00-\x1f\x7f]/', $fields[1]) as $n => $target) {
+        $fields[1][$n] = "\x7f";
+    }
+    $texts = array();
+    $single = $buckets['single'];
+    foreach ($fields[2] as $n => $short) {
+        $key = $single ? '' : $short[0];
+        if (!isset($texts[$key])) {
+            $texts[$key] = '';
+        }
+        $texts[$key] .= $short . "\t" . $fields[1][$n] . "\n";
+    }
+    foreach ($texts as $key => $lines) {
+        lt_index_bucket_entry($buckets, (string)$key, $lines);
     }
     return $found;
 }
 
-// Whether opcache, by its status, has room to keep a compiled index of $size bytes: about twice
-// its size, strings included. One that cannot keep it would compile it anew on every visit,
-// each time costing more than reading the list.
-function lt_opcache_has_room($status, $size)
+// Writes the entry of one piece of a line as the scan reads it, and answers 1, or 0 for a piece
+// without one.
+function lt_index_bucket_piece(&$buckets, $line)
 {
-    return empty($status['cache_full']) && isset($status['memory_usage']['free_memory'])
-        && $status['memory_usage']['free_memory'] >= 2 * $size;
+    // The fields of lt_fields(), of which only the first two count: trim() takes the line end of
+    // a line of two as well.
+    $tab = strpos($line, "\t");
+    if ($tab === false) {
+        return 0;
+    }
+    $end = strpos($line, "\t", $tab + 1);
+    $short = trim($end === false ? substr($line, $tab + 1) : substr($line, $tab + 1, $end - $tab - 1));
+    if (preg_match('/^[a-z0-9]+$/D', $short) !== 1) {
+        return 0;
+    }
+    $target = trim(substr($line, 0, $tab));
+    $target = preg_match('/[\x00-\x1f\x7f]/', $target) ? "\x7f" : $target;
+    lt_index_bucket_entry($buckets, $buckets['single'] ? '' : $short[0], $short . "\t" . $target . "\n");
+    return 1;
 }
 
-// Hands the index to opcache. opcache makes, for every later use of a script, the request
-// variables that existed when it compiled it; this request has made $_SERVER, and making it
-// anew would cost each visit answered from the index more than the rest of its work, so the
-// index is compiled while they are set aside.
-function lt_compile_index($path)
+// Writes entry lines to the bucket of $key.
+function lt_index_bucket_entry(&$buckets, $key, $lines)
+{
+    if (!isset($buckets['files'][$key])) {
+        $file = lt_index_bucket_open();
+        if ($file === false) {
+            $buckets['ok'] = false;
+            return;
+        }
+        $buckets['files'][$key] = $file;
+    }
+    lt_index_write($buckets['files'][$key], $lines);
+}
+
+// A new temporary file for writing through a buffer (lt_index_write), or false.
+function lt_index_bucket_open()
+{
+    $path = lt_temp_file();
+    $fp = $path === false ? false : @fopen($path, 'wb');
+    if ($fp === false) {
+        if ($path !== false) {
+            @unlink($path);
+        }
+        return false;
+    }
+    return array('fp' => $fp, 'path' => $path, 'buffer' => '', 'ok' => true);
+}
+
+// Writes to a file of lt_index_bucket_open(): one write of the disk for many lines.
+function lt_index_write(&$file, $text)
+{
+    $file['buffer'] .= $text;
+    if (strlen($file['buffer']) >= 65536) {
+        $file['ok'] = $file['ok'] && @fwrite($file['fp'], $file['buffer']) === strlen($file['buffer']);
+        $file['buffer'] = '';
+    }
+}
+
+// Closes files of lt_index_bucket_open() and answers their paths sorted by key; false, with the
+// files removed, when one was not written whole.
+function lt_index_bucket_close($files)
+{
+    $paths = array();
+    $ok = true;
+    foreach ($files as $key => $file) {
+        $ok = $file['ok'] && @fwrite($file['fp'], $file['buffer']) === strlen($file['buffer'])
+            && fclose($file['fp']) && $ok;
+        $paths[(string)$key] = $file['path'];
+    }
+    ksort($paths, SORT_STRING);
+    if (!$ok) {
+        lt_index_remove_buckets($paths);
+        return false;
+    }
+    return $paths;
+}
+
+function lt_index_remove_buckets($paths)
+{
+    foreach (is_array($paths) ? $paths : array() as $path) {
+        @unlink($path);
+    }
+}
+
+// Writes the entries of the buckets, whose strings share their first $depth characters, in
+// order. A bucket beyond the budget is split by its strings' next character; the strings that
+// end there are all one and the same, and its first entry is the one that counts.
+function lt_index_sort_buckets($buckets, $depth, $budget, &$writer)
+{
+    foreach ($buckets as $key => $path) {
+        $fp = @fopen($path, 'rb');
+        if ($fp === false) {
+            return false;
+        }
+        if ($key === '' && $depth > 0) {
+            $line = fgets($fp);
+            fclose($fp);
+            if ($line !== false && substr($line, -2) !== "\x7f\n") {
+                lt_index_emit($writer, array(substr($line, 0, -1)));
+            }
+            continue;
+        }
+        if ((int)@filesize($path) > $budget) {
+            $parts = lt_index_split($fp, $depth + 1);
+            fclose($fp);
+            $ok = $parts !== false && lt_index_sort_buckets($parts, $depth + 1, $budget, $writer);
+            lt_index_remove_buckets($parts);
+            if (!$ok) {
+                return false;
+            }
+            continue;
+        }
+        $text = (string)stream_get_contents($fp);
+        fclose($fp);
+        preg_match_all('/^[^\t\n]*+/m', $text, $keys);
+        $lines = explode("\n", $text);
+        unset($text);
+        array_pop($lines); // after the last line end
+        array_pop($keys[0]);
+        if (count(array_flip($keys[0])) === count($lines)) {
+            // Each string once, as mostly: the lines sort as their strings, a tab before any
+            // character of them.
+            $lines = preg_grep('/\t\x7f$/', $lines, PREG_GREP_INVERT);
+            sort($lines, SORT_STRING);
+        } else {
+            $lines = lt_index_first_lines($lines);
+        }
+        lt_index_emit($writer, $lines);
+        unset($lines);
+    }
+    return true;
+}
+
+// The first line of every string among $lines, sorted, without those that are never followed.
+function lt_index_first_lines($lines)
+{
+    $map = array();
+    $never = array();
+    foreach ($lines as $line) {
+        $short = strstr($line, "\t", true);
+        if (!isset($map[$short])) {
+            $map[$short] = $line;
+            if (substr($line, -1) === "\x7f") {
+                $never[] = $short;
+            }
+        }
+    }
+    foreach ($never as $short) {
+        unset($map[$short]);
+    }
+    ksort($map, SORT_STRING);
+    return $map;
+}
+
+// The lines of a bucket split into buckets by the character at $at of their strings.
+function lt_index_split($fp, $at)
+{
+    $files = array();
+    while (($line = fgets($fp)) !== false) {
+        $tab = strpos($line, "\t");
+        $key = $tab > $at ? $line[$at] : '';
+        if (!isset($files[$key]) && ($files[$key] = lt_index_bucket_open()) === false) {
+            unset($files[$key]);
+            lt_index_remove_buckets(lt_index_bucket_close($files));
+            return false;
+        }
+        lt_index_write($files[$key], $line);
+    }
+    return lt_index_bucket_close($files);
+}
+
+// Writes sorted entry lines, without their line ends, to the sorted file and each to its shard,
+// and notes the first string of every range of about a 256th of the file and where it starts.
+function lt_index_emit(&$writer, $lines)
+{
+    if (count($lines) === 0) {
+        return;
+    }
+    $text = implode("\n", $lines) . "\n";
+    $at = max(0, $writer['next'] - $writer['written']);
+    while ($at < strlen($text)) {
+        $start = $at === 0 ? 0 : strpos($text, "\n", $at - 1) + 1;
+        if ($start >= strlen($text)) {
+            break;
+        }
+        $writer['ranges'][] = substr($text, $start, strpos($text, "\t", $start) - $start) . "\t" . ($writer['written'] + $start);
+        $writer['next'] = $writer['written'] + $start + $writer['step'];
+        $at = $start + $writer['step'];
+    }
+    lt_index_write($writer['out'], $text);
+    $writer['written'] += strlen($text);
+    $count = count($writer['shards']);
+    foreach ($count > 0 ? $lines : array() as $line) {
+        $short = strstr($line, "\t", true);
+        $entry = "'" . $short . "'=>" . lt_php_string(substr($line, strlen($short) + 1)) . ",\n";
+        $shard = &$writer['shards'][crc32($short) % $count];
+        hash_update($shard['hash'], $entry);
+        lt_index_write($shard, $entry);
+        unset($shard);
+    }
+}
+
+// The shards' temporary files opened, where opcache has room for an index of a list of
+// $size bytes with $entries entries; none where it has not.
+function lt_index_shards_open($entries, $size)
+{
+    $status = lt_opcache_usable() && ini_get('opcache.restrict_api') === '' && function_exists('opcache_get_status')
+        ? @opcache_get_status(false) : false;
+    if (!is_array($status) || $size > LT_INDEX_COMPILE_MAX || !lt_opcache_has_room($status, $size)) {
+        return array();
+    }
+    $count = 1;
+    while ($count < 256 && $count * LT_INDEX_SHARD_ENTRIES < $entries) {
+        $count *= 2;
+    }
+    $shards = array();
+    for ($n = 0; $n < $count; $n++) {
+        $file = lt_index_bucket_open();
+        if ($file === false) {
+            lt_index_shards_close($shards, false, null);
+            return array();
+        }
+        $file['hash'] = hash_init('md5');
+        hash_update($file['hash'], $count . "\n");
+        lt_index_write($file, "<?php return array(array(\n");
+        $shards[$n] = $file;
+    }
+    return $shards;
+}
+
+// Ends the shards and puts those whose entries changed in place, and answers the ids of all;
+// null when $ok is false or a shard could not be written. A shard that has the id of the one
+// in place stays as it is: opcache keeps it compiled. Shards of a larger count before go.
+function lt_index_shards_close($shards, $ok, $old)
+{
+    $oldIds = $old === null || $old[3] === '' ? array() : str_split($old[3], 32);
+    $ids = array();
+    foreach ($shards as $n => $shard) {
+        $id = hash_final($shard['hash']);
+        lt_index_write($shard, "), '" . $id . "');\n");
+        $ok = lt_index_bucket_close(array($shard)) !== false && $ok;
+        $ids[$n] = $id;
+    }
+    foreach ($shards as $n => $shard) {
+        $same = $ok && isset($oldIds[$n]) && $oldIds[$n] === $ids[$n] && count($oldIds) === count($ids);
+        if (!$ok || $same || !lt_index_rename($shard['path'], lt_index_part($n))) {
+            @unlink($shard['path']);
+            $ok = $ok && $same;
+        }
+    }
+    if (!$ok) {
+        return null;
+    }
+    for ($n = count($ids); $n < count($oldIds); $n++) {
+        @unlink(lt_index_part($n));
+    }
+    return $ids;
+}
+
+// Puts a finished temporary file in place. An old modification time lets opcache keep a new
+// file at once; opcache drops what it kept of the file before.
+function lt_index_rename($tmp, $path)
+{
+    if (!@touch($tmp, time() - 3 * LT_INDEX_SETTLE) || !@rename($tmp, $path)) {
+        @unlink($tmp);
+        return false;
+    }
+    if (function_exists('opcache_invalidate') && ini_get('opcache.restrict_api') === '') {
+        @opcache_invalidate($path, true);
+    }
+    return true;
+}
+
+// Puts the head's lines in place; a failure leaves the head before, whose stamp then no longer
+// is the list's.
+function lt_index_put_head($lines)
+{
+    $tmp = lt_temp_file();
+    $text = implode("\n", $lines);
+    if ($tmp === false || @file_put_contents($tmp, $text) !== strlen($text) || !@rename($tmp, lt_index_path())) {
+        if ($tmp !== false) {
+            @unlink($tmp);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Whether opcache, by its status, has room to keep the shards of an index of $size bytes: some
+// twice its size free, and no more wasted than one index or a twentieth of its memory (where
+// opcache by default starts afresh once full), which the shards this build replaces add to. One
+// that cannot keep them would compile them anew on every visit, and one whose waste grew without
+// bound would never get its memory back until the web server restarts.
+function lt_opcache_has_room($status, $size)
+{
+    $memory = isset($status['memory_usage']) ? $status['memory_usage'] : array();
+    $wasted = isset($memory['wasted_memory']) ? $memory['wasted_memory'] : 0;
+    $used = isset($memory['used_memory']) ? $memory['used_memory'] : 0;
+    return empty($status['cache_full']) && isset($memory['free_memory'])
+        && $memory['free_memory'] >= 2 * $size && $wasted <= max($size, ($used + $memory['free_memory'] + $wasted) / 20);
+}
+
+// Whether opcache runs, so that shards it keeps are included without reading them.
+function lt_opcache_usable()
+{
+    static $usable = null;
+    if ($usable === null) {
+        $usable = function_exists('opcache_is_script_cached') && (bool)ini_get('opcache.enable');
+    }
+    return $usable;
+}
+
+// Hands a shard a visit found not compiled to opcache where it has room. opcache makes, for every
+// later use of a script, the request variables that existed when it compiled it; this request has
+// made $_SERVER, and making it anew would cost each visit answered from the shard more than the
+// rest of its work, so the shard is compiled while they are set aside.
+function lt_compile_shard($path)
 {
     $size = @filesize($path);
     $status = function_exists('opcache_get_status') ? @opcache_get_status(false) : false;
-    // Where opcache's state cannot be asked, it is compiled all the same, memory allowing.
-    if ($size === false || (is_array($status) && !lt_opcache_has_room($status, $size))
-        || !lt_memory_allows($size, 6)) {
+    if ($size === false || !is_array($status) || !empty($status['cache_full'])
+        || !isset($status['memory_usage']['free_memory']) || $status['memory_usage']['free_memory'] < 4 * $size) {
         return;
     }
     $aside = array();
@@ -1072,36 +1515,15 @@ function lt_compile_index($path)
     try {
         @opcache_compile_file($path);
     } catch (Throwable $damaged) {
-        // read from disk until it is rebuilt
+        // read from disk until it is built anew
     }
     foreach ($aside as $name => $value) {
         $GLOBALS[$name] = $value;
     }
 }
 
-// Whether opcache runs, so that an index it holds compiled is included without reading it.
-// Where the state of a script cannot be asked (a restricted API), including caches it.
-function lt_opcache_usable()
-{
-    static $usable = null;
-    if ($usable === null) {
-        $usable = function_exists('opcache_is_script_cached') && (bool)ini_get('opcache.enable');
-    }
-    return $usable;
-}
-
-// The clock of the index the visit used: zone setting, offset, from, until; null when none.
-function lt_index_clock($clock = null)
-{
-    static $held = null;
-    if ($clock !== null) {
-        $held = $clock;
-    }
-    return $held;
-}
-
-// The clock an index carries, as PHP source: the offset holds until the zone's next change
-// (summer time), for a year at most.
+// The clock an index carries, as the head's fields: zone setting, offset, from, until. The
+// offset holds until the zone's next change (summer time), for a year at most.
 function lt_clock_now()
 {
     $now = time();
@@ -1109,13 +1531,12 @@ function lt_clock_now()
     $zone = new DateTimeZone(date_default_timezone_get());
     $changes = $zone->getTransitions($now, $until);
     if (!is_array($changes) || !isset($changes[0]['offset'])) {
-        return "array('', 0, 0, 0)";
+        return "\t0\t0\t0";
     }
     if (isset($changes[1]['ts'])) {
         $until = min($until, $changes[1]['ts']);
     }
-    return 'array(' . lt_php_string((string)ini_get('date.timezone')) . ', '
-        . (int)$changes[0]['offset'] . ', ' . $now . ', ' . (int)$until . ')';
+    return (string)ini_get('date.timezone') . "\t" . (int)$changes[0]['offset'] . "\t" . $now . "\t" . (int)$until;
 }
 
 // A text as a double-quoted PHP string of printable ASCII alone: every other byte as an octal
@@ -1126,170 +1547,58 @@ function lt_php_string($text)
     return '"' . addcslashes($text, "\0..\37\"\$\\\177..\377") . '"';
 }
 
-// The text of a string lt_php_string() wrote, without its quotes.
-function lt_php_string_value($literal)
+// Records a shortening in the index under the list's lock held since before its line was
+// appended: when the index was of the list as $before found it, its addition and the list's new
+// stamp go in. Otherwise, or when that fails, the head goes, and the next visit builds anew.
+// The list must have ended with a line end, or the line joined the one before.
+function lt_index_note($before, $short, $target)
 {
-    return stripcslashes($literal);
-}
-
-// Finds the entry of $short in the sorted lines of the index file by halving the range,
-// then reading the last small range whole.
-function lt_index_search($path, $stamp, $short)
-{
-    $fp = @fopen($path, 'rb');
-    if ($fp === false) {
-        return null;
-    }
-    $stat = fstat($fp);
-    $found = null;
-    if (fgets($fp) === LT_INDEX_HEAD . $stamp . "\n" && fgets($fp) !== false && $stat !== false) {
-        list($low, $high) = lt_index_narrow($fp, ftell($fp), $stat['size'] - strlen(LT_INDEX_TAIL), $short);
-        fseek($fp, $low);
-        $found = lt_index_entry("\n" . ($high > $low ? fread($fp, $high - $low) : ''), $short);
-    }
-    fclose($fp);
-    return $found;
-}
-
-// The range of the index file, from $low to $high, that holds the line of $short if any: the
-// range halved while it is larger than a few pages.
-function lt_index_narrow($fp, $low, $high, $short)
-{
-    while ($high - $low > 4096) {
-        fseek($fp, ($low + $high) >> 1);
-        fgets($fp); // the rest of the line the middle fell into
-        $at = ftell($fp);
-        $line = $at < $high ? fgets($fp) : false;
-        if ($line === false) {
-            break; // long lines: what is left is read whole
-        }
-        $order = strcmp(substr($line, 1, strpos($line, "'", 1) - 1), $short);
-        if ($order === 0) {
-            return array($at, $at + strlen($line));
-        }
-        if ($order < 0) {
-            $low = $at + strlen($line);
-        } else {
-            $high = $at;
-        }
-    }
-    return array($low, $high);
-}
-
-// The map of one entry, $short's, from whole lines of the index (a line feed before each), or an
-// empty map when it is not among them.
-function lt_index_entry($range, $short)
-{
-    $key = "\n'" . $short . "'=>\"";
-    $start = strpos($range, $key);
-    if ($start === false) {
-        return array();
-    }
-    $start += strlen($key);
-    // A quote inside is escaped, and a line end is written as an escape.
-    $end = strpos($range, "\",\n", $start);
-    return $end === false ? array() : array($short => lt_php_string_value(substr($range, $start, $end - $start)));
-}
-
-// Builds the index of the list with $stamp under the data list's lock and answers its map,
-// or null: when the lock is held (another request builds it, or a script changes the
-// list, and meanwhile the list is read instead), when the index on disk already is of
-// this list, or when the list changed.
-function lt_index_rebuild($stamp)
-{
-    $lock = lt_lock_data(false);
-    if ($lock === false) {
-        return null;
-    }
-    $path = lt_index_path();
-    $fp = @fopen($path, 'rb');
-    $current = $fp !== false && fgets($fp) === LT_INDEX_HEAD . $stamp . "\n";
-    if ($fp !== false) {
-        fclose($fp);
-    }
-    $map = $current ? null : lt_index_write($path, $stamp);
-    lt_unlock_data($lock);
-    return $map;
-}
-
-function lt_index_write($path, $stamp)
-{
-    $fp = @fopen(lt_data_path(), 'rb');
-    if ($fp === false) {
-        return null;
-    }
-    $stat = fstat($fp);
-    // A folder without write permission costs no reading.
-    $tmp = $stat !== false && lt_index_stamp($stat) === $stamp && lt_index_settled($stat)
-        && lt_memory_allows($stat['size'], 4) ? lt_temp_file() : false;
-    if ($tmp === false) {
-        fclose($fp);
-        return null;
-    }
-    $map = lt_index_read_map($fp);
-    $after = fstat($fp);
-    fclose($fp);
-    clearstatcache();
-    $now = @stat(lt_data_path());
-    if ($after === false || $now === false || lt_index_stamp($after) !== $stamp || lt_index_stamp($now) !== $stamp) {
-        @unlink($tmp);
-        return null;
-    }
-    ksort($map, SORT_STRING);
-    lt_index_put($tmp, $path, lt_index_text($stamp, $map));
-    return $map;
-}
-
-// The first target of every short string of the list read from $fp. A target that would break
-// the header is never followed; false keeps later lines of the string from taking its place.
-function lt_index_read_map($fp)
-{
-    $map = array();
-    while (($line = fgets($fp, LT_LINE_PIECE)) !== false) {
-        $fields = lt_fields($line);
-        if (count($fields) < 2) {
-            continue;
-        }
-        $short = trim($fields[1]);
-        if (!isset($map[$short]) && lt_is_short_string($short)) {
-            $target = trim($fields[0]);
-            $map[$short] = preg_match('/[\x00-\x1f\x7f]/', $target) ? false : $target;
-        }
-    }
-    return $map;
-}
-
-// The index file of the sorted $map: the head with the stamp, the clock, the record for
-// visits answered before config.php loads (index.php), then one line an entry, which end the
-// file so that they can be searched on disk. A folder name with a line break would split the
-// record's line: the record is then empty and such visits take the full way.
-function lt_index_text($stamp, $map)
-{
-    $visit = strpbrk(lt_data_path() . lt_log_dir(), "\r\n") === false
-        ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir()) . ', ' . LT_LOG_FIELD_MAX : '';
-    $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ', 3 => array(' . $visit
-        . "), 2 => array(\n";
-    foreach ($map as $short => $target) {
-        if ($target !== false) {
-            $text .= "'" . $short . "'=>" . lt_php_string($target) . ",\n";
-        }
-    }
-    return $text . LT_INDEX_TAIL;
-}
-
-// Puts the index text in place through the temporary file $tmp; a failure leaves the old index,
-// which no longer carries the list's stamp.
-function lt_index_put($tmp, $path, $text)
-{
-    // An old modification time lets opcache keep the new index at once.
-    if (@file_put_contents($tmp, $text) !== strlen($text) || !@touch($tmp, time() - 3 * LT_INDEX_SETTLE)
-        || !@rename($tmp, $path)) {
-        @unlink($tmp);
+    $head = lt_index_head();
+    $stamp = lt_index_stamp($before);
+    if ($head === null || $stamp === null || $head[0] !== LT_INDEX_HEAD . $stamp) {
         return;
     }
-    if (function_exists('opcache_invalidate')) {
-        @opcache_invalidate($path, true);
+    clearstatcache();
+    $after = @stat(lt_data_path());
+    $entry = $short . "\t" . $target . "\n";
+    $length = (int)$head[1];
+    $ok = lt_index_line_ended($before['size']) && $after !== false && strcspn($target, LT_CONTROL) === strlen($target)
+        && $length + strlen($entry) <= LT_INDEX_ADD_MAX && lt_index_append_add($length, $entry);
+    if ($ok) {
+        $head[0] = LT_INDEX_HEAD . lt_index_stamp($after);
+        $head[1] = (string)($length + strlen($entry));
+        $ok = lt_index_put_head($head);
     }
+    if (!$ok) {
+        @unlink(lt_index_path());
+    }
+}
+
+// Whether the list's first $size bytes are empty or end with a line end.
+function lt_index_line_ended($size)
+{
+    if ($size === 0) {
+        return true;
+    }
+    $last = @file_get_contents(lt_data_path(), false, null, $size - 1, 1);
+    return $last === "\n";
+}
+
+// Appends an entry to the additions, which must hold exactly the $length bytes the head covers.
+function lt_index_append_add($length, $entry)
+{
+    $fp = @fopen(lt_index_part('add'), 'r+b');
+    if ($fp === false) {
+        return false;
+    }
+    $stat = fstat($fp);
+    $ok = $stat !== false && $stat['size'] === $length && fseek($fp, $length) === 0
+        && @fwrite($fp, $entry) === strlen($entry) && fflush($fp);
+    if (!$ok && $stat !== false && $stat['size'] === $length) {
+        ftruncate($fp, $length);
+    }
+    fclose($fp);
+    return $ok;
 }
 
 // A new temporary file beside the data list (hidden from the web by ".htaccess"), with the

@@ -26,20 +26,34 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     if (!lt_is_short_string($short)) {
         lt_not_found();
     }
-    $target = lt_find_target($short);
+    // The index when it is the list's, else the first visit after a change builds it, and any
+    // visit it cannot answer meanwhile reads the list.
+    $found = lt_index_find($short);
+    if ($found === null && lt_index_rebuild(function () use ($short) {
+        return lt_index_find($short) !== null;
+    })) {
+        $found = lt_index_find($short);
+    }
+    if (lt_shard_to_compile() !== null) {
+        lt_compile_shard(lt_shard_to_compile());
+    }
+    $target = $found === null ? lt_scan_target($short) : $found[0];
     // A line break would end the header; such a line cannot be followed.
-    if ($target === null || preg_match('/[\x00-\x1f\x7f]/', $target)) {
+    if (!is_string($target) || preg_match('/[\x00-\x1f\x7f]/', $target)) {
         lt_not_found();
     }
-    $now = time();
-    $time = lt_clock_time(lt_index_clock(), $now);
-    lt_append_visit($short, $time === null ? lt_now() : $time, array(
-        lt_log_field(lt_server('REQUEST_URI')),
-        lt_log_field(lt_server('HTTP_REFERER')),
-        lt_log_field(lt_server('HTTP_USER_AGENT')),
-        lt_log_field(lt_server('REMOTE_ADDR')),
-    ));
-    lt_redirect($target);
+    // A HEAD request asks what a visit would get and is no visit.
+    if (lt_server('REQUEST_METHOD') !== 'HEAD') {
+        $time = $found === null ? null : lt_clock_time($found[1], time());
+        lt_append_visit($short, $time === null ? lt_now() : $time, array(
+            lt_log_field(lt_server('REQUEST_URI')),
+            lt_log_field(lt_server('HTTP_REFERER')),
+            lt_log_field(lt_server('HTTP_USER_AGENT')),
+            lt_log_field(lt_server('REMOTE_ADDR')),
+        ));
+    }
+    lt_visit_redirect($target);
+    exit;
 }
 
 lt_session_resume();
@@ -52,56 +66,220 @@ lt_page("<p>Lintravo</p>\n<p><a href=\"login.php\">login</a></p>\n");
 
 // The fast way cannot load config.php, so it carries copies of three of its rules: the stamp
 // (lt_visit_stamp), the escaping of a log field (lt_visit_field) and the time (lt_clock_time).
-// A test holds each copy to the rule it copies.
+// A test holds each copy to the rule it copies. The index it reads is built by config.php,
+// whose header comment describes its files.
 
-// Logs and redirects a visit of $short from the index alone, and says whether it did. It does
-// only while opcache holds the index compiled and the index is of the data list and of the
-// settings as they are now (the checks of lt_find_target() in config.php), the string is in
-// it, the zone's offset it carries holds, and every value of the log line is one that lt_log_field() keeps as it is
-// but for the escaping, so the line is the one the full way writes.
+// Logs and redirects a visit of $short from the index alone, and says whether it did: only when
+// the index is of the data list and of the settings as they are now, the string is in it, the
+// zone's offset it carries holds, and every value of the log line is one that lt_log_field()
+// keeps as it is but for the escaping, so the line is the one the full way writes.
 function lt_visit_from_index($short)
 {
-    $path = __DIR__ . '/datalist_index.php'; // lt_index_path()
-    // A host may have switched either function off.
-    if (!function_exists('opcache_is_script_cached') || !function_exists('getenv')
-        || ini_get('opcache.restrict_api') !== '' || !opcache_is_script_cached($path)) {
+    if (!function_exists('getenv')) {
+        return false; // a host may have switched it off
+    }
+    $found = lt_index_find($short);
+    // A shard opcache does not keep yet is compiled on the full way.
+    if ($found === null || !is_string($found[0]) || lt_shard_to_compile() !== null) {
         return false;
     }
-    $index = include $path;
-    // The index's own record for visits: the data list, the log folder, the longest value kept.
-    if (!is_array($index) || !isset($index[3][2], $index[2][$short]) || !is_string($index[2][$short])) {
+    $time = lt_clock_time($found[1], time());
+    if ($time === null) {
         return false;
     }
-    $visit = $index[3];
-    clearstatcache();
-    $stat = @stat($visit[0]);
-    $own = @stat(__DIR__ . '/config.php'); // its settings are in the record
-    $now = time();
-    $time = lt_clock_time($index[1], $now);
-    // A file younger than two seconds may change unseen.
-    if ($stat === false || $own === false || ($stat['mode'] & 0170000) !== 0100000 || $time === null
-        || $now - $stat['ctime'] < 2 || $now - $own['ctime'] < 2 || $index[0] !== lt_visit_stamp($stat, $own)) {
-        return false;
-    }
-    // getenv() reads these where $_SERVER gets them from, without building all of $_SERVER.
-    $fields = array();
-    foreach (array('REQUEST_URI', 'HTTP_REFERER', 'HTTP_USER_AGENT', 'REMOTE_ADDR') as $name) {
-        $value = getenv($name);
-        if ($value === false && $name === 'REQUEST_URI') {
-            return false; // a server that does not give them this way
+    // A HEAD request asks what a visit would get and is no visit.
+    if (!lt_visit_is_head()) {
+        // getenv() reads these where $_SERVER gets them from, without building all of $_SERVER.
+        $fields = array();
+        foreach (array('REQUEST_URI', 'HTTP_REFERER', 'HTTP_USER_AGENT', 'REMOTE_ADDR') as $name) {
+            $value = getenv($name);
+            if ($value === false && $name === 'REQUEST_URI') {
+                return false; // a server that does not give them this way
+            }
+            $value = lt_visit_field(is_string($value) ? $value : '', (int)$found[1][7]);
+            if ($value === null) {
+                return false;
+            }
+            $fields[] = $value;
         }
-        $value = lt_visit_field(is_string($value) ? $value : '', $visit[2]);
-        if ($value === null) {
+        // A missing log folder is made on the full way.
+        if (!lt_append_to_log($found[1][6] . '/' . $short . '/log.php', $time, $fields)) {
             return false;
         }
-        $fields[] = $value;
     }
-    // A missing log folder is made on the full way.
-    if (!lt_append_to_log($visit[1] . '/' . $short . '/log.php', $time, $fields)) {
+    lt_visit_redirect($found[0]);
+    return true;
+}
+
+// getenv() reads it where $_SERVER gets it from: a mention of $_SERVER in this file would make
+// every visit build all of it.
+function lt_visit_is_head()
+{
+    return getenv('REQUEST_METHOD') === 'HEAD';
+}
+
+// The redirect of a visit. A browser that kept it would skip the next visit's log line.
+function lt_visit_redirect($target)
+{
+    header('Location: ' . $target, true, 302);
+    header('Cache-Control: private, no-store');
+}
+
+// What the index says of $short: array(target, fields of the head), the target false when the
+// list has no line of it to follow; null when the index is not of the data list and of the
+// settings as they are now, or cannot be read. The head's fields: the zone setting, offset,
+// from and until of its clock (lt_clock_time), then the build's id, the list, the log folder,
+// the longest log field.
+function lt_index_find($short)
+{
+    if ($short === '' || strspn($short, 'abcdefghijklmnopqrstuvwxyz0123456789') !== strlen($short)) {
+        return null;
+    }
+    $dir = __DIR__;
+    $text = @file_get_contents($dir . '/datalist_index.php', false, null, 0, 65536); // lt_index_path()
+    $lines = is_string($text) ? explode("\n", $text, 5) : array();
+    $head = count($lines) === 5 ? explode("\t", $lines[2]) : array();
+    if (count($head) !== 9 || strlen($lines[3]) !== 32 * (int)$head[8]) {
+        return null;
+    }
+    // In the order of lt_clock_now(), for lt_clock_time().
+    $fields = array($head[4], $head[5], $head[6], $head[7], $head[0], $head[1], $head[2], $head[3]);
+    clearstatcache();
+    $stat = @stat($head[1]);
+    $own = @stat($dir . '/config.php'); // its settings are in the head
+    if ($stat === false || $own === false || ($stat['mode'] & 0170000) !== 0100000
+        || $lines[0] !== '<?php __halt_compiler(); // datalist index 4 ' . lt_visit_stamp($stat, $own)) {
+        return null;
+    }
+    $target = lt_index_shard($dir, (int)$head[8], $lines[3], $short);
+    if ($target === null) {
+        $target = lt_index_search($dir . '/datalist_index_sorted.php', $head[0], $short, $lines[4]);
+    }
+    if ($target === false) {
+        $target = lt_index_search_add($dir . '/datalist_index_add.php', $head[0], (int)$lines[1], $short);
+    }
+    return $target === null ? null : array($target, $fields);
+}
+
+// $short's target from the shard opcache keeps compiled, false when the shard has none, null
+// when opcache keeps no shard of this index. A shard it does not keep yet is noted for the full
+// way to hand it over (lt_shard_to_compile).
+function lt_index_shard($dir, $count, $ids, $short)
+{
+    if ($count === 0 || !function_exists('opcache_is_script_cached') || ini_get('opcache.restrict_api') !== '') {
+        return null;
+    }
+    $n = crc32($short) % $count;
+    $path = $dir . '/datalist_index_' . $n . '.php';
+    if (!opcache_is_script_cached($path)) {
+        lt_shard_to_compile($path);
+        return null;
+    }
+    try {
+        $shard = @include $path;
+    } catch (Throwable $damaged) {
+        return null;
+    }
+    if (!is_array($shard) || !isset($shard[1]) || $shard[1] !== substr($ids, 32 * $n, 32)) {
+        return null;
+    }
+    return isset($shard[0][$short]) ? $shard[0][$short] : false;
+}
+
+// The path of a shard a visit found not compiled, once noted; null for none.
+function lt_shard_to_compile($path = null)
+{
+    static $held = null;
+    if ($path !== null) {
+        $held = $path;
+    }
+    return $held;
+}
+
+// $short's target from the sorted file of the index with $id, found by halving the range in
+// reads of 8 KB; false when it is not there, null when the file is not of that index. $ranges
+// names the first string of about every 256th of the file and where it starts, so that halving
+// begins in the range that holds $short.
+function lt_index_search($path, $id, $short, $ranges)
+{
+    $fp = @fopen($path, 'rb');
+    if ($fp === false) {
+        return null;
+    }
+    $first = fgets($fp, 256);
+    $stat = fstat($fp);
+    if ($first !== '<?php __halt_compiler(); // ' . $id . "\n" || $stat === false) {
+        fclose($fp);
+        return null;
+    }
+    $low = strlen($first);
+    $high = $stat['size'];
+    $starts = $ranges === '' ? array() : explode("\t", $ranges);
+    $from = 0;
+    $to = count($starts) >> 1;
+    while ($from < $to) {
+        $middle = ($from + $to) >> 1;
+        if (strcmp($starts[2 * $middle], $short) <= 0) {
+            $from = $middle + 1;
+        } else {
+            $to = $middle;
+        }
+    }
+    $at = $from > 0 ? (int)$starts[2 * $from - 1] : $low;
+    $end = $from < count($starts) >> 1 ? (int)$starts[2 * $from + 1] : $high;
+    if ($at >= $low && $at <= $end && $end <= $high) {
+        $low = $at;
+        $high = $end;
+    }
+    while ($high - $low > 8192) {
+        fseek($fp, ($low + $high) >> 1);
+        fgets($fp); // the rest of the line the middle fell into
+        $at = ftell($fp);
+        $line = $at < $high ? fgets($fp) : false;
+        if ($line === false) {
+            break; // long lines: what is left is read whole
+        }
+        $order = strcmp(substr($line, 0, strpos($line, "\t")), $short);
+        if ($order === 0) {
+            fclose($fp);
+            return substr($line, strlen($short) + 1, -1);
+        }
+        if ($order < 0) {
+            $low = $at + strlen($line);
+        } else {
+            $high = $at;
+        }
+    }
+    fseek($fp, $low);
+    $range = "\n" . ($high > $low ? fread($fp, $high - $low) : '');
+    fclose($fp);
+    return lt_index_line($range, $short);
+}
+
+// $short's target among the entries shortened since the index with $id was built, of which the
+// head covers $length bytes; false when it is not among them, null when they are not of that index.
+function lt_index_search_add($path, $id, $length, $short)
+{
+    $text = @file_get_contents($path, false, null, 0, $length);
+    $first = '<?php __halt_compiler(); // ' . $id . "\n";
+    if (!is_string($text) || strlen($text) !== $length || strncmp($text, $first, strlen($first)) !== 0) {
+        return null;
+    }
+    return lt_index_line(substr($text, strlen($first) - 1), $short);
+}
+
+// The target of $short's line in whole lines "short<TAB>target", each after a line feed; false
+// when there is none.
+function lt_index_line($range, $short)
+{
+    $key = "\n" . $short . "\t";
+    $start = strpos($range, $key);
+    if ($start === false) {
         return false;
     }
-    header('Location: ' . $index[2][$short], true, 302);
-    return true;
+    $start += strlen($key);
+    $end = strpos($range, "\n", $start);
+    return $end === false ? false : substr($range, $start, $end - $start);
 }
 
 // The stamp of the data list and of config.php, as lt_index_stamp() in config.php makes it.

@@ -42,9 +42,14 @@ function lt_shorten($url, $chosen, $memo, $category)
         lt_unlock_data($lock);
         return array(null, 'write error');
     }
+    clearstatcache();
+    $before = @stat(lt_data_path());
     $ok = lt_append_line(lt_data_path(), $line);
     if (!$ok) {
         lt_remove_created_log($log);
+    } elseif ($before !== false) {
+        // The visits of the new link, and all others, stay on the index.
+        lt_index_note($before, $short, $url);
     }
     lt_unlock_data($lock);
     if (!$ok) {

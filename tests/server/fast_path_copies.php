@@ -46,7 +46,7 @@ foreach ($fields as $case => $value) {
 foreach (array('UTC', 'Asia/Tokyo', 'Europe/Berlin', 'America/New_York') as $zone) {
     ini_set('date.timezone', $zone);
     date_default_timezone_set($zone);
-    $clock = eval('return ' . lt_clock_now() . ';');
+    $clock = explode("\t", lt_clock_now());
     do {
         $now = time();
         $fast = lt_clock_time($clock, $now);

@@ -210,20 +210,56 @@ protected:
     }
 
     // The index's first line names the stamps of the list and of the settings it was built from.
-    bool indexIsOfTheList(const std::string& list = "datalist.php") const
+    bool indexIsOfTheList(const std::string& list = "datalist.php") const { return indexIsOf(*m_site, list); }
+
+    static bool indexIsOf(const Site& site, const std::string& list = "datalist.php")
     {
-        if (!m_site->exists("datalist_index.php"))
+        if (!site.exists("datalist_index.php"))
             return false;
-        const std::string head = splitLines(m_site->read("datalist_index.php")).front();
+        const std::string head = splitLines(site.read("datalist_index.php")).front();
         std::string stamps;
         for (const std::string& name : { list, std::string("config.php") }) {
             struct stat st = {};
-            if (::stat((m_site->dir() / name).c_str(), &st) != 0)
+            if (::stat((site.dir() / name).c_str(), &st) != 0)
                 return false;
             stamps += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtime) + " "
                 + std::to_string(st.st_ctime) + " " + std::to_string(st.st_ino);
         }
-        return head == "<?php // datalist index 3" + stamps;
+        return head == "<?php __halt_compiler(); // datalist index 4" + stamps;
+    }
+
+    // Sets constants of config.php to other values, as a host's owner may, and waits until the
+    // settings count as settled.
+    void tune(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        std::string config = m_site->read("config.php");
+        for (const auto& [name, value] : values) {
+            const std::string key = "define('" + name + "', ";
+            const auto at = config.find(key);
+            ASSERT_NE(at, std::string::npos) << name;
+            const auto end = config.find(");", at);
+            config.replace(at + key.size(), end - at - key.size(), value);
+        }
+        m_site->write("config.php", config);
+        std::this_thread::sleep_for(kSettle);
+    }
+
+    // Whether the host runs PHP with opcache on.
+    bool opcacheOn()
+    {
+        m_site->write("opcache_on.php", "<?php echo ini_get('opcache.enable') ? 'on' : 'off';");
+        HttpClient client;
+        return client.get(m_site->url() + "opcache_on.php").body == "on";
+    }
+
+    // The compiled shards of the index beside the head.
+    std::vector<std::string> shards() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& name : m_site->listing())
+            if (std::regex_match(name, std::regex(R"(datalist_index_[0-9]+\.php)")))
+                found.push_back(name);
+        return found;
     }
 
     std::optional<SandboxEnv> m_env;
@@ -338,7 +374,31 @@ TEST_F(RedirectIndex, ListsThatCannotBeIndexedAreRead)
     EXPECT_TRUE(indexIsOfTheList()) << "the damaged index is replaced";
     EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), 2u);
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
-    EXPECT_EQ(visitor.get(m_site->url() + "datalist_index.php").status, 403) << "hidden from the web";
+    for (const std::string& name : { std::string("datalist_index.php"), std::string("datalist_index_sorted.php"),
+             std::string("datalist_index_add.php"), std::string("datalist_index_0.php") })
+        EXPECT_EQ(visitor.get(m_site->url() + name).status, 403) << name << " is hidden from the web";
+
+    // The files beside a current head gone or cut short: the visit reads the list and the
+    // index is built anew, and the temporary files of a build stopped a day ago go.
+    m_site->write("datalist.Ab12Cd", "stopped");
+    fs::last_write_time(m_site->dir() / "datalist.Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(25));
+    m_site->write("datalist.Zz99Yy", "under way");
+    for (const char* damage : { "gone", "cut" }) {
+        for (const std::string& name : m_site->listing()) {
+            if (name.rfind("datalist_index_", 0) != 0)
+                continue;
+            if (damage == std::string("gone"))
+                fs::remove(m_site->dir() / name);
+            else
+                fs::resize_file(m_site->dir() / name, fs::file_size(m_site->dir() / name) / 2);
+        }
+        ASSERT_TRUE(indexIsOfTheList());
+        EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/a" })) << damage;
+        EXPECT_EQ(visit(visitor, m_site->url() + "abc"), (Answer { 302, "http://example.com/a" })) << damage;
+        EXPECT_TRUE(m_site->exists("datalist_index_sorted.php")) << damage << ": built anew";
+    }
+    EXPECT_FALSE(m_site->exists("datalist.Ab12Cd"));
+    EXPECT_TRUE(m_site->exists("datalist.Zz99Yy"));
 }
 
 // A visit the index answers is logged with the line reading the list gives it, whatever the
@@ -399,47 +459,74 @@ TEST_F(RedirectIndex, VisitsAnsweredFromTheIndexAreLoggedAsAnyOther)
     EXPECT_FALSE(m_oracle->exists("datalist_index.php"));
 }
 
-// A list whose index would not fit PHP's memory limit is read on every visit instead: the
-// building of it would end each visit with a fatal error. A 60 MB list with the default limit
-// (128 MB), and a small one with a small limit.
-TEST_F(RedirectIndex, ListsTooBigForTheMemoryLimitAreRead)
+// The index is built in a fixed budget of memory whatever the list's size: a list of a million
+// links with the default memory limit (128 MB), and one of 100,000 with a limit of 16 MB. Every
+// visit answers as the list says, never with an error, before the index is built, while the
+// first visit builds it and after.
+TEST_F(RedirectIndex, ListsOfAMillionLinksAreIndexedWithinTheMemoryLimit)
 {
     struct Case
     {
         const char* name;
-        std::size_t bytes;
+        int links;
         const char* limit;
     };
-    for (const Case& c : { Case { "60 MB, default limit", 60'000'000, nullptr },
-             Case { "6 MB, 16 MB limit", 6'000'000, "16M" } }) {
+    for (const Case& c : { Case { "1,000,000 links, default limit", 1'000'000, nullptr },
+             Case { "100,000 links, 16 MB limit", 100'000, "16M" } }) {
         SCOPED_TRACE(c.name);
-        Site site(*m_env, std::string("big-") + std::to_string(c.bytes));
+        Site site(*m_env, std::string("big-") + std::to_string(c.links));
         site.install(kPassword);
         std::string htaccess = site.read(".htaccess") + kLookAtOnce;
         if (c.limit != nullptr)
             htaccess += std::string("php_value memory_limit ") + c.limit + "\n";
         site.write(".htaccess", htaccess);
+        // Strings in no order, one taken twice (its first line counts), one whose target cannot
+        // be followed.
+        const auto key = [](int n) { return "k" + std::to_string((n * 7919L) % 1'000'003); };
+        const auto target = [](int n) { return "https://shop.example.com/i/" + std::to_string(n) + "?a=1"; };
         std::string list;
-        list.reserve(c.bytes + 200);
-        int n = 0;
-        while (list.size() < c.bytes) {
-            const std::string key = "k" + std::to_string(n);
-            list += "https://shop.example.com/item/" + std::to_string(n) + "?aff=1234567\t" + key
-                + "\tmemo text\t2020/01/01 00:00:00\t0\tcategory\n";
-            ++n;
-        }
+        list.reserve(static_cast<std::size_t>(c.links) * 60);
+        for (int n = 0; n < c.links; ++n)
+            list += target(n) + "\t" + key(n) + "\tm\t2020/01/01 00:00:00\t0\tc\n";
+        list += "https://shop.example.com/again\t" + key(5) + "\n";
+        list += "https://shop.example.com/\x01"
+                "bad\tbad\nhttps://shop.example.com/good\tbad\n";
         site.write("datalist.php", list);
-        std::this_thread::sleep_for(kSettle);
+        list.clear();
+        list.shrink_to_fit();
+        const std::vector<std::pair<std::string, Answer>> asked = {
+            { key(0), { 302, target(0) } },
+            { key(5), { 302, target(5) } },
+            { key(c.links / 2), { 302, target(c.links / 2) } },
+            { key(c.links - 1), { 302, target(c.links - 1) } },
+            { "bad", { 404, "" } },
+            { "nothere", { 404, "" } },
+        };
         HttpClient visitor;
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_EQ(visit(visitor, site.url() + "k0"),
-                (Answer { 302, "https://shop.example.com/item/0?aff=1234567" }));
-            const std::string last = std::to_string(n - 1);
-            EXPECT_EQ(visit(visitor, site.url() + "k" + last),
-                (Answer { 302, "https://shop.example.com/item/" + last + "?aff=1234567" }));
-            EXPECT_EQ(visit(visitor, site.url() + "nothere").status, 404);
-        }
-        EXPECT_FALSE(site.exists("datalist_index.php"));
+        const auto check = [&](const char* when) {
+            for (const auto& [path, want] : asked)
+                EXPECT_EQ(visit(visitor, site.url() + path), want) << when << ": " << path;
+        };
+        check("list just written");
+        std::this_thread::sleep_for(kSettle);
+        // Visitors alongside the one that builds: they read the list meanwhile.
+        std::vector<std::thread> others;
+        std::atomic<int> wrong { 0 };
+        for (int t = 0; t < 4; ++t)
+            others.emplace_back([&] {
+                HttpClient other;
+                for (const auto& [path, want] : asked)
+                    if (!(visit(other, site.url() + path) == want))
+                        ++wrong;
+            });
+        check("index built");
+        for (auto& t : others)
+            t.join();
+        EXPECT_EQ(wrong.load(), 0) << "visits while the index was built";
+        check("from the index");
+        EXPECT_TRUE(indexIsOf(site));
+        for (const std::string& name : site.listing())
+            EXPECT_TRUE(name.rfind("datalist.", 0) != 0 || name == "datalist.php") << "left behind: " << name;
         const auto problems = site.phpProblems();
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -471,7 +558,8 @@ TEST_F(RedirectIndex, VisitsOfALogAtItsSizeCapAreLoggedShort)
 }
 
 // An opcache without room for the index would compile it again on every visit: it is handed
-// over only when opcache's status shows room for about twice its size.
+// over only when opcache's status shows room for about twice its size, and no more wasted memory
+// than one index or a twentieth of opcache's memory, which a new one may add to.
 TEST_F(RedirectIndex, TheIndexIsCompiledOnlyWhereOpcacheHasRoomForIt)
 {
     struct Case
@@ -486,6 +574,12 @@ TEST_F(RedirectIndex, TheIndexIsCompiledOnlyWhereOpcacheHasRoomForIt)
         { "array('cache_full' => true, 'memory_usage' => array('free_memory' => 1000))", 50, '0' },
         { "array('memory_usage' => array('free_memory' => 100))", 50, '1' },
         { "array('cache_full' => false)", 50, '0' },
+        { "array('memory_usage' => array('free_memory' => 100, 'wasted_memory' => 50))", 50, '1' },
+        { "array('memory_usage' => array('free_memory' => 100, 'wasted_memory' => 51))", 50, '0' },
+        { "array('memory_usage' => array('used_memory' => 1849, 'free_memory' => 100, 'wasted_memory' => 51))", 50,
+            '1' },
+        { "array('memory_usage' => array('used_memory' => 1848, 'free_memory' => 100, 'wasted_memory' => 103))", 50,
+            '0' },
     };
     std::string probe = "<?php\nrequire __DIR__ . '/config.php';\n";
     std::string want;
@@ -613,12 +707,14 @@ TEST_F(RedirectIndex, TargetsStayTextWhereScriptsAreReadInShiftJis)
         }
     }
     EXPECT_TRUE(indexIsOfTheList());
-    const std::string index = m_site->read("datalist_index.php");
-    EXPECT_EQ(index.find_first_not_of(
-                  "\n\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2a\x2b\x2c\x2d\x2e\x2f"
-                  "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
-        std::string::npos)
-        << "the index is printable ASCII";
+    const auto compiled = shards();
+    EXPECT_EQ(compiled.empty(), !opcacheOn()) << "shards are written where opcache keeps them";
+    for (const std::string& name : compiled)
+        EXPECT_EQ(m_site->read(name).find_first_not_of(
+                      "\n\x20\x21\x22\x23\x24\x25\x26\x27\x28\x29\x2a\x2b\x2c\x2d\x2e\x2f"
+                      "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"),
+            std::string::npos)
+            << name << ": the compiled index is printable ASCII";
 }
 
 // Lists whose "keep" links all have a target naming the list's number, and one link of its
@@ -796,6 +892,124 @@ TEST_F(RedirectIndex, SixteenClientsOnOneLinkLeaveOneWholeLineEach)
     }
     for (int c = 0; c < kClients; ++c)
         EXPECT_EQ(perAgent[c], kEach) << c;
+}
+
+// Every form of the index answers as the scan, through shortenings, which keep the index of the
+// list at once, and replacements between them: the shards opcache keeps, many of them, and the
+// sorted file on disk, here built from buckets split down to single strings and from the list
+// read in small reads, most of them without a line longer than one piece of the scan.
+TEST_F(RedirectIndex, AnswersAsTheScanInEveryFormThroughShorteningsAndReplacements)
+{
+    makeOracle();
+    const unsigned seed = test_support::testSeed(testing::UnitTest::GetInstance()->random_seed() + 32);
+    SCOPED_TRACE(test_support::seedTrace(seed));
+    ListMaker maker(seed);
+    HttpClient user;
+    ASSERT_TRUE(login(user, m_site->url(), kPassword));
+    auto client = ftp();
+    const auto follow = [&] { m_oracle->write("datalist.php", m_site->read("datalist.php")); };
+    // A shortening of a string of the lists' alphabet (often taken: then nothing is stored), or a
+    // drawn one.
+    const auto shorten = [&](int n) {
+        const std::string chosen = n % 2 == 0 ? maker.key() : std::string();
+        const Response r = user.post(m_site->url() + "shorten.php",
+            { { "orgurl", "http://example.com/new/" + std::to_string(n) }, { "tinystring", chosen } });
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(r.body.find("used string") != std::string::npos || r.body.find("http://127.0.0.1") != std::string::npos)
+            << r.body;
+        follow();
+    };
+    struct Form
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> settings;
+    };
+    const std::vector<Form> forms = {
+        { "as installed", {} },
+        { "many shards", { { "LT_INDEX_SHARD_ENTRIES", "4" } } },
+        { "on disk from small buckets", { { "LT_INDEX_COMPILE_MAX", "0" }, { "LT_INDEX_BUCKET_BYTES", "1024" },
+                                            { "LT_INDEX_READ_BYTES", "700" } } },
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        tune(form.settings);
+        ASSERT_TRUE(client->put("datalist.php", maker.list(maker.pick(80, 200))).ok());
+        follow();
+        std::this_thread::sleep_for(kSettle);
+        auto asked = questions(m_site->read("datalist.php"));
+        EXPECT_EQ(differences(*m_site, *m_oracle, asked), "");
+        EXPECT_TRUE(indexIsOfTheList());
+        const bool compiled = opcacheOn() && form.name != std::string("on disk from small buckets");
+        EXPECT_EQ(!shards().empty(), compiled);
+        for (int n = 0; n < 3; ++n) {
+            const std::string before = m_site->read("datalist.php");
+            // The line of a list without a line end at its end joins the new line: then read.
+            const bool follows = indexIsOfTheList() && (before.empty() || before.back() == '\n');
+            shorten(n);
+            asked = questions(m_site->read("datalist.php"));
+            EXPECT_EQ(differences(*m_site, *m_oracle, asked), "") << "shortening " << n;
+            if (follows) {
+                EXPECT_TRUE(indexIsOfTheList()) << "the index follows the shortening " << n;
+            }
+        }
+        const Response r = user.postMultipart(
+            m_site->url() + "sync.php", { { "upload_file", "datalist.tmp", maker.list(maker.pick(80, 200)) } });
+        EXPECT_EQ(r.body, "<p>success</p>");
+        follow();
+        asked = questions(m_site->read("datalist.php"));
+        EXPECT_EQ(differences(*m_site, *m_oracle, asked), "") << "just uploaded";
+        std::this_thread::sleep_for(kSettle);
+        shorten(3);
+        asked = questions(m_site->read("datalist.php"));
+        EXPECT_EQ(differences(*m_site, *m_oracle, asked), "") << "shortened after the upload";
+    }
+}
+
+// Redirects tell browsers not to keep them, or the next visit would not be logged; a HEAD request
+// gets the same answer and is no visit. On the fast way and on the full way: a browser name too
+// long for the fast way, and a list just replaced, which is read.
+TEST_F(RedirectIndex, RedirectsAreNotKeptAndHeadRequestsAreNoVisits)
+{
+    const std::string list = "http://example.com/t\tabc\n";
+    m_site->write("datalist.php", list);
+    std::this_thread::sleep_for(kSettle);
+    HttpClient warm;
+    for (int n = 0; n < 3; ++n) // built, compiled, then answered from the index
+        ASSERT_EQ(visit(warm, m_site->url() + "abc").status, 302);
+    ASSERT_TRUE(indexIsOfTheList());
+    struct Case
+    {
+        const char* name;
+        std::string agent;
+        bool replaceList;
+    };
+    const std::vector<Case> cases = {
+        { "fast way", "Mozilla/5.0", false },
+        { "full way, long browser name", std::string(1100, 'a'), false },
+        { "full way, list just replaced", "Mozilla/5.0", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.replaceList)
+            m_site->write("datalist.php", list);
+        HttpClient visitor;
+        visitor.setUserAgent(c.agent);
+        for (const std::string& path : { std::string("abc"), std::string("index.php?surl=abc") }) {
+            const std::size_t before = splitLines(m_site->read("log/abc/log.php")).size();
+            const Response got = visitor.get(m_site->url() + path);
+            const Response head = visitor.head(m_site->url() + path);
+            for (const Response* r : { &got, &head }) {
+                EXPECT_EQ(r->status, 302) << path;
+                EXPECT_EQ(r->header("Location").value_or(""), "http://example.com/t") << path;
+                EXPECT_EQ(r->header("Cache-Control").value_or(""), "private, no-store") << path;
+                EXPECT_EQ(r->body, "") << path;
+            }
+            EXPECT_EQ(splitLines(m_site->read("log/abc/log.php")).size(), before + 1) << path << ": the GET alone";
+        }
+        const Response missing = visitor.head(m_site->url() + "nothere");
+        EXPECT_EQ(missing.status, 404);
+    }
+    EXPECT_FALSE(m_site->exists("log/nothere"));
 }
 
 } // namespace

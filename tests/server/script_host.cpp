@@ -166,6 +166,7 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
         headerList = curl_slist_append(headerList, ("Content-Type: " + contentType).c_str());
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOBODY, m_headOnly ? 1L : 0L);
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
@@ -178,6 +179,7 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
     }
     // Back to a plain GET for the next request, keeping cookies and connections.
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -191,6 +193,14 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
 Response HttpClient::get(const std::string& url)
 {
     return perform(url, nullptr, {}, nullptr);
+}
+
+Response HttpClient::head(const std::string& url)
+{
+    m_headOnly = true;
+    Response response = perform(url, nullptr, {}, nullptr);
+    m_headOnly = false;
+    return response;
 }
 
 Response HttpClient::post(

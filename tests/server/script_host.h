@@ -50,6 +50,8 @@ public:
     void setExtraHeaders(std::vector<std::string> headers) { m_extraHeaders = std::move(headers); }
 
     Response get(const std::string& url);
+    // A HEAD request: the answer's status and headers, no body.
+    Response head(const std::string& url);
     // Fields are form-encoded in the given order.
     Response post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
     Response postRaw(const std::string& url, const std::string& body, const std::string& contentType);
@@ -65,6 +67,7 @@ private:
         const std::vector<FilePart>* files);
 
     void* m_curl = nullptr;
+    bool m_headOnly = false;
     std::string m_userAgent = "Mozilla/5.0 (X11; Linux x86_64) lintravo-tests";
     std::string m_referer;
     std::vector<std::string> m_extraHeaders;
