@@ -37,6 +37,8 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     , LvKanri(m_window.dataTab().LvKanri())
     , m_settings(defaultSettings())
 {
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, &LinkCheck::showProgress);
     connect(m_window.dataTab().bLinkCheck(), &QPushButton::clicked, this, &LinkCheck::bLinkCheckClick);
     connect(m_window.dataTab().bTeisi(), &QPushButton::clicked, this, &LinkCheck::bTeisiClick);
     // Rows that go away while the check runs must not be marked: the check ends first.
@@ -117,18 +119,21 @@ void LinkCheck::bLinkCheckClick()
     m_loop = &loop;
     connect(m_fetch.get(), &net::BulkGet::started, this, [this](int index) {
         m_inFlight.push_back(index);
-        showInFlight();
+        progressChanged();
     });
     connect(m_fetch.get(), &net::BulkGet::done, this, [this](int index, const net::HttpResult& result) {
         std::erase(m_inFlight, index);
-        showInFlight();
+        progressChanged();
         markRow(index, result);
     });
     connect(m_fetch.get(), &net::BulkGet::finished, &loop, &QEventLoop::quit);
+    m_progressDirty = false;
+    m_progressTimer.start();
     m_fetch->start();
     // Every event is handled meanwhile, the stop button's click too.
     loop.exec();
     m_loop = nullptr;
+    m_progressTimer.stop();
     m_fetch.reset();
     // The first broken row in view, unless the rows went away meanwhile.
     if (!m_listChanged) {
@@ -178,13 +183,20 @@ void LinkCheck::markRow(int index, const net::HttpResult& result)
     for (int column = 0; column < kKanriColumnCount; ++column)
         row->setForeground(column, QColor(Qt::red));
     ++m_broken;
-    m_window.dataTab().lblNoLinkCnt()->setText(QString::number(m_broken));
+    progressChanged();
 }
 
-void LinkCheck::showInFlight()
+void LinkCheck::progressChanged()
 {
-    if (m_stopped)
+    m_progressDirty = true;
+}
+
+void LinkCheck::showProgress()
+{
+    if (m_stopped || !m_progressDirty)
         return;
+    m_progressDirty = false;
+    m_window.dataTab().lblNoLinkCnt()->setText(QString::number(m_broken));
     QLabel* lblChkUrl = m_window.dataTab().lblChkUrl();
     // The longest open request is the one a user waits for.
     if (m_inFlight.empty())

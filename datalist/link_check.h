@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -51,7 +52,10 @@ private:
     std::array<QPushButton*, 8> heldButtons() const;
     void markRow(int index, const net::HttpResult& result);
     void listChanging();
-    void showInFlight();
+    // The progress labels follow the transfers at most ten times a second: thousands of
+    // answers a second would otherwise spend the window's time on repaints.
+    void progressChanged();
+    void showProgress();
 
     TfrmMain& m_window;
     ListTools& m_listTools;
@@ -66,4 +70,6 @@ private:
     // The rows went away during the check: the copy whose upload was pending is gone with them.
     bool m_listChanged = false;
     bool m_stopped = false;
+    QTimer m_progressTimer;
+    bool m_progressDirty = false;
 };

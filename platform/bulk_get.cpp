@@ -5,13 +5,14 @@
 
 #include "platform/curl_handle.h"
 #include "platform/curl_transfer.h"
+#include "platform/host_queues.h"
 
 #include <atomic>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace net {
 
@@ -25,7 +26,7 @@ constexpr int kRoundMs = 100;
 struct Transfer
 {
     int index = 0;
-    std::string host;
+    int host = 0;
     CurlEasy easy;
     CurlStringList headers;
     BodySink body;
@@ -51,25 +52,6 @@ size_t receiveHeader(char* data, size_t size, size_t count, void* target)
         }
     }
     return bytes;
-}
-
-// host:port of a URL, so the per-host limit counts a site once; "" when the URL does not parse.
-std::string hostOf(const std::string& url)
-{
-    CURLU* parsed = curl_url();
-    std::string key;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
-        char* host = nullptr;
-        char* port = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
-            key = host;
-        if (curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-            key += std::string(":") + port;
-        curl_free(host);
-        curl_free(port);
-    }
-    curl_url_cleanup(parsed);
-    return key;
 }
 
 void configure(Transfer& transfer, const std::string& url, const BulkSettings& settings)
@@ -147,41 +129,36 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
         std::lock_guard lock(mutex);
         multi = handle;
     }
-    std::deque<int> pending;
-    for (int i = 0; i < static_cast<int>(urls.size()); ++i)
-        pending.push_back(i);
+    HostQueues queues(urls, settings.maxPerHost);
     std::map<int, std::unique_ptr<Transfer>> inFlight;
-    std::map<std::string, int> perHost;
     const int maxInFlight = std::max(1, settings.maxInFlight);
-    const int maxPerHost = std::max(1, settings.maxPerHost);
 
+    bool slotFreed = false;
     const auto finish = [&](int index, HttpResult result) {
+        slotFreed = true;
         Transfer& transfer = *inFlight.at(index);
         owned->remove(transfer.easy);
-        --perHost[transfer.host];
+        queues.release(transfer.host);
         inFlight.erase(index);
         report([&](BulkGet& owner) { emit owner.done(index, result); });
     };
 
     while (handle && !stop) {
         // Start what the limits allow, in list order, passing over rows of a busy host.
-        for (auto it = pending.begin();
-             it != pending.end() && static_cast<int>(inFlight.size()) < maxInFlight;) {
-            const std::string& url = urls[static_cast<std::size_t>(*it)];
-            std::string host = hostOf(url);
-            if (perHost[host] >= maxPerHost) {
-                ++it;
-                continue;
-            }
-            const int index = *it;
-            it = pending.erase(it);
+        while (static_cast<int>(inFlight.size()) < maxInFlight) {
+            const std::optional<HostQueues::Next> next = queues.take();
+            if (!next)
+                break;
+            const int index = next->index;
+            const std::string& url = urls[static_cast<std::size_t>(index)];
             auto transfer = std::make_unique<Transfer>();
             transfer->index = index;
-            transfer->host = host;
+            transfer->host = next->host;
             report([&](BulkGet& owner) { emit owner.started(index); });
             try {
                 configure(*transfer, url, settings);
             } catch (const CurlSetupError& error) {
+                queues.release(next->host);
                 HttpResult failed;
                 failed.failure = HttpFailure::Transport;
                 failed.error = error.what();
@@ -189,16 +166,16 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
                 continue;
             }
             if (!owned->add(transfer->easy)) {
+                queues.release(next->host);
                 HttpResult failed;
                 failed.failure = HttpFailure::Transport;
                 failed.error = "cannot add the transfer";
                 report([&](BulkGet& owner) { emit owner.done(index, failed); });
                 continue;
             }
-            ++perHost[host];
             inFlight.emplace(index, std::move(transfer));
         }
-        if (inFlight.empty() && pending.empty())
+        if (inFlight.empty() && queues.empty())
             break;
 
         int running = 0;
@@ -225,7 +202,9 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
         for (const auto& [index, why] : expired)
             finish(index, timedOut(*inFlight.at(index), why));
 
-        if (!stop)
+        // A freed slot is filled at once rather than after the next socket wakes the worker.
+        const bool startMore = std::exchange(slotFreed, false) && !queues.empty();
+        if (!stop && !startMore)
             curl_multi_poll(handle, nullptr, 0, kRoundMs, nullptr);
     }
 
