@@ -22,13 +22,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
-
-#include <QEventLoop>
 
 #include <cstdio>
 #include <ctime>
@@ -150,7 +149,8 @@ struct ManyTargets
         for (int p = 0; p < hosts; ++p)
             peers.push_back(std::make_unique<testpeer::HttpPeer>(&answer));
         for (int i = 0; i < kManyTargets; ++i) {
-            const std::string path = std::string(i % 50 == 7 ? "/missing" : "/page") + "?n=" + std::to_string(i);
+            const std::string path
+                = std::string(i % 50 == 7 ? "/missing" : "/page") + "?n=" + std::to_string(i);
             urls.push_back(peers[static_cast<std::size_t>(i % hosts)]->url(path));
             missing.push_back(i % 50 == 7);
         }
@@ -175,8 +175,9 @@ Run bareFetch(const ManyTargets& targets)
         net::BulkGet fetch(targets.urls, LinkCheck::defaultSettings());
         QEventLoop loop;
         int answered = 0;
-        QObject::connect(&fetch, &net::BulkGet::started, &loop, [](int) { });
-        QObject::connect(&fetch, &net::BulkGet::done, &loop, [&](int, const net::HttpResult&) { ++answered; });
+        QObject::connect(&fetch, &net::BulkGet::started, &loop, [](int) {});
+        QObject::connect(
+            &fetch, &net::BulkGet::done, &loop, [&](int, const net::HttpResult&) { ++answered; });
         QObject::connect(&fetch, &net::BulkGet::finished, &loop, &QEventLoop::quit);
         fetch.start();
         loop.exec();
@@ -269,6 +270,7 @@ int main(int argc, char* argv[])
     goals.atLeast("link_check_speedup", referenceSeconds / programSeconds, 5);
     goals.below("link_check_stop_seconds", stopSeconds, 1, 4);
     goals.atMost("link_check_2_hosts_vs_20_hosts", twoHosts.seconds / interleaved.seconds, 1.5, 2);
-    goals.atMost("link_check_window_cpu_vs_bulk_alone", twoHosts.windowCpuSeconds / bare.windowCpuSeconds, 2, 2);
+    goals.atMost(
+        "link_check_window_cpu_vs_bulk_alone", twoHosts.windowCpuSeconds / bare.windowCpuSeconds, 2, 2);
     return goals.exitCode();
 }

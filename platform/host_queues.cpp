@@ -3,9 +3,8 @@
 
 #include "platform/host_queues.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <curl/curl.h>
 #include <unordered_map>
 
 namespace net {
@@ -33,8 +32,8 @@ HostQueues::HostQueues(const std::vector<std::string>& urls, int maxPerHost)
 {
     std::unordered_map<std::string, int> ids;
     for (int i = 0; i < static_cast<int>(urls.size()); ++i) {
-        const auto [it, added] = ids.try_emplace(hostKeyOf(urls[static_cast<std::size_t>(i)]),
-            static_cast<int>(m_hosts.size()));
+        const auto [it, added]
+            = ids.try_emplace(hostKeyOf(urls[static_cast<std::size_t>(i)]), static_cast<int>(m_hosts.size()));
         if (added)
             m_hosts.emplace_back();
         m_hosts[static_cast<std::size_t>(it->second)].waiting.push_back(i);

@@ -50,6 +50,9 @@ constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
 constexpr const char* updateServerKey = "config/upserver"; // empty by default: no update server
 constexpr const char* navigatorSection = "navigator";
 constexpr BoolKey csvguard { "config/csvguard", true };
+constexpr IntKey tagrel { "config/tagrel", 0 };
+constexpr IntKey taglabel { "config/taglabel", 0 };
+constexpr const char* taglabeltext = "config/taglabeltext";
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -256,6 +259,21 @@ bool SettingsStore::csvFormulaGuard() const
 files::SaveResult SettingsStore::writeCsvFormulaGuard(bool on)
 {
     putBool(*m_settings, csvguard.path, on);
+    return syncResult(*m_settings);
+}
+
+TagDisclosureChoice SettingsStore::tagDisclosure() const
+{
+    files::LoadReport ignored;
+    const Reader reader(*m_settings, ignored);
+    return { reader.integer(tagrel), reader.integer(taglabel), reader.text(QLatin1String(taglabeltext)) };
+}
+
+files::SaveResult SettingsStore::writeTagDisclosure(const TagDisclosureChoice& choice)
+{
+    putInt(*m_settings, tagrel.path, choice.rel);
+    putInt(*m_settings, taglabel.path, choice.label);
+    m_settings->setValue(QLatin1String(taglabeltext), choice.ownLabel);
     return syncResult(*m_settings);
 }
 

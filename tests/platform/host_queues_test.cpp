@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-using net::HostQueues;
 using net::hostKeyOf;
+using net::HostQueues;
 
 namespace {
 
