@@ -2,30 +2,55 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/link_check.h"
 
+#include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tfrm_main.h"
-#include "datalist/kanri_rows.h"
+#include "core/settings/settings_store.h"
+#include "datalist/link_rules/link_messages.h"
+#include "datalist/link_rules/page_title.h"
 #include "datalist/list_tools.h"
+#include "datalist/rules/kanri_columns.h"
 #include "datalist/rules/messages.h"
 #include "platform/prompts.h"
 
-#include <QColor>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 using namespace datalist;
+using linkcheck::Verdict;
 
 namespace {
 
-const char16_t kBrokenMark[] = u"リンク切れ";
+// What a current desktop browser sends; some sites turn away the program's old one.
+constexpr const char* kBrowserAgent
+    = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0.0.0 "
+      "Safari/537.36";
+constexpr const char* kBrowserAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
-// The buttons the check disables and gives back; bUL gets its own state back.
-QString finalMessage(int broken)
+// The statuses of a site that refuses a burst of requests or a moment's overload rather than
+// the page: worth one more try before the target counts as broken.
+const std::vector<long> kRetriedStatuses { 403, 405, 429, 503 };
+
+QString patternText(const QString& path)
 {
-    // A message box breaks the line at "\n".
-    return QStringLiteral("チェック完了\nリンク切れ件数: %1件").arg(broken);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll());
+    // First use: the defaults, as a file the user can edit.
+    const QString defaults = linkcheck::defaultPatternText();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(defaults.toUtf8());
+        out.commit();
+    }
+    return defaults;
 }
 
 } // namespace
@@ -36,6 +61,8 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     , m_listTools(listTools)
     , LvKanri(m_window.dataTab().LvKanri())
     , m_settings(defaultSettings())
+    , m_historyFolder(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                          .filePath(QStringLiteral("linkcheck")))
 {
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this, &LinkCheck::showProgress);
@@ -66,8 +93,34 @@ net::BulkSettings LinkCheck::defaultSettings()
     settings.maxPerHost = 4;
     settings.deadline = std::chrono::seconds(60);
     settings.maxBodyBytes = 0;
-    settings.stopAtFinalHeaders = true;
+    // The title is in the head of a page; 64 KB holds it on any page that has one.
+    settings.htmlPrefixBytes = 64 * 1024;
+    settings.retryStatuses = kRetriedStatuses;
+    settings.retryPause = std::chrono::milliseconds(3000);
     return settings;
+}
+
+net::BulkSettings LinkCheck::runSettings() const
+{
+    net::BulkSettings settings = m_settings;
+    // The check's own headers only: the scripts' requests keep the program's.
+    if (m_window.settingsStore().linkCheckBrowserAgent()) {
+        settings.http.userAgent = kBrowserAgent;
+        settings.http.accept = kBrowserAccept;
+        settings.extraHeaders.push_back("Accept-Language: ja");
+    }
+    return settings;
+}
+
+QString LinkCheck::patternFile() const
+{
+    return QDir(m_window.workingFolder()).filePath(QStringLiteral("data/linkcheck_rules.txt"));
+}
+
+QString LinkCheck::historyPath() const
+{
+    const shared::ServerSelection selection = shared::selectedServer(m_window);
+    return selection.entry ? linkcheck::historyFile(m_historyFolder, selection.entry->scriptUrl) : QString();
 }
 
 void LinkCheck::bLinkCheckClick()
@@ -91,21 +144,30 @@ void LinkCheck::bLinkCheckClick()
     cboSelectSV->setEnabled(false);
     m_listTools.setSortingAllowed(false);
 
+    // The rules of this check: the networks' hosts from the settings, the user's patterns.
+    settings::SettingsStore& store = m_window.settingsStore();
+    m_networks
+        = linkcheck::affiliateNetworks([&store](const char* key) { return store.readLinkCheckText(key); });
+    const linkcheck::PatternTable patterns = linkcheck::parsePatterns(patternText(patternFile()));
+    m_patterns = patterns.patterns;
+    if (!patterns.badLines.isEmpty())
+        m_window.prompts().message(linkcheck::msg::unreadablePatterns(patternFile(), patterns.badLines));
+    const QString historyAt = historyPath();
+    m_history = linkcheck::readHistory(historyAt);
+    const linkcheck::History before = m_history;
+
     // libcurl needs no warm-up request before the first TLS address.
-    m_rows.clear();
+    m_rows = rowsToCheck(*LvKanri);
+    m_warned.clear();
     std::vector<std::string> targets;
-    for (int i = 0; i < LvKanri->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = LvKanri->topLevelItem(i);
-        row->setText(kLinkMarkColumn, QString());
-        for (int column = 0; column < kKanriColumnCount; ++column)
-            row->setData(column, Qt::ForegroundRole, QVariant());
-        m_rows.push_back(row);
-        targets.push_back(row->text(kTargetUrlColumn).toStdString());
-    }
+    targets.reserve(m_rows.size());
+    for (const CheckRow& row : m_rows)
+        targets.push_back(row.target.toStdString());
 
     m_window.stopRequest = false;
     m_stopped = false;
     m_broken = 0;
+    m_suspect = 0;
     m_inFlight.clear();
     m_listChanged = false;
     bTeisi->setEnabled(true);
@@ -114,7 +176,7 @@ void LinkCheck::bLinkCheckClick()
     for (QLabel* label : progress)
         label->show();
 
-    m_fetch = std::make_unique<net::BulkGet>(std::move(targets), m_settings);
+    m_fetch = std::make_unique<net::BulkGet>(std::move(targets), runSettings());
     QEventLoop loop;
     m_loop = &loop;
     connect(m_fetch.get(), &net::BulkGet::started, this, [this](int index) {
@@ -124,7 +186,7 @@ void LinkCheck::bLinkCheckClick()
     connect(m_fetch.get(), &net::BulkGet::done, this, [this](int index, const net::HttpResult& result) {
         std::erase(m_inFlight, index);
         progressChanged();
-        markRow(index, result);
+        judgeRow(index, result);
     });
     connect(m_fetch.get(), &net::BulkGet::finished, &loop, &QEventLoop::quit);
     m_progressDirty = false;
@@ -136,14 +198,13 @@ void LinkCheck::bLinkCheckClick()
     m_progressTimer.stop();
     m_fetch.reset();
     // The first broken row in view, unless the rows went away meanwhile.
-    if (!m_listChanged) {
-        for (QTreeWidgetItem* row : m_rows) {
-            if (!row->text(kLinkMarkColumn).isEmpty()) {
-                LvKanri->scrollToItem(row);
-                break;
-            }
-        }
-    }
+    if (!m_listChanged)
+        scrollToFirstMark(*LvKanri, m_rows);
+    if (!historyAt.isEmpty())
+        linkcheck::writeHistory(historyAt, m_history);
+    QStringList order;
+    for (const CheckRow& row : m_rows)
+        order << row.shortUrl;
     m_rows.clear();
     m_inFlight.clear();
 
@@ -161,7 +222,8 @@ void LinkCheck::bLinkCheckClick()
     const bool stopped = m_stopped;
     emit checkEnded();
     if (!stopped)
-        m_window.prompts().message(finalMessage(m_broken));
+        m_window.prompts().message(linkcheck::msg::linkCheckDone(
+            m_broken, m_suspect, linkcheck::turnedBad(before, m_history, order)));
 }
 
 void LinkCheck::bTeisiClick()
@@ -172,18 +234,64 @@ void LinkCheck::bTeisiClick()
         m_fetch->stop();
 }
 
-void LinkCheck::markRow(int index, const net::HttpResult& result)
+void LinkCheck::judgeRow(int index, const net::HttpResult& result)
 {
     // Answers that come in after a stop are not shown.
-    if (m_stopped || result.ok() || static_cast<std::size_t>(index) >= m_rows.size())
+    if (m_stopped || static_cast<std::size_t>(index) >= m_rows.size())
         return;
-    QTreeWidgetItem* row = m_rows[static_cast<std::size_t>(index)];
-    row->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
-    // The mark sits in the last column, often out of view: the whole row turns red.
-    for (int column = 0; column < kKanriColumnCount; ++column)
-        row->setForeground(column, QColor(Qt::red));
-    ++m_broken;
+    const CheckRow& row = m_rows[static_cast<std::size_t>(index)];
+    linkcheck::CheckedPage page;
+    page.fetched = result.ok();
+    page.status = result.status;
+    page.finalUrl = QString::fromStdString(result.finalUrl);
+    if (page.fetched)
+        page.title = linkcheck::pageTitle(result.body, result.contentType);
+    const linkcheck::Judgement judgement = linkcheck::judge(row.target, page, m_networks, m_patterns);
+
+    linkcheck::HistoryEntry& entry = m_history[row.shortUrl];
+    // A dismissal lasts as long as the target it was given for.
+    if (entry.dismissedTarget != row.target)
+        entry.dismissedTarget.clear();
+    entry.checkedAt = QDateTime::currentDateTimeUtc();
+    entry.verdict = judgement.verdict;
+    entry.target = row.target;
+    entry.finalUrl = page.finalUrl;
+    entry.title = page.title;
+    entry.reason = judgement.reason;
+    if (judgement.verdict == Verdict::Broken && page.status > 0)
+        entry.reason = QStringLiteral("ステータス %1").arg(page.status);
+
+    const bool quiet = linkcheck::dismissed(m_history, row.shortUrl, row.target);
+    const Verdict shown = quiet ? Verdict::Good : judgement.verdict;
+    showVerdict(*row.item, shown, linkcheck::historyTooltip(entry, quiet));
+    if (shown == Verdict::Good)
+        return;
+    m_warned.insert(row.shortUrl);
+    if (shown == Verdict::Broken)
+        ++m_broken;
+    else
+        ++m_suspect;
     progressChanged();
+}
+
+bool LinkCheck::warningShown(const QString& shortUrl) const
+{
+    return !m_fetch && m_warned.count(shortUrl) > 0;
+}
+
+void LinkCheck::dismissWarning(const QString& shortUrl, const QString& target)
+{
+    if (!warningShown(shortUrl))
+        return;
+    const QString historyAt = historyPath();
+    m_history = linkcheck::readHistory(historyAt);
+    linkcheck::HistoryEntry& entry = m_history[shortUrl];
+    entry.dismissedTarget = target;
+    if (!historyAt.isEmpty() && !linkcheck::writeHistory(historyAt, m_history))
+        m_window.prompts().message(linkcheck::msg::historyUnwritable(historyAt));
+    m_warned.erase(shortUrl);
+    if (QTreeWidgetItem* row = rowOfShortUrl(*LvKanri, shortUrl))
+        showVerdict(*row, Verdict::Good, linkcheck::historyTooltip(entry, true));
 }
 
 void LinkCheck::progressChanged()
@@ -203,11 +311,12 @@ void LinkCheck::showProgress()
         lblChkUrl->clear();
     else
         lblChkUrl->setText(msg::checkingUrls(static_cast<int>(m_inFlight.size()),
-            m_rows[static_cast<std::size_t>(m_inFlight.front())]->text(kTargetUrlColumn)));
+            m_rows[static_cast<std::size_t>(m_inFlight.front())].target));
 }
 
 void LinkCheck::listChanging()
 {
+    m_warned.clear();
     if (!m_fetch)
         return;
     m_listChanged = true;

@@ -65,6 +65,16 @@ void HostQueues::release(int host)
     offer(host);
 }
 
+void HostQueues::putBack(int index, int host)
+{
+    Host& entry = m_hosts[static_cast<std::size_t>(host)];
+    if (!entry.waiting.empty())
+        m_ready.erase({ entry.waiting.front(), host });
+    entry.waiting.push_front(index);
+    ++m_waiting;
+    offer(host);
+}
+
 void HostQueues::offer(int host)
 {
     const Host& entry = m_hosts[static_cast<std::size_t>(host)];

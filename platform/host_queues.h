@@ -33,6 +33,8 @@ public:
     std::optional<Next> take();
     // A transfer of that host has ended.
     void release(int host);
+    // A URL taken before waits again, first of its host (it was taken before every other).
+    void putBack(int index, int host);
     bool empty() const { return m_waiting == 0; }
 
 private:

@@ -53,6 +53,8 @@ constexpr BoolKey csvguard { "config/csvguard", true };
 constexpr IntKey tagrel { "config/tagrel", 0 };
 constexpr IntKey taglabel { "config/taglabel", 0 };
 constexpr const char* taglabeltext = "config/taglabeltext";
+constexpr const char* linkCheckSection = "linkcheck";
+constexpr BoolKey browserAgent { "linkcheck/browser_agent", true };
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -274,6 +276,29 @@ files::SaveResult SettingsStore::writeTagDisclosure(const TagDisclosureChoice& c
     putInt(*m_settings, tagrel.path, choice.rel);
     putInt(*m_settings, taglabel.path, choice.label);
     m_settings->setValue(QLatin1String(taglabeltext), choice.ownLabel);
+    return syncResult(*m_settings);
+}
+
+bool SettingsStore::linkCheckBrowserAgent() const
+{
+    files::LoadReport ignored;
+    return Reader(*m_settings, ignored).boolean(browserAgent);
+}
+
+files::SaveResult SettingsStore::writeLinkCheckBrowserAgent(bool on)
+{
+    putBool(*m_settings, browserAgent.path, on);
+    return syncResult(*m_settings);
+}
+
+QString SettingsStore::readLinkCheckText(const char* key) const
+{
+    return m_settings->value(keyPath(linkCheckSection, key)).toString();
+}
+
+files::SaveResult SettingsStore::writeLinkCheckText(const char* key, const QString& value)
+{
+    m_settings->setValue(keyPath(linkCheckSection, key), value);
     return syncResult(*m_settings);
 }
 

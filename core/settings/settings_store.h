@@ -119,6 +119,14 @@ public:
     files::SaveResult writeCsvFormulaGuard(bool on);
     TagDisclosureChoice tagDisclosure() const;
     files::SaveResult writeTagDisclosure(const TagDisclosureChoice& choice);
+    // "linkcheck/browser_agent": the link check asks as a current desktop browser with
+    // Accept-Language ja, not with the program's own headers. On unless the store holds "0".
+    bool linkCheckBrowserAgent() const;
+    files::SaveResult writeLinkCheckBrowserAgent(bool on);
+    // The link check's host tables: plain texts of the section "linkcheck", whose keys and
+    // defaults the link check keeps in one table of its own. Empty when the store has none.
+    QString readLinkCheckText(const char* key) const;
+    files::SaveResult writeLinkCheckText(const char* key, const QString& value);
     // The navigator's address settings: plain texts of the section "navigator", whose keys and
     // defaults the navigator keeps in one table of its own. Empty when the store has none.
     QString readNavigatorText(const char* key) const;
