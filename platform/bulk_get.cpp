@@ -204,7 +204,9 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
             auto transfer = std::make_unique<Transfer>();
             transfer->index = index;
             transfer->host = next->host;
-            report([&](BulkGet& owner) { emit owner.started(index); });
+            // A retry goes on from the receiver's view: it started once.
+            if (!retried.contains(index))
+                report([&](BulkGet& owner) { emit owner.started(index); });
             try {
                 configure(*transfer, url, settings);
             } catch (const CurlSetupError& error) {
