@@ -5,7 +5,8 @@
 // check through its real window against one request after another, the marks of both compared;
 // then the time from "停止" to the idle state; then 10,000 quick targets on 2 hosts against the
 // same on 20 hosts taken in turn, and the window thread's CPU time against a bare run of the bulk
-// fetch over the same targets. Exits non-zero when a goal is missed or a mark is wrong. Run
+// fetch over the same targets. The check reads each page's head for its title, as it does for
+// the user. Exits non-zero when a goal is missed or a mark is wrong. Run
 // through bench/link_check.
 
 #include "app/application_windows.h"

@@ -72,6 +72,8 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     QAbstractItemModel* rows = LvKanri->model();
     connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
     connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &LinkCheck::listChanging);
+    showTooltipsOf(*LvKanri,
+        [this](const QString& shortUrl, const QString& target) { return tooltipFor(shortUrl, target); });
 }
 
 LinkCheck::~LinkCheck() = default;
@@ -109,6 +111,11 @@ net::BulkSettings LinkCheck::runSettings() const
         settings.http.accept = kBrowserAccept;
         settings.extraHeaders.push_back("Accept-Language: ja");
     }
+    // The title is found on the worker: the window gets a few bytes instead of each page's head.
+    settings.digest = [](const net::HttpResult& result) {
+        return result.ok() ? linkcheck::pageTitle(result.body, result.contentType).toStdString()
+                           : std::string();
+    };
     return settings;
 }
 
@@ -154,7 +161,9 @@ void LinkCheck::bLinkCheckClick()
         m_window.prompts().message(linkcheck::msg::unreadablePatterns(patternFile(), patterns.badLines));
     const QString historyAt = historyPath();
     m_history = linkcheck::readHistory(historyAt);
+    m_historyRead = historyAt;
     const linkcheck::History before = m_history;
+    m_checkTime = QDateTime::currentDateTimeUtc();
 
     // libcurl needs no warm-up request before the first TLS address.
     m_rows = rowsToCheck(*LvKanri);
@@ -245,14 +254,14 @@ void LinkCheck::judgeRow(int index, const net::HttpResult& result)
     page.status = result.status;
     page.finalUrl = QString::fromStdString(result.finalUrl);
     if (page.fetched)
-        page.title = linkcheck::pageTitle(result.body, result.contentType);
+        page.title = QString::fromStdString(result.body); // the digest: the title
     const linkcheck::Judgement judgement = linkcheck::judge(row.target, page, m_networks, m_patterns);
 
     linkcheck::HistoryEntry& entry = m_history[row.shortUrl];
     // A dismissal lasts as long as the target it was given for.
     if (entry.dismissedTarget != row.target)
         entry.dismissedTarget.clear();
-    entry.checkedAt = QDateTime::currentDateTimeUtc();
+    entry.checkedAt = m_checkTime;
     entry.verdict = judgement.verdict;
     entry.target = row.target;
     entry.finalUrl = page.finalUrl;
@@ -263,9 +272,10 @@ void LinkCheck::judgeRow(int index, const net::HttpResult& result)
 
     const bool quiet = linkcheck::dismissed(m_history, row.shortUrl, row.target);
     const Verdict shown = quiet ? Verdict::Good : judgement.verdict;
-    showVerdict(*row.item, shown, linkcheck::historyTooltip(entry, quiet));
+    // A good row stays as the start of the check left it.
     if (shown == Verdict::Good)
         return;
+    showVerdict(*row.item, shown);
     m_warned.insert(row.shortUrl);
     if (shown == Verdict::Broken)
         ++m_broken;
@@ -283,15 +293,33 @@ void LinkCheck::dismissWarning(const QString& shortUrl, const QString& target)
 {
     if (!warningShown(shortUrl))
         return;
-    const QString historyAt = historyPath();
-    m_history = linkcheck::readHistory(historyAt);
-    linkcheck::HistoryEntry& entry = m_history[shortUrl];
-    entry.dismissedTarget = target;
-    if (!historyAt.isEmpty() && !linkcheck::writeHistory(historyAt, m_history))
-        m_window.prompts().message(linkcheck::msg::historyUnwritable(historyAt));
+    linkcheck::History& known = history();
+    known[shortUrl].dismissedTarget = target;
+    if (!m_historyRead.isEmpty() && !linkcheck::writeHistory(m_historyRead, known))
+        m_window.prompts().message(linkcheck::msg::historyUnwritable(m_historyRead));
     m_warned.erase(shortUrl);
     if (QTreeWidgetItem* row = rowOfShortUrl(*LvKanri, shortUrl))
-        showVerdict(*row, Verdict::Good, linkcheck::historyTooltip(entry, true));
+        showVerdict(*row, Verdict::Good);
+}
+
+linkcheck::History& LinkCheck::history()
+{
+    // During a check the history in memory is ahead of the file.
+    const QString path = historyPath();
+    if (!m_fetch && path != m_historyRead) {
+        m_history = linkcheck::readHistory(path);
+        m_historyRead = path;
+    }
+    return m_history;
+}
+
+QString LinkCheck::tooltipFor(const QString& shortUrl, const QString& target)
+{
+    const linkcheck::History& known = history();
+    const auto it = known.find(shortUrl);
+    if (it == known.end())
+        return {};
+    return linkcheck::historyTooltip(it->second, linkcheck::dismissed(known, shortUrl, target));
 }
 
 void LinkCheck::progressChanged()

@@ -53,6 +53,8 @@ public:
     bool warningShown(const QString& shortUrl) const;
     // Dismisses the row's mark until its target changes.
     void dismissWarning(const QString& shortUrl, const QString& target);
+    // The row's tooltip: its last check on the selected server; "" when it has none.
+    QString tooltipFor(const QString& shortUrl, const QString& target);
 
 public slots:
     void bLinkCheckClick();
@@ -73,6 +75,8 @@ private:
     void progressChanged();
     void showProgress();
     QString historyPath() const;
+    // The history of the selected server, read again when the server changed.
+    linkcheck::History& history();
     QString finalMessage(const linkcheck::History& before) const;
 
     TfrmMain& m_window;
@@ -86,6 +90,8 @@ private:
     std::vector<linkcheck::AffiliateNetwork> m_networks;
     std::vector<linkcheck::PagePattern> m_patterns;
     linkcheck::History m_history;
+    QString m_historyRead; // the file m_history was read from
+    QDateTime m_checkTime;
     // Short URLs whose row shows a mark that can be dismissed.
     std::set<QString> m_warned;
     int m_broken = 0;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QTreeWidget;
@@ -27,9 +28,14 @@ struct CheckRow
 std::vector<CheckRow> rowsToCheck(QTreeWidget& list);
 
 // Shows the verdict on the row: "リンク切れ" in the mark column and the whole row red when
-// broken, the whole row orange when worth a look (the mark column keeps its one meaning), and
-// the tooltip on every column.
-void showVerdict(QTreeWidgetItem& row, linkcheck::Verdict shown, const QString& tooltip);
+// broken, the whole row orange when worth a look (the mark column keeps its one meaning).
+void showVerdict(QTreeWidgetItem& row, linkcheck::Verdict shown);
+
+// The tooltip of a row, asked for when the mouse rests on it: tooltipOf(short URL, target) gives
+// its text, "" for none. Asked, not stored on every row, so that a check of many rows costs
+// nothing for it and a downloaded list shows the last check at once.
+void showTooltipsOf(
+    QTreeWidget& list, std::function<QString(const QString& shortUrl, const QString& target)> tooltipOf);
 
 // The row of that short URL, or null.
 QTreeWidgetItem* rowOfShortUrl(const QTreeWidget& list, const QString& shortUrl);

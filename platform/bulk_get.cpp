@@ -177,6 +177,8 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
     std::vector<Retry> later;
     std::set<int> retried;
     const auto finish = [&](int index, HttpResult result) {
+        if (settings.digest)
+            result.body = settings.digest(result);
         slotFreed = true;
         Transfer& transfer = *inFlight.at(index);
         owned->remove(transfer.easy);

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct BulkSettings
     std::chrono::milliseconds retryPause { 2000 };
     // Host names resolved to fixed addresses, in libcurl's "host:port:address" form; for tests.
     std::vector<std::string> resolve;
+    // When set, runs on the worker for each result before it is reported, and what it gives
+    // takes the place of the body: the receiver's thread gets only what it needs of a page.
+    std::function<std::string(const HttpResult& result)> digest;
     // Cookies, in libcurl's Netscape line format, that every transfer starts with (for instance
     // the session of a logged-in script client). Transfers keep their own cookies apart.
     std::vector<std::string> cookies;

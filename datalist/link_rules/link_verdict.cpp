@@ -2,13 +2,27 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/link_rules/link_verdict.h"
 
-#include <QUrl>
-
 namespace linkcheck {
 
 QString hostOf(const QString& address)
 {
-    return QUrl(address).host().toLower();
+    // By hand rather than through QUrl: this runs for every row of a check on the window's thread.
+    const qsizetype scheme = address.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return {};
+    const qsizetype start = scheme + 3;
+    qsizetype end = start;
+    while (end < address.size() && address[end] != QLatin1Char('/') && address[end] != QLatin1Char('?')
+        && address[end] != QLatin1Char('#'))
+        ++end;
+    QStringView authority = QStringView(address).mid(start, end - start);
+    if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0)
+        authority = authority.mid(at + 1);
+    if (authority.startsWith(QLatin1Char('['))) // an IPv6 address keeps its brackets' inside
+        return authority.mid(1, authority.indexOf(QLatin1Char(']')) - 1).toString().toLower();
+    if (const qsizetype colon = authority.indexOf(QLatin1Char(':')); colon >= 0)
+        authority = authority.left(colon);
+    return authority.toString().toLower();
 }
 
 Judgement judge(const QString& target, const CheckedPage& page, const std::vector<AffiliateNetwork>& networks,

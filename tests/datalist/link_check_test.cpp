@@ -16,12 +16,14 @@
 #include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <atomic>
 
@@ -378,9 +380,15 @@ private:
     HttpPeer m_plain;
 };
 
+// The tooltip the list shows when the mouse rests on the row.
 QString tooltipOf(ListWindow& w, int row)
 {
-    return w.list->topLevelItem(row)->toolTip(0);
+    const QPoint at = w.list->visualItemRect(w.list->topLevelItem(row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, w.list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.list->viewport(), &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
 }
 
 bool orange(ListWindow& w, int row)
@@ -496,6 +504,11 @@ void LinkCheckTest::dismissedMarkStaysUntilTheTargetChanges()
     checkOf(again, sites, cache);
     again.download({ { "shop", {}, {}, sites.http("px.a8.test", "/to-shop") },
         { "ended", {}, {}, sites.http("px.a8.test", "/to-ended") } });
+    // The downloaded rows tell their last check before any new one.
+    QVERIFY2(
+        tooltipOf(again, 0).startsWith(QStringLiteral("良好\n最終URL：")), qPrintable(tooltipOf(again, 0)));
+    QVERIFY2(tooltipOf(again, 1).contains(QStringLiteral("（この警告は無視されています）")),
+        qPrintable(tooltipOf(again, 1)));
     again.click("bLinkCheck");
     QVERIFY(idle(again));
     QCOMPARE(

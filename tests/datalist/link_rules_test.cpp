@@ -138,6 +138,19 @@ TEST(PagePatterns, RulesCommentsAndBadLines)
     EXPECT_FALSE(matchingPattern(table.patterns, QStringLiteral("x"), QStringLiteral("http://h/")));
 }
 
+TEST(Verdict, HostOfAnAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "http://PX.A8.net/svt?x=1", "px.a8.net" },
+        { "https://user:pw@shop.example:8443/a#b", "shop.example" },
+        { "http://h.example?q=http://other/", "h.example" },
+        { "http://[::1]:80/", "::1" },
+        { "not an address", "" },
+    };
+    for (const auto& [address, host] : cases)
+        EXPECT_EQ(hostOf(QString::fromUtf8(address)), QString::fromUtf8(host)) << address;
+}
+
 // --- History ---
 
 TEST(History, RoundTripsPerServerAndAnUnreadableFileIsEmpty)
