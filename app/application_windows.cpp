@@ -68,6 +68,10 @@ ApplicationWindows::ApplicationWindows(const MainWindowContext& context, const W
         { [frmQRCode](const QString& shortUrl) { frmQRCode->showCode(shortUrl); },
             [&main, &client = m_IdHTTP1, frmVisitors](const std::function<void(bool)>& setBusy) {
                 analysis::showCurrentRowVisitors(main, client, *frmVisitors, setBusy);
+            },
+            [linkCheck](const QString& shortUrl) { return linkCheck->warningShown(shortUrl); },
+            [linkCheck](const QString& shortUrl, const QString& target) {
+                linkCheck->dismissWarning(shortUrl, target);
             } });
     // Yes to an update ends the program as a quit of its message loop: the windows then close
     // and store their lists and settings as at any end, without the close's questions and

@@ -3,13 +3,18 @@
 
 // The link check of 200 targets, 20 of which answer only after 2 s, on local peers: the program's
 // check through its real window against one request after another, the marks of both compared;
-// then the time from "停止" to the idle state. Exits non-zero when a goal is missed or a mark is
-// wrong. Run through bench/link_check.
+// then the time from "停止" to the idle state; then 10,000 quick targets on 2 hosts against the
+// same on 20 hosts taken in turn, and the window thread's CPU time against a bare run of the bulk
+// fetch over the same targets. The check reads each page's head for its title, as it does for
+// the user. Exits non-zero when a goal is missed or a mark is wrong. Run
+// through bench/link_check.
 
 #include "app/application_windows.h"
 #include "bench/bench_goal.h"
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
+#include "datalist/link_check.h"
+#include "platform/bulk_get.h"
 #include "platform/http.h"
 #include "platform/recording_prompts.h"
 #include "tests/platform/http_test_peer.h"
@@ -18,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -33,6 +40,7 @@ namespace {
 constexpr int kTargets = 200;
 constexpr int kPeers = 10;
 constexpr int kSlowAnswerMs = 2000;
+constexpr int kManyTargets = 10000;
 
 // Target i lives on peer i % 10; those of i / 10 % 10 == 0 (two per peer) answer late, every
 // seventh is missing.
@@ -111,6 +119,72 @@ std::vector<bool> sequentialMarks(const std::vector<std::string>& targets)
     return broken;
 }
 
+// CPU time of the calling thread, in seconds.
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+struct Run
+{
+    double seconds = 0;
+    double windowCpuSeconds = 0;
+};
+
+template<typename Work> Run measured(Work&& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuBefore = threadCpuSeconds();
+    work();
+    return { static_cast<double>(clock.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpuBefore };
+}
+
+// kManyTargets quick targets on `hosts` fresh peers, taken in turn; every 50th is missing.
+struct ManyTargets
+{
+    explicit ManyTargets(int hosts)
+    {
+        for (int p = 0; p < hosts; ++p)
+            peers.push_back(std::make_unique<testpeer::HttpPeer>(&answer));
+        for (int i = 0; i < kManyTargets; ++i) {
+            const std::string path
+                = std::string(i % 50 == 7 ? "/missing" : "/page") + "?n=" + std::to_string(i);
+            urls.push_back(peers[static_cast<std::size_t>(i % hosts)]->url(path));
+            missing.push_back(i % 50 == 7);
+        }
+    }
+    std::vector<std::unique_ptr<testpeer::HttpPeer>> peers;
+    std::vector<std::string> urls;
+    std::vector<bool> missing;
+};
+
+Run checkThroughWindow(Window& window, const ManyTargets& targets, BenchGoals& goals, const char* what)
+{
+    window.fill(targets.urls);
+    const Run run = measured([&] { window.button("bLinkCheck")->click(); });
+    goals.check(window.marks() == targets.missing, what);
+    return run;
+}
+
+// The same targets through the bulk fetch alone, its signals received and dropped on this thread.
+Run bareFetch(const ManyTargets& targets)
+{
+    return measured([&] {
+        net::BulkGet fetch(targets.urls, LinkCheck::defaultSettings());
+        QEventLoop loop;
+        int answered = 0;
+        QObject::connect(&fetch, &net::BulkGet::started, &loop, [](int) {});
+        QObject::connect(
+            &fetch, &net::BulkGet::done, &loop, [&](int, const net::HttpResult&) { ++answered; });
+        QObject::connect(&fetch, &net::BulkGet::finished, &loop, &QEventLoop::quit);
+        fetch.start();
+        loop.exec();
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -173,7 +247,31 @@ int main(int argc, char* argv[])
     goals.check(sinceStop.isValid(), "the check ended before \"停止\" was clicked");
     goals.check(idle, "the window is not idle after the stop");
 
+    // Many targets on few hosts: a host at its limit must cost nothing per waiting row. Each case
+    // has peers of its own, so their threads are gone before the next.
+    Run interleaved;
+    {
+        const ManyTargets onTwenty(20);
+        interleaved = checkThroughWindow(window, onTwenty, goals, "10k on 20 hosts: wrong marks");
+    }
+    Run twoHosts;
+    Run bare;
+    {
+        const ManyTargets onTwo(2);
+        twoHosts = checkThroughWindow(window, onTwo, goals, "10k on 2 hosts: wrong marks");
+        bare = bareFetch(onTwo);
+    }
+    std::printf("10k targets on 20 hosts in turn: %7.3f s, window thread CPU %6.3f s\n", interleaved.seconds,
+        interleaved.windowCpuSeconds);
+    std::printf("10k targets on 2 hosts:          %7.3f s, window thread CPU %6.3f s\n", twoHosts.seconds,
+        twoHosts.windowCpuSeconds);
+    std::printf("bulk fetch alone, 2 hosts:       %7.3f s, window thread CPU %6.3f s\n", bare.seconds,
+        bare.windowCpuSeconds);
+
     goals.atLeast("link_check_speedup", referenceSeconds / programSeconds, 5);
     goals.below("link_check_stop_seconds", stopSeconds, 1, 4);
+    goals.atMost("link_check_2_hosts_vs_20_hosts", twoHosts.seconds / interleaved.seconds, 1.5, 2);
+    goals.atMost(
+        "link_check_window_cpu_vs_bulk_alone", twoHosts.windowCpuSeconds / bare.windowCpuSeconds, 2, 2);
     return goals.exitCode();
 }

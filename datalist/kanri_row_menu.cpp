@@ -6,6 +6,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "core/shared/messages.h"
 #include "datalist/kanri_rows.h"
+#include "datalist/link_rules/link_messages.h"
 #include "datalist/rules/messages.h"
 #include "platform/prompts.h"
 
@@ -35,10 +36,12 @@ KanriRowMenu::KanriRowMenu(TfrmMain& window, KanriRowActions actions)
     m_menu = new QMenu(LvKanri);
     mnuQRCode = addAction(*m_menu, "mnuQRCode", datalist::msg::qrCodeEntry.toString());
     mnuVisitors = addAction(*m_menu, "mnuVisitors", datalist::msg::visitorsEntry.toString());
+    mnuIgnoreWarning = addAction(*m_menu, "mnuIgnoreWarning", linkcheck::msg::ignoreWarningEntry.toString());
     LvKanri->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LvKanri, &QWidget::customContextMenuRequested, this, &KanriRowMenu::LvKanriContextPopup);
     connect(mnuQRCode, &QAction::triggered, this, &KanriRowMenu::mnuQRCodeClick);
     connect(mnuVisitors, &QAction::triggered, this, &KanriRowMenu::mnuVisitorsClick);
+    connect(mnuIgnoreWarning, &QAction::triggered, this, &KanriRowMenu::mnuIgnoreWarningClick);
 }
 
 KanriRowMenu::~KanriRowMenu() = default;
@@ -52,6 +55,8 @@ void KanriRowMenu::LvKanriContextPopup(const QPoint& position)
     // also when it was one of several selected.
     if (datalist::currentRow(*LvKanri) != row)
         LvKanri->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    mnuIgnoreWarning->setEnabled(
+        m_actions.warningShown && m_actions.warningShown(row->text(datalist::kShortUrlColumn)));
     m_menu->exec(LvKanri->viewport()->mapToGlobal(position));
 }
 
@@ -63,6 +68,14 @@ void KanriRowMenu::mnuQRCodeClick()
         return;
     }
     m_actions.showQrCode(row->text(datalist::kShortUrlColumn));
+}
+
+void KanriRowMenu::mnuIgnoreWarningClick()
+{
+    const QTreeWidgetItem* row = datalist::currentRow(*LvKanri);
+    if (!row || !m_actions.dismissWarning)
+        return;
+    m_actions.dismissWarning(row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn));
 }
 
 void KanriRowMenu::mnuVisitorsClick()

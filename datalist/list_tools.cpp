@@ -4,6 +4,7 @@
 
 #include "core/files/local_file.h"
 #include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/settings/settings_store.h"
 #include "core/shared/messages.h"
@@ -189,8 +190,8 @@ void ListTools::SpeedButton6Click()
     const QString shortUrl = row->text(kShortUrlColumn);
     const QString text = m_window.dataTab().rdoCmode1()->isChecked()
         ? shortUrl
-        : shared::anchorTag(
-            shortUrl, row->text(kMemoColumn), m_window.dataTab().chkTargetBlank2()->isChecked());
+        : shared::anchorTag(shortUrl, row->text(kMemoColumn),
+            m_window.dataTab().chkTargetBlank2()->isChecked(), m_window.shortenTab().tagDisclosure());
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);

@@ -5,13 +5,17 @@
 
 #include "platform/curl_handle.h"
 #include "platform/curl_transfer.h"
+#include "platform/host_queues.h"
 
+#include <algorithm>
 #include <atomic>
-#include <deque>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <utility>
 
 namespace net {
 
@@ -25,15 +29,29 @@ constexpr int kRoundMs = 100;
 struct Transfer
 {
     int index = 0;
-    std::string host;
+    int host = 0;
     CurlEasy easy;
     CurlStringList headers;
+    CurlStringList resolve;
     BodySink body;
     bool stopAtFinalHeaders = false;
+    bool onlyHtmlBodies = false;
     bool finalHeadersSeen = false;
     Clock::time_point startedAt = Clock::now();
     Clock::time_point lastActivity = Clock::now();
 };
+
+bool isHtml(Transfer& transfer)
+{
+    char* type = nullptr;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_CONTENT_TYPE, &type);
+    if (!type)
+        return true; // no type given: a page may still be there
+    std::string lower(type);
+    std::transform(
+        lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("html") != std::string::npos;
+}
 
 size_t receiveHeader(char* data, size_t size, size_t count, void* target)
 {
@@ -41,35 +59,16 @@ size_t receiveHeader(char* data, size_t size, size_t count, void* target)
     const size_t bytes = size * count;
     transfer->lastActivity = Clock::now();
     const bool blankLine = bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n');
-    if (transfer->stopAtFinalHeaders && blankLine) {
+    if ((transfer->stopAtFinalHeaders || transfer->onlyHtmlBodies) && blankLine) {
         long status = 0;
         curl_easy_getinfo(transfer->easy.get(), CURLINFO_RESPONSE_CODE, &status);
         // The headers of a 2xx answer are the final ones: redirects and 1xx are followed past.
-        if (status >= 200 && status <= 299) {
+        if (status >= 200 && status <= 299 && (transfer->stopAtFinalHeaders || !isHtml(*transfer))) {
             transfer->finalHeadersSeen = true;
             return 0;
         }
     }
     return bytes;
-}
-
-// host:port of a URL, so the per-host limit counts a site once; "" when the URL does not parse.
-std::string hostOf(const std::string& url)
-{
-    CURLU* parsed = curl_url();
-    std::string key;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
-        char* host = nullptr;
-        char* port = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
-            key = host;
-        if (curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-            key += std::string(":") + port;
-        curl_free(host);
-        curl_free(port);
-    }
-    curl_url_cleanup(parsed);
-    return key;
 }
 
 void configure(Transfer& transfer, const std::string& url, const BulkSettings& settings)
@@ -81,10 +80,19 @@ void configure(Transfer& transfer, const std::string& url, const BulkSettings& s
     // Each transfer has a cookie store of its own, for the cookies its redirects set.
     for (const std::string& cookie : settings.cookies)
         easy.set(CURLOPT_COOKIELIST, cookie.c_str(), "CURLOPT_COOKIELIST");
+    for (const std::string& header : settings.extraHeaders)
+        transfer.headers.append(header);
     easy.set(CURLOPT_HTTPHEADER, transfer.headers.get(), "CURLOPT_HTTPHEADER");
+    if (!settings.resolve.empty()) {
+        for (const std::string& entry : settings.resolve)
+            transfer.resolve.append(entry);
+        easy.set(CURLOPT_RESOLVE, transfer.resolve.get(), "CURLOPT_RESOLVE");
+    }
     easy.set(CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
-    transfer.body.maxBytes = settings.maxBodyBytes;
-    transfer.body.keep = settings.maxBodyBytes > 0;
+    transfer.body.maxBytes = settings.htmlPrefixBytes > 0 ? settings.htmlPrefixBytes : settings.maxBodyBytes;
+    transfer.body.keep = transfer.body.maxBytes > 0;
+    transfer.body.cutAtMax = settings.htmlPrefixBytes > 0;
+    transfer.onlyHtmlBodies = settings.htmlPrefixBytes > 0;
     transfer.body.activity = &transfer.lastActivity;
     sinkBodyInto(easy, transfer.body);
     easy.set(CURLOPT_HEADERFUNCTION, &receiveHeader, "CURLOPT_HEADERFUNCTION");
@@ -96,9 +104,16 @@ void configure(Transfer& transfer, const std::string& url, const BulkSettings& s
 HttpResult resultOf(Transfer& transfer, CURLcode code)
 {
     // The header callback's stop after a successful final answer is no failure.
-    if (transfer.finalHeadersSeen && code == CURLE_WRITE_ERROR)
+    if ((transfer.finalHeadersSeen || transfer.body.cut) && code == CURLE_WRITE_ERROR)
         code = CURLE_OK;
     return httpResultOf(transfer.easy, { code, false, false, transfer.body.tooLarge }, transfer.body);
+}
+
+bool shouldRetry(const HttpResult& result, const BulkSettings& settings)
+{
+    return result.failure == HttpFailure::Status
+        && std::find(settings.retryStatuses.begin(), settings.retryStatuses.end(), result.status)
+        != settings.retryStatuses.end();
 }
 
 HttpResult timedOut(Transfer& transfer, const char* why)
@@ -147,41 +162,57 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
         std::lock_guard lock(mutex);
         multi = handle;
     }
-    std::deque<int> pending;
-    for (int i = 0; i < static_cast<int>(urls.size()); ++i)
-        pending.push_back(i);
+    HostQueues queues(urls, settings.maxPerHost);
     std::map<int, std::unique_ptr<Transfer>> inFlight;
-    std::map<std::string, int> perHost;
     const int maxInFlight = std::max(1, settings.maxInFlight);
-    const int maxPerHost = std::max(1, settings.maxPerHost);
 
+    bool slotFreed = false;
+    // Transfers to be tried once more, and when.
+    struct Retry
+    {
+        Clock::time_point due;
+        int index = 0;
+        int host = 0;
+    };
+    std::vector<Retry> later;
+    std::set<int> retried;
     const auto finish = [&](int index, HttpResult result) {
+        if (settings.digest)
+            result.body = settings.digest(result);
+        slotFreed = true;
         Transfer& transfer = *inFlight.at(index);
         owned->remove(transfer.easy);
-        --perHost[transfer.host];
+        queues.release(transfer.host);
         inFlight.erase(index);
         report([&](BulkGet& owner) { emit owner.done(index, result); });
     };
 
     while (handle && !stop) {
+        // Retries whose pause is over wait in their host's queue again, first of it.
+        const Clock::time_point roundStart = Clock::now();
+        std::erase_if(later, [&](const Retry& retry) {
+            if (retry.due > roundStart)
+                return false;
+            queues.putBack(retry.index, retry.host);
+            return true;
+        });
         // Start what the limits allow, in list order, passing over rows of a busy host.
-        for (auto it = pending.begin();
-             it != pending.end() && static_cast<int>(inFlight.size()) < maxInFlight;) {
-            const std::string& url = urls[static_cast<std::size_t>(*it)];
-            std::string host = hostOf(url);
-            if (perHost[host] >= maxPerHost) {
-                ++it;
-                continue;
-            }
-            const int index = *it;
-            it = pending.erase(it);
+        while (static_cast<int>(inFlight.size()) < maxInFlight) {
+            const std::optional<HostQueues::Next> next = queues.take();
+            if (!next)
+                break;
+            const int index = next->index;
+            const std::string& url = urls[static_cast<std::size_t>(index)];
             auto transfer = std::make_unique<Transfer>();
             transfer->index = index;
-            transfer->host = host;
-            report([&](BulkGet& owner) { emit owner.started(index); });
+            transfer->host = next->host;
+            // A retry goes on from the receiver's view: it started once.
+            if (!retried.contains(index))
+                report([&](BulkGet& owner) { emit owner.started(index); });
             try {
                 configure(*transfer, url, settings);
             } catch (const CurlSetupError& error) {
+                queues.release(next->host);
                 HttpResult failed;
                 failed.failure = HttpFailure::Transport;
                 failed.error = error.what();
@@ -189,16 +220,16 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
                 continue;
             }
             if (!owned->add(transfer->easy)) {
+                queues.release(next->host);
                 HttpResult failed;
                 failed.failure = HttpFailure::Transport;
                 failed.error = "cannot add the transfer";
                 report([&](BulkGet& owner) { emit owner.done(index, failed); });
                 continue;
             }
-            ++perHost[host];
             inFlight.emplace(index, std::move(transfer));
         }
-        if (inFlight.empty() && pending.empty())
+        if (inFlight.empty() && queues.empty() && later.empty())
             break;
 
         int running = 0;
@@ -210,7 +241,18 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
             void* data = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
             auto* transfer = static_cast<Transfer*>(data);
-            finish(transfer->index, resultOf(*transfer, message->data.result));
+            HttpResult result = resultOf(*transfer, message->data.result);
+            if (shouldRetry(result, settings) && retried.insert(transfer->index).second) {
+                const int index = transfer->index;
+                const int host = transfer->host;
+                owned->remove(transfer->easy);
+                queues.release(host);
+                inFlight.erase(index);
+                slotFreed = true;
+                later.push_back({ Clock::now() + settings.retryPause, index, host });
+                continue;
+            }
+            finish(transfer->index, std::move(result));
         }
         // The read time-out counts from the last byte in either direction (the connection and the
         // TLS handshake included); the deadline from the start.
@@ -225,7 +267,9 @@ void BulkGet::Shared::run(const std::vector<std::string>& urls, const BulkSettin
         for (const auto& [index, why] : expired)
             finish(index, timedOut(*inFlight.at(index), why));
 
-        if (!stop)
+        // A freed slot is filled at once rather than after the next socket wakes the worker.
+        const bool startMore = std::exchange(slotFreed, false) && !queues.empty();
+        if (!stop && !startMore)
             curl_multi_poll(handle, nullptr, 0, kRoundMs, nullptr);
     }
 

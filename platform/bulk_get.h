@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,21 @@ struct BulkSettings
     // Ends a transfer as soon as the headers of a successful final answer are in, body unread:
     // all a check of the status needs.
     bool stopAtFinalHeaders = false;
+    // Reads at most this many bytes of the body of a successful HTML answer and ends the transfer
+    // there as a success (the head of a page is all a look at its title needs); a successful
+    // answer of another type ends at its headers. 0: off, maxBodyBytes and stopAtFinalHeaders rule.
+    std::size_t htmlPrefixBytes = 0;
+    // Request headers besides User-Agent and Accept, as whole lines ("Accept-Language: ja").
+    std::vector<std::string> extraHeaders;
+    // A transfer whose final status is one of these is tried once more after the pause, before
+    // its result counts (a site that turns away a burst of requests).
+    std::vector<long> retryStatuses;
+    std::chrono::milliseconds retryPause { 2000 };
+    // Host names resolved to fixed addresses, in libcurl's "host:port:address" form; for tests.
+    std::vector<std::string> resolve;
+    // When set, runs on the worker for each result before it is reported, and what it gives
+    // takes the place of the body: the receiver's thread gets only what it needs of a page.
+    std::function<std::string(const HttpResult& result)> digest;
     // Cookies, in libcurl's Netscape line format, that every transfer starts with (for instance
     // the session of a logged-in script client). Transfers keep their own cookies apart.
     std::vector<std::string> cookies;

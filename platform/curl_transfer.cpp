@@ -20,6 +20,12 @@ size_t appendToSink(char* data, size_t size, size_t count, void* target)
     if (!sink->keep)
         return bytes;
     if (!fitsWithin(sink->bytes.size(), bytes, sink->maxBytes)) {
+        if (sink->cutAtMax) {
+            sink->bytes.append(
+                data, std::min(bytes, sink->maxBytes - std::min(sink->maxBytes, sink->bytes.size())));
+            sink->cut = true;
+            return 0;
+        }
         sink->tooLarge = true;
         return 0; // ends the transfer with a write error
     }
@@ -116,6 +122,9 @@ HttpResult httpResultOf(const CurlEasy& easy, const TransferEnd& end, BodySink& 
     char* finalUrl = nullptr;
     if (curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
         result.finalUrl = finalUrl;
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        result.contentType = contentType;
     if (result.failure != HttpFailure::TooLarge)
         result.body = std::move(body.bytes);
     if (result.failure == HttpFailure::None && (result.status < 200 || result.status > 299)) {

@@ -28,6 +28,10 @@ struct BodySink
     std::size_t maxBytes = 0;
     // Off: the bytes only count as activity and are dropped (a check that wants the status alone).
     bool keep = true;
+    // On: the body is cut at maxBytes and the transfer ends there as a success (a check that
+    // reads only the head of a page); `cut` tells that it was.
+    bool cutAtMax = false;
+    bool cut = false;
     bool tooLarge = false;
     // Set to the time of every write, where the caller watches for silence.
     TransferClock::time_point* activity = nullptr;

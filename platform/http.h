@@ -63,6 +63,8 @@ struct HttpResult
     std::string body;
     // URL of the final answer, after redirects.
     std::string finalUrl;
+    // Content-Type header of the final answer; "" when it had none.
+    std::string contentType;
     // What went wrong, in libcurl's words; for diagnostics only, never shown as is.
     std::string error;
 

@@ -15,6 +15,7 @@
 #include "shortening/rules/tag_tools.h"
 #include "shortening/rules/url_form.h"
 #include "shortening/shorten_request.h"
+#include "shortening/tag_disclosure_setting.h"
 #include "shortening/tfrm_pic.h"
 #include "shortening/to_clipboard.h"
 
@@ -72,6 +73,7 @@ ShortenPage::ShortenPage(TfrmMain& window, ScriptClient& client, TfrmPIC& picDia
     connect(tab.bdai(), &QToolButton::clicked, this, &ShortenPage::bdaiClick);
     connect(tab.bcolor(), &QToolButton::clicked, this, &ShortenPage::bcolorClick);
     connect(tab.SpeedButton10(), &QPushButton::clicked, this, &ShortenPage::SpeedButton10Click);
+    rememberTagDisclosure(window.shortenTab(), window.settingsStore(), window.prompts());
 }
 
 ShortenPage::~ShortenPage() = default;
@@ -139,8 +141,9 @@ void ShortenPage::bShortnClick()
     eTinyURL->setText(read.shortUrl);
     const QString memo = tab.eBiko()->text();
     const bool targetBlank = tab.chkTargetBlank()->isChecked();
-    memTag1->setPlainText(shared::anchorTag(read.shortUrl, memo, targetBlank));
-    memTag2->setPlainText(shared::imageTag(read.shortUrl, memo, targetBlank));
+    const shared::Disclosure disclosure = tab.tagDisclosure();
+    memTag1->setPlainText(shared::anchorTag(read.shortUrl, memo, targetBlank, disclosure));
+    memTag2->setPlainText(shared::imageTag(read.shortUrl, memo, targetBlank, {}, std::nullopt, disclosure));
     eTinyString->clear();
 }
 

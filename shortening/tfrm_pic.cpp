@@ -170,9 +170,10 @@ void TfrmPIC::bOkClick()
     std::optional<shared::PictureSize> size;
     if (input.editSize)
         size = shared::PictureSize { input.width, input.height };
-    const QString tag = shared::imageTag(m_main.shortenTab().eTinyURL()->text(),
-        m_main.shortenTab().eBiko()->text(), m_main.shortenTab().chkTargetBlank()->isChecked(), src, size);
-    m_main.shortenTab().memTag2()->setPlainText(tag);
+    const ShortenTab& tab = m_main.shortenTab();
+    const QString tag = shared::imageTag(tab.eTinyURL()->text(), tab.eBiko()->text(),
+        tab.chkTargetBlank()->isChecked(), src, size, tab.tagDisclosure());
+    tab.memTag2()->setPlainText(tag);
     accept();
 }
 

@@ -50,6 +50,11 @@ constexpr IntKey windowWidth { "WINDOW/WIDTH", 800 };
 constexpr const char* updateServerKey = "config/upserver"; // empty by default: no update server
 constexpr const char* navigatorSection = "navigator";
 constexpr BoolKey csvguard { "config/csvguard", true };
+constexpr IntKey tagrel { "config/tagrel", 0 };
+constexpr IntKey taglabel { "config/taglabel", 0 };
+constexpr const char* taglabeltext = "config/taglabeltext";
+constexpr const char* linkCheckSection = "linkcheck";
+constexpr BoolKey browserAgent { "linkcheck/browser_agent", true };
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -256,6 +261,44 @@ bool SettingsStore::csvFormulaGuard() const
 files::SaveResult SettingsStore::writeCsvFormulaGuard(bool on)
 {
     putBool(*m_settings, csvguard.path, on);
+    return syncResult(*m_settings);
+}
+
+TagDisclosureChoice SettingsStore::tagDisclosure() const
+{
+    files::LoadReport ignored;
+    const Reader reader(*m_settings, ignored);
+    return { reader.integer(tagrel), reader.integer(taglabel), reader.text(QLatin1String(taglabeltext)) };
+}
+
+files::SaveResult SettingsStore::writeTagDisclosure(const TagDisclosureChoice& choice)
+{
+    putInt(*m_settings, tagrel.path, choice.rel);
+    putInt(*m_settings, taglabel.path, choice.label);
+    m_settings->setValue(QLatin1String(taglabeltext), choice.ownLabel);
+    return syncResult(*m_settings);
+}
+
+bool SettingsStore::linkCheckBrowserAgent() const
+{
+    files::LoadReport ignored;
+    return Reader(*m_settings, ignored).boolean(browserAgent);
+}
+
+files::SaveResult SettingsStore::writeLinkCheckBrowserAgent(bool on)
+{
+    putBool(*m_settings, browserAgent.path, on);
+    return syncResult(*m_settings);
+}
+
+QString SettingsStore::readLinkCheckText(const char* key) const
+{
+    return m_settings->value(keyPath(linkCheckSection, key)).toString();
+}
+
+files::SaveResult SettingsStore::writeLinkCheckText(const char* key, const QString& value)
+{
+    m_settings->setValue(keyPath(linkCheckSection, key), value);
     return syncResult(*m_settings);
 }
 

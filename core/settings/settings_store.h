@@ -66,6 +66,17 @@ struct Values
     bool operator==(const Values&) const = default;
 };
 
+// The disclosure choices of the tags: "config/tagrel" and "config/taglabel" hold the position of
+// the choice in its list (0, none, when missing or not a number), "config/taglabeltext" the own
+// label.
+struct TagDisclosureChoice
+{
+    int rel = 0;
+    int label = 0;
+    QString ownLabel;
+    bool operator==(const TagDisclosureChoice&) const = default;
+};
+
 struct ReadResult
 {
     Values values;
@@ -106,6 +117,16 @@ public:
     // run as a formula as text. On unless the store holds "0".
     bool csvFormulaGuard() const;
     files::SaveResult writeCsvFormulaGuard(bool on);
+    TagDisclosureChoice tagDisclosure() const;
+    files::SaveResult writeTagDisclosure(const TagDisclosureChoice& choice);
+    // "linkcheck/browser_agent": the link check asks as a current desktop browser with
+    // Accept-Language ja, not with the program's own headers. On unless the store holds "0".
+    bool linkCheckBrowserAgent() const;
+    files::SaveResult writeLinkCheckBrowserAgent(bool on);
+    // The link check's host tables: plain texts of the section "linkcheck", whose keys and
+    // defaults the link check keeps in one table of its own. Empty when the store has none.
+    QString readLinkCheckText(const char* key) const;
+    files::SaveResult writeLinkCheckText(const char* key, const QString& value);
     // The navigator's address settings: plain texts of the section "navigator", whose keys and
     // defaults the navigator keeps in one table of its own. Empty when the store has none.
     QString readNavigatorText(const char* key) const;

@@ -137,7 +137,8 @@ void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
     QTreeWidgetItem* row = w.addRow({ QStringLiteral("qrrow2"), QStringLiteral("http://example.com/2") });
     w.showDataPage();
     QCOMPARE(row_menu_test::rowMenuEntries(w.list(), *row),
-        QStringList({ QStringLiteral("QRコード"), QStringLiteral("参照元・ブラウザ") }));
+        QStringList({ QStringLiteral("QRコード"), QStringLiteral("参照元・ブラウザ"),
+            QStringLiteral("この警告を無視") }));
     // The row clicked counts, also when it is the second of two selected.
     first->setSelected(true);
     row->setSelected(true);

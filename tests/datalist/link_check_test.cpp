@@ -5,18 +5,27 @@
 // TLS with a self-signed certificate: which rows are marked, the count, the stop, and the state
 // of the data page's controls afterwards.
 
+#include "core/settings/settings_store.h"
 #include "datalist/link_check.h"
+#include "datalist/link_rules/link_messages.h"
+#include "platform/codepage.h"
+#include "tests/analysis/row_menu_driver.h"
 #include "tests/datalist/list_window.h"
 #include "tests/platform/http_test_peer.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
+
+#include <atomic>
 
 using list_test::ListWindow;
 using list_test::Row;
@@ -93,6 +102,8 @@ private slots:
     void uploadButtonGetsItsStateBack();
     void firstBrokenRowScrolledIntoView();
     void listKeptStillWhileChecking();
+    void verdictsBeyondBrokenOnSeveralSites();
+    void dismissedMarkStaysUntilTheTargetChanges();
 };
 
 void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
@@ -136,7 +147,8 @@ void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
         QCOMPARE(w.list->topLevelItem(i)->text(6), targets[i].second ? kBroken : QString());
         // The whole row is red, the short URL in view too; the mark of the last check went with it.
         for (int column : { 0, 6 })
-            QCOMPARE(w.list->topLevelItem(i)->foreground(column).color() == QColor(Qt::red), targets[i].second);
+            QCOMPARE(
+                w.list->topLevelItem(i)->foreground(column).color() == QColor(Qt::red), targets[i].second);
         broken += targets[i].second;
     }
     QCOMPARE(w.m_prompts.messages(),
@@ -198,7 +210,8 @@ void LinkCheckTest::stopLeavesLaterRowsUnmarkedAndShowsNoMessage()
             QVERIFY(w.find<QLabel>("lblNoLinkCnt")->isVisible());
             // The answered rows are gone from it: what it shows is still open.
             const QString open = w.find<QLabel>("lblChkUrl")->text();
-            QVERIFY2(QRegularExpression(QStringLiteral(R"(^\(\d+件\) http://127\.0\.0\.1:\d+/(stall|missing\?ms=800)$)"))
+            QVERIFY2(QRegularExpression(
+                         QStringLiteral(R"(^\(\d+件\) http://127\.0\.0\.1:\d+/(stall|missing\?ms=800)$)"))
                          .match(open)
                          .hasMatch(),
                 qPrintable(open));
@@ -272,6 +285,244 @@ void LinkCheckTest::listKeptStillWhileChecking()
     QCOMPARE(w.list->topLevelItemCount(), 0);
     QVERIFY(w.m_prompts.messages().isEmpty());
     QVERIFY(idle(w));
+}
+
+// --- Verdicts beyond broken, on sites of their own host names ---
+
+namespace {
+
+// The sites of the verdict tests, told apart by the Host header: a network's link host and its
+// own pages, an advertiser, a site that turns the old user agent away (over TLS), one that is
+// busy on the first try.
+class Sites
+{
+public:
+    Sites()
+        : m_tls(
+            [this](const PeerRequest& r, PeerConnection& c) { answer(r, c); }, testpeer::PeerTransport::Tls)
+        , m_plain([this](const PeerRequest& r, PeerConnection& c) { answer(r, c); })
+    { }
+
+    QString http(const char* host, const char* path) const
+    {
+        return QStringLiteral("http://%1:%2%3")
+            .arg(QLatin1String(host))
+            .arg(m_plain.port())
+            .arg(QLatin1String(path));
+    }
+    QString https(const char* host, const char* path) const
+    {
+        return QStringLiteral("https://%1:%2%3")
+            .arg(QLatin1String(host))
+            .arg(m_tls.port())
+            .arg(QLatin1String(path));
+    }
+
+    // The check's settings: every host of the sites on 127.0.0.1, short waits.
+    net::BulkSettings settings() const
+    {
+        net::BulkSettings settings = testSettings();
+        settings.retryPause = std::chrono::milliseconds(200);
+        for (const char* host : kHosts) {
+            settings.resolve.push_back(
+                std::string(host) + ":" + std::to_string(m_plain.port()) + ":127.0.0.1");
+            settings.resolve.push_back(std::string(host) + ":" + std::to_string(m_tls.port()) + ":127.0.0.1");
+        }
+        return settings;
+    }
+
+    std::vector<PeerRequest> requests() const
+    {
+        std::vector<PeerRequest> all = m_plain.requests();
+        for (const PeerRequest& request : m_tls.requests())
+            all.push_back(request);
+        return all;
+    }
+
+    static constexpr const char* kHosts[]
+        = { "px.a8.test", "www.a8.test", "shop.advertiser.test", "picky.test", "busy.test" };
+
+private:
+    void answer(const PeerRequest& request, PeerConnection& connection)
+    {
+        const std::string host = request.header("Host").substr(0, request.header("Host").find(':'));
+        const std::string path = request.path();
+        const std::string utf8Html = "Content-Type: text/html; charset=UTF-8";
+        if (host == "px.a8.test" && path == "/to-shop")
+            connection.send(testpeer::answer(
+                302, "", { "Location: " + http("shop.advertiser.test", "/item").toStdString() }));
+        else if (host == "px.a8.test" && path == "/to-ended")
+            connection.send(
+                testpeer::answer(302, "", { "Location: " + http("www.a8.test", "/ended").toStdString() }));
+        else if (host == "www.a8.test" && path == "/ended")
+            connection.send(testpeer::answer(200,
+                "<html><head><title>" + codepage::toCp932(QStringLiteral("広告主一覧｜A8")).bytes
+                    + "</title>",
+                { "Content-Type: text/html; charset=Shift_JIS" }));
+        else if (host == "shop.advertiser.test" && path == "/item")
+            connection.send(testpeer::answer(200, "<title>商品ページ</title>", { utf8Html }));
+        else if (host == "shop.advertiser.test" && path == "/gone")
+            connection.send(
+                testpeer::answer(200, "<title>お探しのページは見つかりません</title>", { utf8Html }));
+        else if (host == "picky.test")
+            connection.send(request.header("User-Agent").find("MSIE") != std::string::npos
+                    ? testpeer::answer(403, "forbidden")
+                    : testpeer::answer(200, "<title>ok</title>", { utf8Html }));
+        else if (host == "busy.test")
+            connection.send(m_busyAnswered++ == 0 ? testpeer::answer(503, "busy")
+                                                  : testpeer::answer(200, "<title>ok</title>", { utf8Html }));
+        else
+            connection.send(testpeer::answer(404, "missing"));
+    }
+
+    std::atomic<int> m_busyAnswered { 0 };
+    HttpPeer m_tls;
+    HttpPeer m_plain;
+};
+
+// The tooltip the list shows when the mouse rests on the row.
+QString tooltipOf(ListWindow& w, int row)
+{
+    const QPoint at = w.list->visualItemRect(w.list->topLevelItem(row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, w.list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.list->viewport(), &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
+bool orange(ListWindow& w, int row)
+{
+    return w.list->topLevelItem(row)->foreground(1).color() == QColor(0xC0, 0x60, 0x00);
+}
+
+LinkCheck& checkOf(ListWindow& w, const Sites& sites, const QTemporaryDir& cache)
+{
+    auto* check = w.window().findChild<LinkCheck*>();
+    check->setSettings(sites.settings());
+    check->setHistoryFolder(cache.path());
+    // The network of the sites, as the user would set its hosts.
+    w.m_settings->writeLinkCheckText("a8_links", QStringLiteral("px.a8.test"));
+    w.m_settings->writeLinkCheckText("a8_domains", QStringLiteral("a8.test"));
+    return *check;
+}
+
+// Chooses "この警告を無視" from the row's menu; false when the menu does not offer it.
+bool ignoreFromRowMenu(ListWindow& w, int row)
+{
+    return row_menu_test::chooseFromRowMenu(
+        *w.list, *w.list->topLevelItem(row), linkcheck::msg::ignoreWarningEntry.toString());
+}
+
+} // namespace
+
+void LinkCheckTest::verdictsBeyondBrokenOnSeveralSites()
+{
+    Sites sites;
+    QTemporaryDir cache;
+    ListWindow w;
+    checkOf(w, sites, cache);
+    w.download({ { "shop", {}, {}, sites.http("px.a8.test", "/to-shop") },
+        { "ended", {}, {}, sites.http("px.a8.test", "/to-ended") },
+        { "picky", {}, {}, sites.https("picky.test", "/page") },
+        { "busy", {}, {}, sites.http("busy.test", "/once") },
+        { "gone", {}, {}, sites.http("shop.advertiser.test", "/gone") },
+        { "missing", {}, {}, sites.http("shop.advertiser.test", "/missing") } });
+
+    w.click("bLinkCheck");
+    QVERIFY(idle(w));
+    QCOMPARE(w.m_prompts.messages(),
+        QStringList({ QStringLiteral("チェック完了\nリンク切れ件数: 1件\n要確認件数: 2件") }));
+    // The mark column keeps its one meaning; a row worth a look is orange, with why in its tooltip.
+    QCOMPARE(w.column(6), QStringList({ {}, {}, {}, {}, {}, kBroken }));
+    const bool lookedAt[] = { false, true, false, false, true, false };
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(orange(w, row), lookedAt[row]);
+    QCOMPARE(w.list->topLevelItem(5)->foreground(0).color(), QColor(Qt::red));
+    QVERIFY2(tooltipOf(w, 0).startsWith(QStringLiteral("良好\n最終URL：")
+                 + sites.http("shop.advertiser.test", "/item")
+                 + QStringLiteral("\nタイトル：商品ページ\nチェック日時：")),
+        qPrintable(tooltipOf(w, 0)));
+    QVERIFY2(tooltipOf(w, 1).startsWith(
+                 QStringLiteral("要確認：A8.netのページで終わり、広告主のサイトに届いていません\n最終URL：")
+                 + sites.http("www.a8.test", "/ended") + QStringLiteral("\nタイトル：広告主一覧｜A8\n")),
+        qPrintable(tooltipOf(w, 1)));
+    QVERIFY2(tooltipOf(w, 4).startsWith(QStringLiteral("要確認：タイトルが「お探しのページ」を含みます")),
+        qPrintable(tooltipOf(w, 4)));
+    QVERIFY2(tooltipOf(w, 5).startsWith(QStringLiteral("リンク切れ：ステータス 404")),
+        qPrintable(tooltipOf(w, 5)));
+
+    // The check asked as a browser does, in Japanese; the busy site was asked twice.
+    int busyAsked = 0;
+    for (const PeerRequest& request : sites.requests()) {
+        QCOMPARE(request.header("Accept-Language"), std::string("ja"));
+        QVERIFY(request.header("User-Agent").find("MSIE") == std::string::npos);
+        busyAsked += request.header("Host").rfind("busy.test", 0) == 0;
+    }
+    QCOMPARE(busyAsked, 2);
+
+    // With the program's own headers the picky site refuses (after one more try); the message
+    // names what went bad since the last check, and the tooltip tells the new verdict.
+    QVERIFY(w.m_settings->writeLinkCheckBrowserAgent(false).ok());
+    w.m_prompts.clear();
+    w.click("bLinkCheck");
+    QVERIFY(idle(w));
+    QCOMPARE(w.m_prompts.messages(),
+        QStringList({ QStringLiteral(
+            "チェック完了\nリンク切れ件数: 2件\n要確認件数: 2件\n\n前回のチェックから変わったもの:\n"
+            "http://s.example/picky: 良好 → リンク切れ") }));
+    QCOMPARE(w.list->topLevelItem(2)->text(6), kBroken);
+    QVERIFY2(tooltipOf(w, 2).startsWith(QStringLiteral("リンク切れ：ステータス 403")),
+        qPrintable(tooltipOf(w, 2)));
+    int pickyAsked = 0;
+    for (const PeerRequest& request : sites.requests())
+        pickyAsked += request.header("Host").rfind("picky.test", 0) == 0;
+    QCOMPARE(pickyAsked, 3);
+}
+
+void LinkCheckTest::dismissedMarkStaysUntilTheTargetChanges()
+{
+    Sites sites;
+    QTemporaryDir cache;
+    ListWindow w;
+    checkOf(w, sites, cache);
+    w.download({ { "shop", {}, {}, sites.http("px.a8.test", "/to-shop") },
+        { "ended", {}, {}, sites.http("px.a8.test", "/to-ended") } });
+    w.click("bLinkCheck");
+    QVERIFY(idle(w));
+    QVERIFY(orange(w, 1));
+    // Only a marked row offers the entry.
+    QVERIFY(!ignoreFromRowMenu(w, 0));
+    QVERIFY(ignoreFromRowMenu(w, 1));
+    QVERIFY(!orange(w, 1));
+    QVERIFY2(tooltipOf(w, 1).contains(QStringLiteral("（この警告は無視されています）")),
+        qPrintable(tooltipOf(w, 1)));
+    QVERIFY(!ignoreFromRowMenu(w, 1));
+
+    // The next check, in a new run of the program too, leaves it dismissed.
+    ListWindow again;
+    checkOf(again, sites, cache);
+    again.download({ { "shop", {}, {}, sites.http("px.a8.test", "/to-shop") },
+        { "ended", {}, {}, sites.http("px.a8.test", "/to-ended") } });
+    // The downloaded rows tell their last check before any new one.
+    QVERIFY2(
+        tooltipOf(again, 0).startsWith(QStringLiteral("良好\n最終URL：")), qPrintable(tooltipOf(again, 0)));
+    QVERIFY2(tooltipOf(again, 1).contains(QStringLiteral("（この警告は無視されています）")),
+        qPrintable(tooltipOf(again, 1)));
+    again.click("bLinkCheck");
+    QVERIFY(idle(again));
+    QCOMPARE(
+        again.m_prompts.messages(), QStringList({ QStringLiteral("チェック完了\nリンク切れ件数: 0件") }));
+    QVERIFY(!orange(again, 1));
+
+    // A new target brings the warning back.
+    again.list->topLevelItem(1)->setText(1, sites.http("px.a8.test", "/to-ended?campaign=2"));
+    again.m_prompts.clear();
+    again.click("bLinkCheck");
+    QVERIFY(idle(again));
+    QVERIFY(orange(again, 1));
+    QCOMPARE(again.m_prompts.messages(),
+        QStringList({ QStringLiteral("チェック完了\nリンク切れ件数: 0件\n要確認件数: 1件") }));
 }
 
 int main(int argc, char* argv[])

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -261,6 +262,18 @@ void ListToolsTest::copyPutsTheShortUrlOrTheAnchorOnTheClipboard()
     w.select(1); // an empty memo: an anchor without link text
     w.click("SpeedButton6");
     QCOMPARE(clipboard->text(), QStringLiteral("<a href=\"http://s.example/b\" target=\"_blank\"></a>"));
+
+    // The copy follows the disclosure chosen on the shortening page.
+    w.find<QComboBox>("cboTagRel")->setCurrentIndex(2);
+    w.find<QComboBox>("cboTagLabel")->setCurrentIndex(1);
+    w.select(0);
+    w.click("SpeedButton6");
+    QCOMPARE(clipboard->text(),
+        QStringLiteral(
+            "[PR] <a href=\"http://s.example/a\" target=\"_blank\" rel=\"sponsored\">本の<b>紹介</b></a>"));
+    w.find<QRadioButton>("rdoCmode1")->setChecked(true);
+    w.click("SpeedButton6");
+    QCOMPARE(clipboard->text(), QStringLiteral("http://s.example/a"));
 }
 
 int main(int argc, char* argv[])

@@ -207,6 +207,48 @@ TEST(BulkGet, LimitsTheBodyOrStopsAtTheFinalHeaders)
     EXPECT_TRUE(result.body.empty());
 }
 
+// The link check's title read: the head of an HTML page, nothing of other answers; and one more
+// try for the statuses asked.
+TEST(BulkGet, ReadsTheHeadOfPagesAndRetriesTheStatusesAsked)
+{
+    std::atomic<int> busy { 0 };
+    HttpPeer peer([&busy](const PeerRequest& request, PeerConnection& connection) {
+        if (request.path() == "/page")
+            connection.send(testpeer::answer(200, "<title>t</title>" + std::string(100000, 'x'),
+                { "Content-Type: text/html; charset=EUC-JP" }));
+        else if (request.path() == "/picture")
+            connection.send(testpeer::answer(200, std::string(100000, 'p'), { "Content-Type: image/png" }));
+        else if (request.path() == "/busy")
+            connection.send(busy++ == 0 ? testpeer::answer(503, "busy") : testpeer::answer(200, "ok"));
+        else
+            connection.send(testpeer::answer(429, "slow down"));
+    });
+    BulkSettings settings = quick();
+    settings.htmlPrefixBytes = 4096;
+    settings.retryStatuses = { 429, 503 };
+    settings.retryPause = std::chrono::milliseconds(100);
+    BulkGet fetch(
+        { peer.url("/page"), peer.url("/picture"), peer.url("/busy"), peer.url("/refusing") }, settings);
+    const Outcome outcome = run(fetch);
+    const HttpResult& page = outcome.results.at(0);
+    EXPECT_TRUE(page.ok()) << page.error;
+    EXPECT_EQ(page.body.size(), 4096u);
+    EXPECT_EQ(page.body.rfind("<title>t</title>", 0), 0u);
+    EXPECT_EQ(page.contentType, "text/html; charset=EUC-JP");
+    EXPECT_TRUE(outcome.results.at(1).ok());
+    EXPECT_TRUE(outcome.results.at(1).body.empty());
+    EXPECT_TRUE(outcome.results.at(2).ok()) << outcome.results.at(2).error;
+    EXPECT_EQ(outcome.results.at(3).status, 429); // still refusing after the second try
+    EXPECT_EQ(outcome.results.at(3).failure, HttpFailure::Status);
+    // Each transfer starts and ends once for its receiver, retried or not.
+    EXPECT_EQ(outcome.started, 4);
+    EXPECT_EQ(outcome.completionOrder.size(), 4u);
+    int asked = 0;
+    for (const PeerRequest& request : peer.requests())
+        asked += request.path() == "/busy" || request.path() == "/refusing";
+    EXPECT_EQ(asked, 4);
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

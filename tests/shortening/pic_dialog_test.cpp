@@ -104,6 +104,7 @@ private slots:
     void sizeIsCheckedAndWrittenOnlyWhenWanted();
     void sizeBoxesTakeDigitsAndTheArrowsStayInRange();
     void cancelLeavesTheTagAlone();
+    void pictureTagCarriesTheDisclosure();
     void ftpFailuresShowTheStepThenTheGeneralMessage_data();
     void ftpFailuresShowTheStepThenTheGeneralMessage();
     void pictureChoice_data();
@@ -281,6 +282,23 @@ void PicDialogTest::urlPageNeedsMoreThanNineBytes()
         QCOMPARE(focused, QStringLiteral("ePicURL"));
         QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), QStringLiteral("the tag before"));
     }
+}
+
+void PicDialogTest::pictureTagCarriesTheDisclosure()
+{
+    ShorteningWindow w(env(), "pic-disclose", ShorteningWindow::Servers::None);
+    prepareShortening(w, QStringLiteral("m"), true);
+    w.find<QComboBox>("cboTagRel")->setCurrentIndex(3);
+    w.find<QComboBox>("cboTagLabel")->setCurrentIndex(2);
+    QVERIFY(withPicDialog(w, [&](TfrmPIC& dialog) {
+        showUrlPage(dialog, QStringLiteral("http://a/b.png"));
+        click(dialog, "bOk");
+    }));
+    QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(),
+        QStringLiteral("[広告] <a href=\"") + kShortUrl
+            + QStringLiteral(
+                "\" target=\"_blank\" rel=\"sponsored noopener\"><img src=\"http://a/b.png\" border=\"0\" "
+                "alt=\"m\"></a>"));
 }
 
 void PicDialogTest::sizeIsCheckedAndWrittenOnlyWhenWanted_data()

@@ -4,7 +4,10 @@
 // The page "短縮処理" through the real main window against the scripts on the local test host:
 // what the user sees, and what the server stored.
 
+#include "core/main_window/tabs/shorten_tab.h"
+#include "core/settings/settings_store.h"
 #include "shortening/rules/messages.h"
+#include "shortening/tag_disclosure_setting.h"
 #include "tests/shortening/shortening_window.h"
 #include "tests/support/sandbox_test_case.h"
 
@@ -12,11 +15,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -109,6 +114,9 @@ private slots:
     void tagsFollowTheTargetBoxAtShorteningTime();
     void copyButtonsPutTheWholeTextOnTheClipboard();
     void typedInputIsLimitedInBytes();
+    void disclosureChoicesShapeBothTagsAndDecorationStillWraps_data();
+    void disclosureChoicesShapeBothTagsAndDecorationStillWraps();
+    void disclosureChoicesAreRemembered();
 
     void wrappingButtonsWrapTheSelection_data();
     void wrappingButtonsWrapTheSelection();
@@ -423,6 +431,93 @@ void ShortenPageTest::typedInputIsLimitedInBytes()
     memo->backspace();
     typeText(memo, QStringLiteral("あ"));
     QCOMPARE(memo->text(), QString(99, QChar(u'あ')) + QStringLiteral("a"));
+}
+
+// --- Disclosure: rel and label ---
+
+void ShortenPageTest::disclosureChoicesShapeBothTagsAndDecorationStillWraps_data()
+{
+    QTest::addColumn<int>("rel"); // position in cboTagRel
+    QTest::addColumn<int>("label"); // position in cboTagLabel
+    QTest::addColumn<QString>("ownLabel");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QString>("head"); // what stands before "<a href=\"{URL}\"" in both tags
+    QTest::addColumn<QString>("attributes"); // what follows the href in both tags
+
+    QTest::newRow("both off") << 0 << 0 << QString() << true << QString()
+                              << QStringLiteral(" target=\"_blank\"");
+    QTest::newRow("sponsored, [PR]") << 2 << 1 << QString() << false << QStringLiteral("[PR] ")
+                                     << QStringLiteral(" rel=\"sponsored\"");
+    QTest::newRow("sponsored noopener, [広告], new window")
+        << 3 << 2 << QString() << true << QStringLiteral("[広告] ")
+        << QStringLiteral(" target=\"_blank\" rel=\"sponsored noopener\"");
+    QTest::newRow("nofollow, own label") << 1 << 3 << QStringLiteral("【PR】") << false
+                                         << QStringLiteral("【PR】 ") << QStringLiteral(" rel=\"nofollow\"");
+}
+
+void ShortenPageTest::disclosureChoicesShapeBothTagsAndDecorationStillWraps()
+{
+    QFETCH(int, rel);
+    QFETCH(int, label);
+    QFETCH(QString, ownLabel);
+    QFETCH(bool, blank);
+    QFETCH(QString, head);
+    QFETCH(QString, attributes);
+    ShorteningWindow w(env(), "disclose");
+    w.find<QComboBox>("cboTagRel")->setCurrentIndex(rel);
+    w.find<QComboBox>("cboTagLabel")->setCurrentIndex(label);
+    QCOMPARE(w.find<QLineEdit>("eTagLabel")->isEnabled(), label == 3);
+    w.find<QLineEdit>("eTagLabel")->setText(ownLabel);
+    w.find<QCheckBox>("chkTargetBlank")->setChecked(blank);
+
+    w.shorten(kTarget, QStringLiteral("pr1"), QStringLiteral("本の紹介"));
+
+    QCOMPARE(w.prompts().messages(), QStringList());
+    const QString url = QString::fromStdString(w.site().url()) + QStringLiteral("pr1");
+    const QString open
+        = head + QStringLiteral("<a href=\"") + url + QStringLiteral("\"") + attributes + QStringLiteral(">");
+    auto* tag = w.find<QPlainTextEdit>("memTag1");
+    QCOMPARE(tag->toPlainText(), open + QStringLiteral("本の紹介</a>"));
+    QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(),
+        open + QStringLiteral("<img src=\"\" border=\"0\" alt=\"本の紹介\"></a>"));
+
+    // "b" on the link text still lands around it.
+    tag->setFocus();
+    QTextCursor cursor = tag->textCursor();
+    cursor.setPosition(open.size() + 2);
+    cursor.setPosition(open.size() + 4, QTextCursor::KeepAnchor);
+    tag->setTextCursor(cursor);
+    QTest::mouseClick(w.find<QToolButton>("bb"), Qt::LeftButton);
+    QCOMPARE(tag->toPlainText(), open + QStringLiteral("本の<b>紹介</b></a>"));
+}
+
+void ShortenPageTest::disclosureChoicesAreRemembered()
+{
+    ShorteningWindow w(env(), "remember", ShorteningWindow::Servers::None);
+    auto* labels = w.find<QComboBox>("cboTagLabel");
+    QCOMPARE(w.find<QComboBox>("cboTagRel")->currentIndex(), 0);
+    QCOMPARE(labels->currentIndex(), 0);
+    QCOMPARE(labels->toolTip(), w.find<QLineEdit>("eTagLabel")->toolTip());
+    QVERIFY(labels->toolTip().contains(QStringLiteral("[PR] <a href=")));
+    w.find<QComboBox>("cboTagRel")->setCurrentIndex(2);
+    labels->setCurrentIndex(3);
+    auto* own = w.find<QLineEdit>("eTagLabel");
+    own->setFocus();
+    QTest::keyClicks(own, QStringLiteral("PR:"));
+    QTest::keyClick(own, Qt::Key_Return);
+
+    // The next start reads the same store.
+    settings::SettingsStore again(std::make_unique<QSettings>(
+        QDir(w.workFolder()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
+    QCOMPARE(again.tagDisclosure(), (settings::TagDisclosureChoice { 2, 3, QStringLiteral("PR:") }));
+    ShortenTab tab;
+    rememberTagDisclosure(tab, again, w.prompts());
+    QCOMPARE(tab.cboTagRel()->currentIndex(), 2);
+    QCOMPARE(tab.cboTagLabel()->currentIndex(), 3);
+    QCOMPARE(tab.eTagLabel()->text(), QStringLiteral("PR:"));
+    QVERIFY(tab.eTagLabel()->isEnabled());
+    QCOMPARE(tab.tagDisclosure().ownLabel, QStringLiteral("PR:"));
+    QCOMPARE(w.prompts().messages(), QStringList());
 }
 
 // --- Tag tools ---

@@ -38,6 +38,12 @@ ShortenTab::ShortenTab(QWidget* parent)
     ui->bcolor->setIcon(colourIcon());
     // As tall as the copy button beside it.
     ui->bQRCode->setFixedHeight(ui->bCopy->sizeHint().height());
+    // The own label is typed only when it is the choice.
+    const auto ownLabelChosen = [this] {
+        ui->eTagLabel->setEnabled(ui->cboTagLabel->currentIndex() == static_cast<int>(shared::AdLabel::Own));
+    };
+    connect(ui->cboTagLabel, &QComboBox::currentIndexChanged, this, ownLabelChosen);
+    ownLabelChosen();
 }
 
 ShortenTab::~ShortenTab() = default;
@@ -80,6 +86,28 @@ QPushButton* ShortenTab::bShortn() const
 QCheckBox* ShortenTab::chkTargetBlank() const
 {
     return ui->chkTargetBlank;
+}
+
+QComboBox* ShortenTab::cboTagRel() const
+{
+    return ui->cboTagRel;
+}
+
+QComboBox* ShortenTab::cboTagLabel() const
+{
+    return ui->cboTagLabel;
+}
+
+QLineEdit* ShortenTab::eTagLabel() const
+{
+    return ui->eTagLabel;
+}
+
+shared::Disclosure ShortenTab::tagDisclosure() const
+{
+    // The lists hold the choices in the order of their enumerations.
+    return { static_cast<shared::LinkRel>(ui->cboTagRel->currentIndex()),
+        static_cast<shared::AdLabel>(ui->cboTagLabel->currentIndex()), ui->eTagLabel->text() };
 }
 
 QTabWidget* ShortenTab::PageControl3() const

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "core/shared/tag_templates.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -9,6 +11,7 @@
 class CBEditEx;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -38,6 +41,11 @@ public:
     CBEditEx* eBiko() const;
     QPushButton* bShortn() const;
     QCheckBox* chkTargetBlank() const;
+    QComboBox* cboTagRel() const;
+    QComboBox* cboTagLabel() const;
+    QLineEdit* eTagLabel() const;
+    // The rel and label chosen for the tags; the data page's copy follows them too.
+    shared::Disclosure tagDisclosure() const;
     QTabWidget* PageControl3() const;
     CBEditEx* eTinyURL() const;
     QPushButton* bCopy() const;

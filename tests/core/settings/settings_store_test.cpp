@@ -243,6 +243,19 @@ TEST_F(SettingsStoreTest, CopyModeIsWrittenAsOneOrTwo)
     }
 }
 
+TEST_F(SettingsStoreTest, TagDisclosureIsStoredAsPositionsAndText)
+{
+    EXPECT_EQ(store().tagDisclosure(), (settings::TagDisclosureChoice {}));
+    ASSERT_TRUE(store().writeTagDisclosure({ 3, 2, QStringLiteral("【PR】") }).ok());
+    EXPECT_EQ(stored("config/tagrel"), QStringLiteral("3"));
+    EXPECT_EQ(stored("config/taglabel"), QStringLiteral("2"));
+    EXPECT_EQ(stored("config/taglabeltext"), QStringLiteral("【PR】"));
+    EXPECT_EQ(store().tagDisclosure(), (settings::TagDisclosureChoice { 3, 2, QStringLiteral("【PR】") }));
+    // A value that is no number is the first choice, none.
+    put("config/tagrel", QStringLiteral("x"));
+    EXPECT_EQ(store().tagDisclosure().rel, 0);
+}
+
 TEST_F(SettingsStoreTest, UnreadableValuesTakeTheirDefaultsAndAreReported)
 {
     put("WINDOW/TOP", QStringLiteral("abc"));

@@ -77,4 +77,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tags,
                 "<a href=\"http://127.0.0.1:8080/s/abc1\"><img src=\"http://127.0.0.1:8080/s/images/a.png\" "
                 "width=\"\" height=\"\" border=\"0\" alt=\"\"></a>") }));
 
+// --- Disclosure: the rel attribute and the label before the link ---
+
+const QString url = QStringLiteral("http://h/s/pr1");
+const Disclosure off {};
+const Disclosure sponsored { LinkRel::Sponsored, AdLabel::None, {} };
+const Disclosure nofollowPr { LinkRel::Nofollow, AdLabel::Pr, {} };
+const Disclosure noopenerKokoku { LinkRel::SponsoredNoopener, AdLabel::Kokoku, {} };
+const Disclosure ownOnly { LinkRel::None, AdLabel::Own, QStringLiteral("  【PR】 ") };
+// An own label left blank, and a typed own text while another label is chosen, add nothing.
+const Disclosure ownBlank { LinkRel::Sponsored, AdLabel::Own, QStringLiteral("  ") };
+const Disclosure prWithOwnTyped { LinkRel::None, AdLabel::Pr, QStringLiteral("広告です") };
+
+INSTANTIATE_TEST_SUITE_P(Disclosure, Tags,
+    testing::Values(
+        // Both off: the plain templates, byte for byte.
+        TagCase { anchorTag(url, QStringLiteral("本"), true, off),
+            QStringLiteral("<a href=\"http://h/s/pr1\" target=\"_blank\">本</a>") },
+        TagCase { anchorTag(url, QStringLiteral("本"), false, off),
+            QStringLiteral("<a href=\"http://h/s/pr1\">本</a>") },
+        TagCase { imageTag(url, QStringLiteral("本"), true, {}, std::nullopt, off),
+            QStringLiteral(
+                "<a href=\"http://h/s/pr1\" target=\"_blank\"><img src=\"\" border=\"0\" alt=\"本\"></a>") },
+        TagCase { imageTag(url, QStringLiteral("本"), false, {}, std::nullopt, off),
+            QStringLiteral("<a href=\"http://h/s/pr1\"><img src=\"\" border=\"0\" alt=\"本\"></a>") },
+        // rel alone, after the target.
+        TagCase { anchorTag(url, QStringLiteral("本"), true, sponsored),
+            QStringLiteral("<a href=\"http://h/s/pr1\" target=\"_blank\" rel=\"sponsored\">本</a>") },
+        TagCase { anchorTag(url, QStringLiteral("本"), false, sponsored),
+            QStringLiteral("<a href=\"http://h/s/pr1\" rel=\"sponsored\">本</a>") },
+        TagCase { imageTag(url, QStringLiteral("本"), false, {}, std::nullopt, sponsored),
+            QStringLiteral(
+                "<a href=\"http://h/s/pr1\" rel=\"sponsored\"><img src=\"\" border=\"0\" alt=\"本\"></a>") },
+        // rel and a label: the label stands before the anchor, outside it.
+        TagCase { anchorTag(url, QStringLiteral("本"), false, nofollowPr),
+            QStringLiteral("[PR] <a href=\"http://h/s/pr1\" rel=\"nofollow\">本</a>") },
+        TagCase { imageTag(url, QStringLiteral("本"), true, {}, std::nullopt, nofollowPr),
+            QStringLiteral("[PR] <a href=\"http://h/s/pr1\" target=\"_blank\" rel=\"nofollow\"><img src=\"\" "
+                           "border=\"0\" alt=\"本\"></a>") },
+        TagCase { anchorTag(url, QStringLiteral("本"), true, noopenerKokoku),
+            QStringLiteral(
+                "[広告] <a href=\"http://h/s/pr1\" target=\"_blank\" rel=\"sponsored noopener\">本</a>") },
+        TagCase { imageTag(url, QStringLiteral("本"), false, {}, std::nullopt, noopenerKokoku),
+            QStringLiteral("[広告] <a href=\"http://h/s/pr1\" rel=\"sponsored noopener\"><img src=\"\" "
+                           "border=\"0\" alt=\"本\"></a>") },
+        TagCase { anchorTag(url, QStringLiteral("本"), false, ownOnly),
+            QStringLiteral("【PR】 <a href=\"http://h/s/pr1\">本</a>") },
+        TagCase { anchorTag(url, QStringLiteral("本"), false, ownBlank),
+            QStringLiteral("<a href=\"http://h/s/pr1\" rel=\"sponsored\">本</a>") },
+        TagCase { anchorTag(url, QStringLiteral("本"), false, prWithOwnTyped),
+            QStringLiteral("[PR] <a href=\"http://h/s/pr1\">本</a>") },
+        // The picture's tag of the image dialog, with size.
+        TagCase { imageTag(url, QStringLiteral("m"), true, src, size, nofollowPr),
+            QStringLiteral(
+                "[PR] <a href=\"http://h/s/pr1\" target=\"_blank\" rel=\"nofollow\"><img "
+                "src=\"http://127.0.0.1:8080/s/images/a.png\" width=\"120\" height=\"90\" border=\"0\" "
+                "alt=\"m\"></a>") }));
+
 } // namespace
