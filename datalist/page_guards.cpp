@@ -91,6 +91,17 @@ bool PageGuards::changesPage(QTabWidget& pages, QObject* watched, QEvent* event)
 
 bool PageGuards::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only input changes a page; other events also come while the window takes its page
+    // controls apart, when asking them for their tab bars is no longer safe.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        break;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
     bool allowChange = true;
     if (changesPage(*PageControl2, watched, event))
         PageControl2Changing(allowChange);

@@ -402,8 +402,8 @@ LinkCheck& checkOf(ListWindow& w, const Sites& sites, const QTemporaryDir& cache
     check->setSettings(sites.settings());
     check->setHistoryFolder(cache.path());
     // The network of the sites, as the user would set its hosts.
-    w.m_settings->writeLinkCheckText("a8_links", QStringLiteral("px.a8.test"));
-    w.m_settings->writeLinkCheckText("a8_domains", QStringLiteral("a8.test"));
+    w.m_program.settingsStore()->writeLinkCheckText("a8_links", QStringLiteral("px.a8.test"));
+    w.m_program.settingsStore()->writeLinkCheckText("a8_domains", QStringLiteral("a8.test"));
     return *check;
 }
 
@@ -463,7 +463,7 @@ void LinkCheckTest::verdictsBeyondBrokenOnSeveralSites()
 
     // With the program's own headers the picky site refuses (after one more try); the message
     // names what went bad since the last check, and the tooltip tells the new verdict.
-    QVERIFY(w.m_settings->writeLinkCheckBrowserAgent(false).ok());
+    QVERIFY(w.m_program.settingsStore()->writeLinkCheckBrowserAgent(false).ok());
     w.m_prompts.clear();
     w.click("bLinkCheck");
     QVERIFY(idle(w));
