@@ -164,6 +164,7 @@ void ListTools::bSaveClick()
     dialog.fileName = defaultCsvName(m_window.cboSelectSV()->currentText());
     dialog.filter = shared::msg::csvFilter.toString();
     dialog.defaultSuffix = shared::msg::csvSuffix.toString();
+    dialog.kind = prompts::FileKind::DataCsv;
     const std::optional<QString> path = prompts.saveFile(dialog);
     if (!path)
         return;

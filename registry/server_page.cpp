@@ -140,6 +140,7 @@ void ServerPage::bOutClick()
     dialog.filter = registry::msg::csvFilter.toString();
     dialog.defaultSuffix = registry::msg::csvSuffix.toString();
     dialog.confirmOverwrite = true;
+    dialog.kind = prompts::FileKind::ServerList;
     const std::optional<QString> path = m_main.prompts().saveFile(dialog);
     if (!path)
         return;

@@ -36,6 +36,7 @@ prompts::FileDialog csvDialog(const QString& fileName = {})
     dialog.fileName = fileName;
     dialog.filter = msg::csvFilter.toString();
     dialog.defaultSuffix = msg::csvSuffix.toString();
+    dialog.kind = prompts::FileKind::ShortenCsv;
     return dialog;
 }
 

@@ -103,6 +103,7 @@ void TfrmPIC::bSansyoClick()
     prompts::FileDialog dialog;
     dialog.folder = shortening::pictureDialogFolder(programFolder());
     dialog.filter = pictureFilter;
+    dialog.kind = prompts::FileKind::Picture;
     const std::optional<QString> chosen = m_main.prompts().openFile(dialog);
     if (!chosen)
         return;

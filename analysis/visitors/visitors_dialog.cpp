@@ -113,6 +113,7 @@ void VisitorsDialog::bVisitCsvClick()
     dialog.fileName = visitors::breakdownCsvName(m_shortUrl);
     dialog.filter = shared::msg::csvFilter.toString();
     dialog.defaultSuffix = shared::msg::csvSuffix.toString();
+    dialog.kind = prompts::FileKind::VisitorsCsv;
     const std::optional<QString> path = m_prompts.saveFile(dialog);
     if (!path)
         return;

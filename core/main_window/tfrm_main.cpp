@@ -76,17 +76,18 @@ TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
 {
     ui->setupUi(this);
 
-    if (context.prompts) {
-        m_prompts = context.prompts;
-    } else {
-        m_ownPrompts = std::make_unique<prompts::QtPrompts>(this);
-        m_prompts = m_ownPrompts.get();
-    }
     if (context.settings) {
         m_settings = context.settings;
     } else {
         m_ownSettings = std::make_unique<settings::SettingsStore>();
         m_settings = m_ownSettings.get();
+    }
+    if (context.prompts) {
+        m_prompts = context.prompts;
+    } else {
+        // File dialogs start where the user last chose that kind of file.
+        m_ownPrompts = std::make_unique<prompts::QtPrompts>(this, m_settings);
+        m_prompts = m_ownPrompts.get();
     }
 
     setUpControls();

@@ -170,8 +170,9 @@ private:
 
     std::unique_ptr<Ui::TfrmMain> ui;
     QString m_workingFolder;
-    std::unique_ptr<prompts::Prompts> m_ownPrompts;
     std::unique_ptr<settings::SettingsStore> m_ownSettings;
+    std::unique_ptr<prompts::Prompts> m_ownPrompts; // may use m_ownSettings
+
     prompts::Prompts* m_prompts = nullptr;
     settings::SettingsStore* m_settings = nullptr;
     const Clock* m_clock = nullptr;

@@ -50,6 +50,7 @@ void QrCodeDialog::bSavePngClick()
     dialog.fileName = qr::qrFileName(m_shortUrl);
     dialog.filter = qr::kPngFilter.toString();
     dialog.defaultSuffix = QStringLiteral("png");
+    dialog.kind = prompts::FileKind::QrPicture;
     const std::optional<QString> path = m_prompts.saveFile(dialog);
     if (!path)
         return;

@@ -123,6 +123,7 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
     QCOMPARE(asked.fileName, QStringLiteral("qrpage1.png"));
     QCOMPARE(asked.filter, QStringLiteral("PNGファイル(*.png)"));
     QCOMPARE(asked.defaultSuffix, QStringLiteral("png"));
+    QVERIFY(asked.kind == prompts::FileKind::QrPicture);
     QVERIFY(w.prompts().messages().isEmpty());
 
     // A new shortening empties the box first: no code of the old URL meanwhile.

@@ -199,6 +199,7 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
     QVERIFY(csvLines.contains(QStringLiteral("\"ブラウザ\",\"Chrome\",\"7\"")));
     QCOMPARE(csvLines.size(), 1 + ofWeek.sites.size() + ofWeek.browsers.size() + ofWeek.devices.size() + 1);
     QCOMPARE(w.prompts().records().front().file.fileName, QStringLiteral("vis1_参照元・ブラウザ.csv"));
+    QVERIFY(w.prompts().records().front().file.kind == prompts::FileKind::VisitorsCsv);
 }
 
 void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()

@@ -165,6 +165,7 @@ void ListToolsTest::csvFileIsWrittenAsShiftJisWithTheDefaultName()
     const prompts::FileDialog& dialog = w.m_prompts.records().first().file;
     QCOMPARE(dialog.fileName, QStringLiteral("my：blog_短縮データ一覧.csv"));
     QCOMPARE(dialog.filter, QStringLiteral("csvファイル(*.csv)"));
+    QVERIFY(dialog.kind == prompts::FileKind::DataCsv);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -1157,6 +1157,7 @@ void ServerPageTest::exportWritesEmptyPasswords()
     QCOMPARE(dialog.file.defaultSuffix, QStringLiteral("csv"));
     QVERIFY(dialog.file.confirmOverwrite);
     QVERIFY(dialog.file.filter.contains(QStringLiteral("*.csv")));
+    QVERIFY(dialog.file.kind == prompts::FileKind::ServerList);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -173,6 +173,8 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     for (const int dialog : { 1, 2 }) {
         QCOMPARE(records[dialog].file.filter, QStringLiteral("csvファイル(*.csv)"));
         QCOMPARE(records[dialog].file.defaultSuffix, QStringLiteral("csv"));
+        // Input and result share one remembered folder.
+        QVERIFY(records[dialog].file.kind == prompts::FileKind::ShortenCsv);
     }
     QCOMPARE(records[2].file.fileName, path);
     QVERIFY(records[2].file.confirmOverwrite);

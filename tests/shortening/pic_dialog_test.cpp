@@ -524,6 +524,7 @@ void PicDialogTest::pictureChoice()
         if (record.kind == prompts::RecordingPrompts::Kind::OpenFile) {
             QCOMPARE(record.file.folder, picturePath(w, QString()).chopped(1));
             QCOMPARE(record.file.filter, QStringLiteral("画像ファイル (*.gif *.jpg *.jpeg *.png)"));
+            QVERIFY(record.file.kind == prompts::FileKind::Picture);
             dialogs << record.file.folder;
         }
     }
