@@ -9,6 +9,8 @@
 #include "core/shared/messages.h"
 #include "core/shared/tag_templates.h"
 #include "core/widgets/cb_edit_ex.h"
+#include "core/widgets/status_note.h"
+#include "core/widgets/to_clipboard.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/csv_export.h"
 #include "datalist/rules/list_search.h"
@@ -18,9 +20,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +180,8 @@ void ListTools::bSaveClick()
     }
     if (!files::detail::writeWhole(*path, *bytes).ok())
         prompts.message(shared::msg::saveFailed.toString());
+    else
+        widgets::showStatusNote(m_window, shared::msg::saved(QDir::toNativeSeparators(*path)));
 }
 
 void ListTools::SpeedButton6Click()
@@ -192,7 +196,5 @@ void ListTools::SpeedButton6Click()
         ? shortUrl
         : shared::anchorTag(
             shortUrl, row->text(kMemoColumn), m_window.dataTab().chkTargetBlank2()->isChecked());
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
+    widgets::toClipboard(m_window, text);
 }

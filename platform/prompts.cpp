@@ -14,8 +14,8 @@ FolderMemory::~FolderMemory() = default;
 
 QString startFolder(const QString& remembered, const QString& given)
 {
-    for (const QString& folder : { remembered, given,
-             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) }) {
+    for (const QString& folder :
+        { remembered, given, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) }) {
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             return folder;
     }

@@ -122,7 +122,8 @@ std::optional<QString> QtPrompts::fileDialog(const FileDialog& dialog, bool save
     const bool remembers = m_folders && dialog.kind != FileKind::Unremembered;
     // A folder that does not exist would make Qt start elsewhere and offer the folder's last name
     // as the file name: startFolder only gives folders that exist.
-    const QString folder = startFolder(remembers ? m_folders->lastFolder(dialog.kind) : QString(), dialog.folder);
+    const QString folder
+        = startFolder(remembers ? m_folders->lastFolder(dialog.kind) : QString(), dialog.folder);
     const std::optional<QString> chosen
         = runFileDialog(m_parent, dialog, folder, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (chosen && remembers)

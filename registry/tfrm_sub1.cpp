@@ -8,6 +8,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/status_note.h"
 #include "platform/blocking_call.h"
 #include "platform/private_folder.h"
 #include "platform/prompts.h"
@@ -274,6 +275,9 @@ void TfrmSub1::registerServer()
     }
     m_main.combdouki();
     m_main.Save_List();
+    widgets::showStatusNote(m_main,
+        m_mode == Edit ? registry::msg::serverChanged(entry.name)
+                       : registry::msg::serverRegistered(entry.name));
     accept();
 }
 

@@ -6,9 +6,11 @@
 
 #include "core/files/local_file.h"
 #include "core/shared/messages.h"
+#include "core/widgets/status_note.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 namespace {
@@ -125,4 +127,6 @@ void VisitorsDialog::bVisitCsvClick()
     }
     if (!files::detail::writeWhole(*path, *bytes).ok())
         m_prompts.message(shared::msg::saveFailed.toString());
+    else
+        widgets::showStatusNote(*this, shared::msg::saved(QDir::toNativeSeparators(*path)));
 }

@@ -208,6 +208,8 @@ void TfrmMain::setUpControls()
     connect(shortenTab().SpeedButton3(), &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
     // activated comes from the user only; the rebuilds of combdouki do not count as a change.
     connect(ui->cboSelectSV, &QComboBox::activated, this, &TfrmMain::cboSelectSVChange);
+    connect(shortenTab().bOpenServers(), &QPushButton::clicked, this,
+        [this] { ui->PageControl1->setCurrentWidget(ui->TabSheet2); });
 }
 
 void TfrmMain::FormCreate()
@@ -368,6 +370,7 @@ void TfrmMain::Load_List()
             serverList().addTopLevelItem(server_rows::makeRow(entry));
         combdouki();
     }
+    showNoServerHint();
     m_loadWasDamaged = loaded.damaged();
     m_damagedLoad = m_loadWasDamaged ? loaded.entries : std::vector<ServerEntry> {};
     m_unreadableServers = loaded.unreadablePasswords;
@@ -415,6 +418,13 @@ void TfrmMain::combdouki()
         selector->addItem(serverList().topLevelItem(i)->data(0, Qt::UserRole).toString());
     selector->setCurrentIndex(files::selectorPositionAfterRebuild(previous, count));
     m_selectorIndex = selector->currentIndex();
+    showNoServerHint();
+}
+
+void TfrmMain::showNoServerHint()
+{
+    // Without a server nothing on the page works: the hint leads to where one is registered.
+    shortenTab().showNoServerHint(serverList().topLevelItemCount() == 0);
 }
 
 void TfrmMain::cboSelectSVChange()

@@ -166,6 +166,7 @@ private:
     void categoryEntries(QStringList* names, QList<QByteArray>* stored) const;
     void setUpControls();
     void placeCentred();
+    void showNoServerHint();
     void tellUnreadablePasswords();
 
     std::unique_ptr<Ui::TfrmMain> ui;

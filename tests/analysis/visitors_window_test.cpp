@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 using namespace datapage_test;
@@ -195,6 +196,8 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
     const QStringList csvLines
         = codepage::fromCp932(csv.readAll().toStdString()).split(QStringLiteral("\r\n"));
     QCOMPARE(csvLines.first(), QStringLiteral("\"区分\",\"項目\",\"アクセス数\""));
+    QCOMPARE(w.window().statusBar()->currentMessage(),
+        QDir::toNativeSeparators(csvPath) + QStringLiteral(" に保存しました."));
     QVERIFY(csvLines.contains(QStringLiteral("\"参照元\",\"old.example\",\"2\"")));
     QVERIFY(csvLines.contains(QStringLiteral("\"ブラウザ\",\"Chrome\",\"7\"")));
     QCOMPARE(csvLines.size(), 1 + ofWeek.sites.size() + ofWeek.browsers.size() + ofWeek.devices.size() + 1);

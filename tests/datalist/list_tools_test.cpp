@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -166,6 +167,8 @@ void ListToolsTest::csvFileIsWrittenAsShiftJisWithTheDefaultName()
     QCOMPARE(dialog.fileName, QStringLiteral("my：blog_短縮データ一覧.csv"));
     QCOMPARE(dialog.filter, QStringLiteral("csvファイル(*.csv)"));
     QVERIFY(dialog.kind == prompts::FileKind::DataCsv);
+    QCOMPARE(w.window().statusBar()->currentMessage(),
+        QDir::toNativeSeparators(path) + QStringLiteral(" に保存しました."));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -300,7 +300,10 @@ void TestPrompts::openDialogTakesOnlyAnExistingFile()
 struct FolderMemoryOfATest final : prompts::FolderMemory
 {
     QString lastFolder(prompts::FileKind kind) const override { return folders.value(int(kind)); }
-    void rememberFolder(prompts::FileKind kind, const QString& folder) override { folders[int(kind)] = folder; }
+    void rememberFolder(prompts::FileKind kind, const QString& folder) override
+    {
+        folders[int(kind)] = folder;
+    }
     QHash<int, QString> folders;
 };
 
@@ -310,11 +313,15 @@ void TestPrompts::fileDialogStartsInTheLastFolderOfItsKind_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<bool>("documents"); // the home has a Documents folder
     QTest::addColumn<QString>("expected");
-    QTest::newRow("the remembered folder") << "csv" << "given" << true << "csv";
-    QTest::newRow("remembered one gone: the given one") << "gone" << "given" << true << "given";
+    QTest::newRow("the remembered folder") << "csv"
+                                           << "given" << true << "csv";
+    QTest::newRow("remembered one gone: the given one") << "gone"
+                                                        << "given" << true << "given";
     // A folder that does not exist must not turn into a file name ("picture" of "image/picture").
-    QTest::newRow("nothing that exists: Documents") << "gone" << "image/picture" << true << "Documents";
-    QTest::newRow("nothing remembered, no Documents: home") << "" << "" << false << "";
+    QTest::newRow("nothing that exists: Documents") << "gone"
+                                                    << "image/picture" << true << "Documents";
+    QTest::newRow("nothing remembered, no Documents: home") << ""
+                                                            << "" << false << "";
 }
 
 void TestPrompts::fileDialogStartsInTheLastFolderOfItsKind()
@@ -368,7 +375,8 @@ void TestPrompts::fileDialogStartsInTheLastFolderOfItsKind()
     QCOMPARE(folder, QDir(homeDir.filePath(expected)).absolutePath());
     QCOMPARE(name, QString());
     // The folder of the file chosen is remembered for that kind alone.
-    QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), homeDir.filePath(QStringLiteral("given/result.csv")));
+    QCOMPARE(
+        chosen.value_or(QStringLiteral("<cancelled>")), homeDir.filePath(QStringLiteral("given/result.csv")));
     QCOMPARE(memory.folders.value(int(prompts::FileKind::ShortenCsv)), otherFolder);
     QCOMPARE(memory.folders.value(int(prompts::FileKind::QrPicture)), otherFolder);
     QVERIFY(!memory.folders.contains(int(prompts::FileKind::DataCsv)));

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -492,6 +493,7 @@ void ServerPageTest::namesDifferingInCaseAreBothRegistered()
     QVERIFY(registerTyped(
         plain(QStringLiteral("server"), QString::fromStdString(second->url()), QStringLiteral("pw"))));
     QCOMPARE(m_prompts->messages(), QStringList());
+    QCOMPARE(m_main->statusBar()->currentMessage(), QStringLiteral("サーバー[server]を登録しました."));
     QCOMPARE(rowNames(), (QStringList { QStringLiteral("Server"), QStringLiteral("server") }));
     QCOMPARE(selector()->count(), 2);
     QCOMPARE(selector()->currentIndex(), 0);
@@ -625,6 +627,7 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
             QStringLiteral("u"), QStringLiteral("fp"), QStringLiteral("/d/") }));
     QVERIFY(!autoInstVisible);
     QCOMPARE(caption, QStringLiteral("サーバー編集|サーバー編集"));
+    QCOMPARE(m_main->statusBar()->currentMessage(), QStringLiteral("サーバー[二号]の設定を変更しました."));
     QCOMPARE(
         rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二号"), QStringLiteral("三") }));
     QCOMPARE(m_main->serverEntries()[1].ftpPassword, QStringLiteral("new ftp pass"));
@@ -1150,6 +1153,8 @@ void ServerPageTest::exportWritesEmptyPasswords()
     m_prompts->answerSaveFile(path);
     QTest::mouseClick(pageButton("bOut"), Qt::LeftButton);
     QCOMPARE(m_prompts->messages(), QStringList());
+    QCOMPARE(m_main->statusBar()->currentMessage(),
+        QDir::toNativeSeparators(path) + QStringLiteral(" に保存しました."));
 
     const RecordingPrompts::Record& dialog = m_prompts->records().front();
     QCOMPARE(dialog.kind, RecordingPrompts::Kind::SaveFile);

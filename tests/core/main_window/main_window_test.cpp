@@ -143,6 +143,7 @@ private slots:
     void restoreFromBackupAfterDeletingAllServers();
     void restoreWithoutBackupDoesNothing();
     void selectorFollowsThePositionThroughARebuild();
+    void withoutAServerTheShorteningPageLeadsToRegistration();
     void userChangeOfServerResetsTheDataPage();
 
     void settingsRoundTrip();
@@ -697,6 +698,34 @@ void MainWindowTest::selectorFollowsThePositionThroughARebuild()
     w->combdouki();
     QCOMPARE(selector->count(), 0);
     QCOMPARE(selector->currentIndex(), -1);
+}
+
+void MainWindowTest::withoutAServerTheShorteningPageLeadsToRegistration()
+{
+    const auto w = open();
+    const auto* hint = control<QWidget>(*w, "pnlNoServer");
+    QVERIFY(!hint->isHidden());
+    QCOMPARE(control<QLabel>(*w, "lblNoServer")->text(),
+        QStringLiteral("短縮サーバーがまだ登録されていません. "
+                       "「サーバー登録」のページで短縮サーバーを登録してください."));
+    auto* open = control<QAbstractButton>(*w, "bOpenServers");
+    QCOMPARE(open->text(), QStringLiteral("サーバー登録を開く"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(
+        control<QTabWidget>(*w, "PageControl1")->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+
+    // Registered: the hint goes; the last server deleted: it is back.
+    auto* list = control<QTreeWidget>(*w, "LvItiran");
+    list->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
+    w->combdouki();
+    QVERIFY(hint->isHidden());
+    list->clear();
+    w->combdouki();
+    QVERIFY(!hint->isHidden());
+
+    // A start with a server shows no hint.
+    saveServers(threeServers());
+    QVERIFY(control<QWidget>(*this->open(), "pnlNoServer")->isHidden());
 }
 
 void MainWindowTest::userChangeOfServerResetsTheDataPage()

@@ -108,10 +108,10 @@ TEST_F(SettingsStoreTest, EveryValueIsStoredAsTextUnderItsSectionAndKey)
 TEST_F(SettingsStoreTest, EachKindOfFileDialogRemembersItsOwnFolder)
 {
     using prompts::FileKind;
-    const std::pair<FileKind, const char*> kinds[] = { { FileKind::ShortenCsv, "folders/csvbatch" },
-        { FileKind::ServerList, "folders/serverlist" }, { FileKind::DataCsv, "folders/datalist" },
-        { FileKind::VisitorsCsv, "folders/visitors" }, { FileKind::QrPicture, "folders/qrcode" },
-        { FileKind::Picture, "folders/picture" } };
+    const std::pair<FileKind, const char*> kinds[]
+        = { { FileKind::ShortenCsv, "folders/csvbatch" }, { FileKind::ServerList, "folders/serverlist" },
+              { FileKind::DataCsv, "folders/datalist" }, { FileKind::VisitorsCsv, "folders/visitors" },
+              { FileKind::QrPicture, "folders/qrcode" }, { FileKind::Picture, "folders/picture" } };
     for (const auto& [kind, key] : kinds) {
         EXPECT_EQ(store().lastFolder(kind), QString()) << key;
         store().rememberFolder(kind, QStringLiteral("/home/u/フォルダ/") + QLatin1String(key));
