@@ -65,6 +65,11 @@ ListTools::ListTools(TfrmMain& window)
     connect(tab.bKensaku(), &QPushButton::clicked, this, &ListTools::bKensakuClick);
     connect(tab.bNkensaku(), &QPushButton::clicked, this, &ListTools::bNkensakuClick);
     connect(tab.bPkensaku(), &QPushButton::clicked, this, &ListTools::bPkensakuClick);
+    // Enter in the search box searches on from the selected row (from the top without one), and
+    // the box keeps the focus so that the next Enter finds the next match.
+    tab.eKensaku()->setEnterMovesFocus(false);
+    connect(tab.eKensaku(), &QLineEdit::returnPressed, this,
+        [this] { currentRow(*LvKanri) ? bNkensakuClick() : bKensakuClick(); });
     connect(tab.bSave(), &QPushButton::clicked, this, &ListTools::bSaveClick);
     connect(tab.SpeedButton6(), &QPushButton::clicked, this, &ListTools::SpeedButton6Click);
 }

@@ -20,12 +20,14 @@
 #include "platform/secret.h"
 #include "platform/transfer_limits.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +36,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -235,6 +238,22 @@ void TfrmMain::FormDestroy()
 {
     Save_List();
     Save_ini();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focused = focusWidget();
+    // Push and tool buttons only: a check box or radio button is no command to run.
+    auto* button = qobject_cast<QAbstractButton*>(focused);
+    const bool command = qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused);
+    if (enter && command && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && !event->isAutoRepeat() && button->isEnabled() && button->isVisible()) {
+        event->accept();
+        button->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

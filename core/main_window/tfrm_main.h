@@ -157,6 +157,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter on a focused button presses it, as Space does: a button outside a dialog ignores
+    // Enter, which then comes up to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();

@@ -146,6 +146,17 @@ void ListToolsTest::searchesFindCaseSensitivelyWithoutWrapping()
     term->clear();
     w.click("bKensaku");
     QCOMPARE(w.current(), 4);
+
+    // Enter in the box: from the top without a selection, then on from the row found, and the
+    // box keeps the focus for the next Enter.
+    term->setText(QStringLiteral("abc"));
+    term->setFocus();
+    w.list->clearSelection();
+    QTest::keyClick(term, Qt::Key_Return);
+    QCOMPARE(w.current(), 1);
+    QTest::keyClick(term, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.current(), 3);
+    QCOMPARE(term->window()->focusWidget(), term);
     QVERIFY(w.m_prompts.records().isEmpty());
 }
 

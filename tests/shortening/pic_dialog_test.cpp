@@ -103,6 +103,8 @@ private slots:
     void sizeIsCheckedAndWrittenOnlyWhenWanted_data();
     void sizeIsCheckedAndWrittenOnlyWhenWanted();
     void sizeBoxesTakeDigitsAndTheArrowsStayInRange();
+    void enterPressesOkOrTheFocusedButton_data();
+    void enterPressesOkOrTheFocusedButton();
     void cancelLeavesTheTagAlone();
     void ftpFailuresShowTheStepThenTheGeneralMessage_data();
     void ftpFailuresShowTheStepThenTheGeneralMessage();
@@ -322,6 +324,45 @@ void PicDialogTest::sizeIsCheckedAndWrittenOnlyWhenWanted()
         QCOMPARE(w.prompts().messages(), QStringList { message });
         QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), QStringLiteral("the tag before"));
     }
+}
+
+void PicDialogTest::enterPressesOkOrTheFocusedButton_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<bool>("built"); // OK was pressed: the tag is built
+    QTest::newRow("in the URL box") << QByteArray("ePicURL") << true;
+    QTest::newRow("in the width box") << QByteArray("eWidth") << true;
+    QTest::newRow("in the height box") << QByteArray("eHeight") << true;
+    QTest::newRow("on the size check box") << QByteArray("chkEditSize") << true;
+    QTest::newRow("on Cancel") << QByteArray("bCancel") << false;
+}
+
+void PicDialogTest::enterPressesOkOrTheFocusedButton()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(bool, built);
+    ShorteningWindow w(env(), "pic-enter", ShorteningWindow::Servers::None);
+    prepareShortening(w, QStringLiteral("alt"));
+
+    bool ended = false;
+    QVERIFY(withPicDialog(w, [&](TfrmPIC& dialog) {
+        click(dialog, "chkEditSize");
+        control<QLineEdit>(dialog, "eWidth")->setText(QStringLiteral("120"));
+        control<QLineEdit>(dialog, "eHeight")->setText(QStringLiteral("80"));
+        showUrlPage(dialog, QStringLiteral("http://pics.example/p.gif"));
+        QWidget* target = control<QWidget>(dialog, focused.constData());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        ended = !dialog.isVisible();
+        if (!ended)
+            dialog.reject();
+    }));
+    QVERIFY(ended);
+    QCOMPARE(w.prompts().messages(), QStringList());
+    QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(),
+        built ? tag(false, QStringLiteral("alt"), QStringLiteral("http://pics.example/p.gif"),
+            QStringLiteral(" width=\"120\" height=\"80\""))
+              : QStringLiteral("the tag before"));
 }
 
 void PicDialogTest::sizeBoxesTakeDigitsAndTheArrowsStayInRange()

@@ -144,6 +144,8 @@ private slots:
     void restoreWithoutBackupDoesNothing();
     void selectorFollowsThePositionThroughARebuild();
     void withoutAServerTheShorteningPageLeadsToRegistration();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void userChangeOfServerResetsTheDataPage();
 
     void settingsRoundTrip();
@@ -726,6 +728,49 @@ void MainWindowTest::withoutAServerTheShorteningPageLeadsToRegistration()
     // A start with a server shows no hint.
     saveServers(threeServers());
     QVERIFY(control<QWidget>(*this->open(), "pnlNoServer")->isHidden());
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("inputBoxes"); // "カテゴリ追加" asks for a name
+    QTest::addColumn<int>("page"); // of PageControl1 afterwards
+    QTest::newRow("Return on カテゴリ追加")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1 << 0;
+    QTest::newRow("keypad Enter on カテゴリ追加")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << 0;
+    QTest::newRow("Space still presses it")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1 << 0;
+    QTest::newRow("Ctrl+Return is no press")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
+    QTest::newRow("Return on the hint's button")
+        << QByteArray("bOpenServers") << int(Qt::Key_Return) << int(Qt::NoModifier) << 0 << 1;
+    QTest::newRow("Return on a check box does not tick it")
+        << QByteArray("chkTargetBlank") << int(Qt::Key_Return) << int(Qt::NoModifier) << 0 << 0;
+}
+
+void MainWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, inputBoxes);
+    QFETCH(int, page);
+    const auto w = open();
+    w->show();
+    auto* button = control<QAbstractButton>(*w, focused.constData());
+    button->setFocus();
+    QCOMPARE(w->focusWidget(), button);
+    m_prompts->answerInput(std::nullopt);
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    int asked = 0;
+    for (const auto& record : m_prompts->records())
+        asked += record.kind == prompts::RecordingPrompts::Kind::Input ? 1 : 0;
+    QCOMPARE(asked, inputBoxes);
+    QCOMPARE(control<QTabWidget>(*w, "PageControl1")->currentIndex(), page);
+    QVERIFY(!control<QCheckBox>(*w, "chkTargetBlank")->isChecked());
 }
 
 void MainWindowTest::userChangeOfServerResetsTheDataPage()
