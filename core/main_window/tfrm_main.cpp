@@ -12,6 +12,7 @@
 #include "core/main_window/tabs/server_tab.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/settings/settings_store.h"
+#include "core/shared/messages.h"
 #include "platform/blocking_call.h"
 #include "platform/clock.h"
 #include "platform/private_folder.h"
@@ -316,6 +317,8 @@ void TfrmMain::Dsp_Form()
 
     dataTab().chkUseFTP()->setChecked(true);
     dataTab().chkUseFTP()->setEnabled(false);
+    // Ticked but greyed would read as broken without a word why.
+    dataTab().chkUseFTP()->setToolTip(shared::msg::ftpModeFixed.toString());
 
     for (QTabWidget* pages :
         { ui->PageControl1, ui->PageControl2, shortenTab().PageControl3(), navigator.PageControl4() })
@@ -573,12 +576,18 @@ void TfrmMain::categoryEntries(QStringList* names, QList<QByteArray>* stored) co
 void TfrmMain::SpeedButton1Click()
 {
     const QString answer
-        = prompts().inputBox(text16(files::kCategoryInputCaption), QString(), QString()).value_or(QString());
+        = prompts()
+              .inputBox(text16(files::kCategoryInputCaption), text16(files::kCategoryInputPrompt), QString())
+              .value_or(QString());
     if (!files::acceptsNewCategory(answer))
         return;
     QStringList names;
     QList<QByteArray> stored;
     categoryEntries(&names, &stored);
+    if (files::isCategoryEntry(names, answer)) {
+        prompts().message(files::categoryInUse(answer));
+        return;
+    }
     names << answer;
     // The list changes only once it is on disk, so the box and the file never disagree.
     const files::SaveResult saved = files::saveCategories(m_workingFolder, names, stored);

@@ -27,6 +27,11 @@ inline constexpr QStringView csvSuffix = u"csv";
 inline constexpr QStringView saveFailed
     = u"セーブ失敗..書き込み禁止領域への保存もしくは既に他のアプリにより開かれています";
 
+// Why the box "「取得」「更新」をFTPモードで行う（推奨）" is ticked and cannot be changed.
+inline constexpr QStringView ftpModeFixed
+    = u"「取得」「更新」はいつもFTPモードで行います.\n"
+      u"サーバー上のデータファイルをFTPで直接読み書きする確実な方法なので, 切り替えはできません.";
+
 // The hint of the shortening page while no server is registered, and its button.
 inline constexpr QStringView noServerHint
     = u"短縮サーバーがまだ登録されていません. 「サーバー登録」のページで短縮サーバーを登録してください.";

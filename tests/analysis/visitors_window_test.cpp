@@ -130,6 +130,14 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
+    // The calendar looks like the one of the hourly graph: no week numbers in either.
+    const auto* graphCalendar = w.window().findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+    const auto* dayCalendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("calVisitDay"));
+    QVERIFY(graphCalendar && dayCalendar);
+    QCOMPARE(dayCalendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(graphCalendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(dayCalendar->firstDayOfWeek(), graphCalendar->firstDayOfWeek());
+    QCOMPARE(dayCalendar->horizontalHeaderFormat(), graphCalendar->horizontalHeaderFormat());
     w.clock().setToday(today);
     const QString csvPath = w.workFolder() + QStringLiteral("/visitors.csv");
     w.prompts().answerSaveFile(csvPath);

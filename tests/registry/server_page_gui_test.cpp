@@ -119,6 +119,7 @@ private slots:
     void moveUpWrapsAndMoveDownStops();
     void moveKeepsTheSelectorPosition();
     void exportWritesEmptyPasswords();
+    void passwordBoxesMaskWithStars();
     void exportOfAnEmptyListAndCancel();
 
 private:
@@ -1140,6 +1141,24 @@ void ServerPageTest::moveKeepsTheSelectorPosition()
     QTest::mouseClick(pageButton("bUP"), Qt::LeftButton);
     QCOMPARE(selector()->currentIndex(), 1);
     QCOMPARE(selector()->currentText(), QStringLiteral("一"));
+}
+
+void ServerPageTest::passwordBoxesMaskWithStars()
+{
+    // As the user sees it: shown.
+    m_sub1->show();
+    QStringList masked;
+    for (QLineEdit* box : m_sub1->findChildren<QLineEdit*>()) {
+        if (box->echoMode() != QLineEdit::Password)
+            continue;
+        box->setText(QStringLiteral("pass1"));
+        QCOMPARE(box->displayText(), QStringLiteral("*****"));
+        box->clear();
+        masked << box->objectName();
+    }
+    m_sub1->hide();
+    masked.sort();
+    QCOMPARE(masked, (QStringList { QStringLiteral("ePASS"), QStringLiteral("ePhpPass") }));
 }
 
 void ServerPageTest::exportWritesEmptyPasswords()

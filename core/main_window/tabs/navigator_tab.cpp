@@ -4,6 +4,8 @@
 
 #include "ui_navigator_tab.h"
 
+#include "core/widgets/password_mask.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +26,7 @@ NavigatorTab::NavigatorTab(QWidget* parent)
     for (CBEditEx* edit : m_idBoxes)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     for (CBEditEx* edit : m_passwordBoxes)
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        widgets::maskWithStars(*edit);
 
     // Stands for the navigator's page until the navigator puts its browser views in.
     QPalette blank = ui->WebBrowser1->palette();

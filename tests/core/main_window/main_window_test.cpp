@@ -234,6 +234,10 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
 
     QVERIFY(control<QCheckBox>(w, "chkUseFTP")->isChecked());
     QVERIFY(!control<QCheckBox>(w, "chkUseFTP")->isEnabled());
+    QCOMPARE(control<QCheckBox>(w, "chkUseFTP")->toolTip(),
+        QStringLiteral(
+            "「取得」「更新」はいつもFTPモードで行います.\n"
+            "サーバー上のデータファイルをFTPで直接読み書きする確実な方法なので, 切り替えはできません."));
 
     for (const char* name : { "PageControl1", "PageControl2", "PageControl3", "PageControl4" })
         QVERIFY2(control<QTabWidget>(w, name)->currentIndex() == 0, name);
@@ -416,7 +420,8 @@ void MainWindowTest::listsAndPages()
         (QStringList { QStringLiteral("サーバー名"), QStringLiteral("PHP設置URL"),
             QStringLiteral("認証用パスワード"), QStringLiteral("FTPホスト"), QStringLiteral("FTPユーザー"),
             QStringLiteral("FTPパスワード"), QStringLiteral("FTP転送PATH") }));
-    const int widths[] = { 200, 280, 120, 150, 120, 120, 150 };
+    // The first two narrower than designed, so that no caption is cut at the window's designed size.
+    const int widths[] = { 160, 240, 120, 150, 120, 120, 150 };
     for (int i = 0; i < 7; ++i)
         QCOMPARE(itiran->columnWidth(i), widths[i]);
     for (const QTreeWidget* list : { kanri, itiran }) {
@@ -434,6 +439,17 @@ void MainWindowTest::listsAndPages()
     // Password boxes never show what is typed.
     for (int i = 1; i < 16; i += 2)
         QCOMPARE(control<QLineEdit>(*w, kLoginBoxes[i])->echoMode(), QLineEdit::Password);
+    // Every password box of the window shows a "*" per character.
+    int masked = 0;
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (box->echoMode() != QLineEdit::Password)
+            continue;
+        box->setText(QStringLiteral("pass1"));
+        QCOMPARE(box->displayText(), QStringLiteral("*****"));
+        box->clear();
+        ++masked;
+    }
+    QCOMPARE(masked, 8);
 
     // The navigator's browser views are placeholders here, the third inside a hidden panel.
     control<QWidget>(*w, "WebBrowser1");
@@ -501,18 +517,19 @@ void MainWindowTest::categoryAddedTwice()
     QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
     QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
 
+    // The second is refused: two entries of one name could not be told apart.
     const auto* categories = control<QComboBox>(*w, "cboCate");
-    QCOMPARE(categories->count(), 3);
+    QCOMPARE(categories->count(), 2);
     QCOMPARE(categories->itemText(1), QStringLiteral("ブログ"));
-    QCOMPARE(categories->itemText(2), QStringLiteral("ブログ"));
-    QCOMPARE(categories->currentIndex(), 2);
-    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))),
-        cp932(QStringLiteral("未選択\r\nブログ\r\nブログ\r\n")));
-    // The input box: caption "カテゴリ名", no prompt.
-    QCOMPARE(m_prompts->records().size(), 2);
+    QCOMPARE(categories->currentIndex(), 1);
+    QCOMPARE(
+        readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nブログ\r\n")));
+    QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("カテゴリ[ブログ]は既にあります.") });
+    // The input box: caption "カテゴリ名" and a prompt.
+    QCOMPARE(m_prompts->records().size(), 3);
     QCOMPARE(m_prompts->records().at(0).kind, prompts::RecordingPrompts::Kind::Input);
     QCOMPARE(m_prompts->records().at(0).caption, QStringLiteral("カテゴリ名"));
-    QCOMPARE(m_prompts->records().at(0).text, QString());
+    QCOMPARE(m_prompts->records().at(0).text, QStringLiteral("追加するカテゴリ名を入力してください."));
 }
 
 void MainWindowTest::categoryAddCancelledOrEmpty()
