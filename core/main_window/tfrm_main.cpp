@@ -300,6 +300,7 @@ void TfrmMain::Dsp_Form()
     dataTab().bEdit()->setEnabled(true);
     dataTab().bUL()->setEnabled(false);
     dataTab().bTeisi()->setEnabled(false);
+    holdRowButtonsWithoutRows();
 
     const NavigatorTab& navigator = navigatorTab();
     navigator.eURL()->setText(QStringLiteral("http://"));
@@ -336,7 +337,16 @@ void TfrmMain::Dsp_NotStytoku()
     dataTab().bEdit()->setEnabled(false);
     dataTab().bDEL()->setEnabled(false);
     dataTab().bUL()->setEnabled(false);
+    holdRowButtonsWithoutRows();
     emit dataCopyDropped();
+}
+
+void TfrmMain::holdRowButtonsWithoutRows()
+{
+    if (dataTab().LvKanri()->topLevelItemCount() > 0)
+        return;
+    for (QPushButton* button : { dataTab().bEdit(), dataTab().bDEL(), dataTab().bUE(), dataTab().bSITA() })
+        button->setEnabled(false);
 }
 
 bool TfrmMain::mayDropDataCopy()

@@ -114,6 +114,9 @@ public:
     bool mayDropDataCopy();
     // mayDropDataCopy, then Dsp_NotStytoku; false (nothing reset) when the user keeps the copy.
     bool dropDataCopy();
+    // "編集", "削除", "▲" and "▼" have nothing to work on in an empty list: disabled then. The
+    // data page calls it whenever it gives the controls back.
+    void holdRowButtonsWithoutRows();
 
     // While a list upload runs, a close waits for it instead of cancelling its transfers, so the
     // server never keeps half a list. Nested guards count.

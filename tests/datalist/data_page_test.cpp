@@ -53,9 +53,11 @@ bool enabled(DataPageWindow& w, const char* name)
 
 void expectIdle(DataPageWindow& w, bool uploadPending)
 {
-    for (const char* name : { "cboSelectSV", "bDL", "bEdit", "bDEL", "bKaiseki", "bSave", "bUE", "bSITA",
-             "bLinkCheck", "bLOGDEL" })
+    for (const char* name : { "cboSelectSV", "bDL", "bKaiseki", "bSave", "bLinkCheck", "bLOGDEL" })
         QVERIFY2(enabled(w, name), name);
+    // The row buttons have something to work on only in a list with rows.
+    for (const char* name : { "bEdit", "bDEL", "bUE", "bSITA" })
+        QVERIFY2(enabled(w, name) == !w.rows().empty(), name);
     QCOMPARE(enabled(w, "bUL"), uploadPending);
 }
 

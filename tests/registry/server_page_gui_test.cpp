@@ -23,6 +23,7 @@
 #include "tests/platform/http_test_peer.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
+#include "tests/support/password_boxes.h"
 #include "tests/support/sandbox_test_case.h"
 #include "tests/support/window_controls.h"
 
@@ -1145,20 +1146,8 @@ void ServerPageTest::moveKeepsTheSelectorPosition()
 
 void ServerPageTest::passwordBoxesMaskWithStars()
 {
-    // As the user sees it: shown.
-    m_sub1->show();
-    QStringList masked;
-    for (QLineEdit* box : m_sub1->findChildren<QLineEdit*>()) {
-        if (box->echoMode() != QLineEdit::Password)
-            continue;
-        box->setText(QStringLiteral("pass1"));
-        QCOMPARE(box->displayText(), QStringLiteral("*****"));
-        box->clear();
-        masked << box->objectName();
-    }
-    m_sub1->hide();
-    masked.sort();
-    QCOMPARE(masked, (QStringList { QStringLiteral("ePASS"), QStringLiteral("ePhpPass") }));
+    QCOMPARE(test_support::passwordBoxesShownMasked(*m_sub1),
+        (QStringList { QStringLiteral("ePASS"), QStringLiteral("ePhpPass") }));
 }
 
 void ServerPageTest::exportWritesEmptyPasswords()

@@ -14,6 +14,7 @@
 #include "tests/platform/http_test_peer.h"
 #include "tests/support/file_permissions_obeyed.h"
 #include "tests/support/isolated_gui_main.h"
+#include "tests/support/password_boxes.h"
 #include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
@@ -217,7 +218,9 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
     QVERIFY(!control<QRadioButton>(w, "rdoCmode2")->isChecked());
 
     QVERIFY(control<QAbstractButton>(w, "bDL")->isEnabled());
-    QVERIFY(control<QAbstractButton>(w, "bEdit")->isEnabled());
+    // Nothing to edit, delete or move in the empty list.
+    for (const char* name : { "bEdit", "bDEL", "bUE", "bSITA" })
+        QVERIFY2(!control<QAbstractButton>(w, name)->isEnabled(), name);
     QVERIFY(!control<QAbstractButton>(w, "bUL")->isEnabled());
     QVERIFY(!control<QAbstractButton>(w, "bTeisi")->isEnabled());
 
@@ -440,16 +443,11 @@ void MainWindowTest::listsAndPages()
     for (int i = 1; i < 16; i += 2)
         QCOMPARE(control<QLineEdit>(*w, kLoginBoxes[i])->echoMode(), QLineEdit::Password);
     // Every password box of the window shows a "*" per character.
-    int masked = 0;
-    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
-        if (box->echoMode() != QLineEdit::Password)
-            continue;
-        box->setText(QStringLiteral("pass1"));
-        QCOMPARE(box->displayText(), QStringLiteral("*****"));
-        box->clear();
-        ++masked;
-    }
-    QCOMPARE(masked, 8);
+    QStringList passwordBoxes;
+    for (int i = 1; i < 16; i += 2)
+        passwordBoxes << QString::fromLatin1(kLoginBoxes[i]);
+    passwordBoxes.sort();
+    QCOMPARE(test_support::passwordBoxesShownMasked(*w), passwordBoxes);
 
     // The navigator's browser views are placeholders here, the third inside a hidden panel.
     control<QWidget>(*w, "WebBrowser1");
@@ -797,7 +795,10 @@ void MainWindowTest::userChangeOfServerResetsTheDataPage()
     w->show();
     auto* selector = control<QComboBox>(*w, "cboSelectSV");
     auto* edit = control<QAbstractButton>(*w, "bEdit");
-    QVERIFY(edit->isEnabled());
+    // A copy on the page, as a download leaves it.
+    control<QTreeWidget>(*w, "LvKanri")
+        ->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("a") }));
+    edit->setEnabled(true);
 
     // A rebuild is no user change.
     w->combdouki();
@@ -807,6 +808,7 @@ void MainWindowTest::userChangeOfServerResetsTheDataPage()
     QTest::keyClick(selector, Qt::Key_Down);
     QCOMPARE(selector->currentIndex(), 1);
     QVERIFY(!edit->isEnabled());
+    QCOMPARE(control<QTreeWidget>(*w, "LvKanri")->topLevelItemCount(), 0);
     QVERIFY(!control<QAbstractButton>(*w, "bUL")->isEnabled());
 }
 
