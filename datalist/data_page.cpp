@@ -125,6 +125,7 @@ void DataPage::setIdle(Idle idle)
 {
     setDataControls(true);
     m_window.dataTab().bUL()->setEnabled(idle == Idle::UploadPending);
+    m_window.holdRowButtonsWithoutRows();
 }
 
 void DataPage::showServerPage()

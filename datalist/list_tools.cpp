@@ -10,6 +10,8 @@
 #include "core/shared/messages.h"
 #include "core/shared/tag_templates.h"
 #include "core/widgets/cb_edit_ex.h"
+#include "core/widgets/status_note.h"
+#include "core/widgets/to_clipboard.h"
 #include "datalist/kanri_rows.h"
 #include "datalist/rules/csv_export.h"
 #include "datalist/rules/list_search.h"
@@ -19,9 +21,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,11 @@ ListTools::ListTools(TfrmMain& window)
     connect(tab.bKensaku(), &QPushButton::clicked, this, &ListTools::bKensakuClick);
     connect(tab.bNkensaku(), &QPushButton::clicked, this, &ListTools::bNkensakuClick);
     connect(tab.bPkensaku(), &QPushButton::clicked, this, &ListTools::bPkensakuClick);
+    // Enter in the search box searches on from the selected row (from the top without one), and
+    // the box keeps the focus so that the next Enter finds the next match.
+    tab.eKensaku()->setEnterMovesFocus(false);
+    connect(tab.eKensaku(), &QLineEdit::returnPressed, this,
+        [this] { currentRow(*LvKanri) ? bNkensakuClick() : bKensakuClick(); });
     connect(tab.bSave(), &QPushButton::clicked, this, &ListTools::bSaveClick);
     connect(tab.SpeedButton6(), &QPushButton::clicked, this, &ListTools::SpeedButton6Click);
 }
@@ -165,6 +172,7 @@ void ListTools::bSaveClick()
     dialog.fileName = defaultCsvName(m_window.cboSelectSV()->currentText());
     dialog.filter = shared::msg::csvFilter.toString();
     dialog.defaultSuffix = shared::msg::csvSuffix.toString();
+    dialog.kind = prompts::FileKind::DataCsv;
     const std::optional<QString> path = prompts.saveFile(dialog);
     if (!path)
         return;
@@ -178,6 +186,8 @@ void ListTools::bSaveClick()
     }
     if (!files::detail::writeWhole(*path, *bytes).ok())
         prompts.message(shared::msg::saveFailed.toString());
+    else
+        widgets::showStatusNote(m_window, shared::msg::saved(QDir::toNativeSeparators(*path)));
 }
 
 void ListTools::SpeedButton6Click()
@@ -192,7 +202,5 @@ void ListTools::SpeedButton6Click()
         ? shortUrl
         : shared::anchorTag(shortUrl, row->text(kMemoColumn),
             m_window.dataTab().chkTargetBlank2()->isChecked(), m_window.shortenTab().tagDisclosure());
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
+    widgets::toClipboard(m_window, text);
 }

@@ -23,7 +23,7 @@ TfrmSub2::TfrmSub2(prompts::Prompts& prompts, const Clock& clock, QWidget* paren
     , ui(std::make_unique<Ui::TfrmSub2>())
     , m_prompts(prompts)
     , m_clock(clock)
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -101,8 +101,8 @@ void TfrmSub2::SpeedButton1Click()
 void TfrmSub2::bCheckClick()
 {
     // The short URL, not the target: the visit goes through the server's redirect and its log.
-    if (m_openUrl)
-        m_openUrl(QUrl(ui->eTinyURL->text()));
+    if (m_openUrl && !m_openUrl(QUrl(ui->eTinyURL->text())))
+        m_prompts.message(msg::noBrowser(ui->eTinyURL->text()));
 }
 
 void TfrmSub2::eOrgURLChange()

@@ -33,7 +33,8 @@ public:
     ~TfrmSub2() override;
 
     // What opens a URL in the browser; tests record it instead.
-    void setUrlOpener(std::function<void(const QUrl&)> open) { m_openUrl = std::move(open); }
+    // The opener tells whether a browser took the address.
+    void setUrlOpener(std::function<bool(const QUrl&)> open) { m_openUrl = std::move(open); }
 
     // Fills the dialog from the row and the category names, shows it modally and, on OK, writes
     // back into the row. True when the row was written.
@@ -53,7 +54,7 @@ private:
     std::unique_ptr<Ui::TfrmSub2> ui;
     prompts::Prompts& m_prompts;
     const Clock& m_clock;
-    std::function<void(const QUrl&)> m_openUrl;
+    std::function<bool(const QUrl&)> m_openUrl;
     QTreeWidgetItem* m_row = nullptr;
     bool m_targetEdited = false;
 };

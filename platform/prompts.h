@@ -33,16 +33,45 @@ struct Question
     QuestionButtons buttons = QuestionButtons::YesNo;
 };
 
+// The kinds of file whose dialogs each remember the folder the user last chose one in.
+enum class FileKind
+{
+    Unremembered,
+    ShortenCsv, // the CSV batch's input and result
+    ServerList, // the server list export
+    DataCsv, // the data list export
+    VisitorsCsv, // the visitors' breakdown
+    QrPicture, // the QR code's PNG
+    Picture, // the picture of the image tag
+};
+
 struct FileDialog
 {
     QString title; // empty: the platform's default title
-    QString folder; // first folder; empty: the current folder
+    // First folder when none is remembered for the kind; empty or missing: Documents, else home.
+    QString folder;
     QString fileName; // proposed file name
     QString filter; // Qt form, e.g. "csvファイル (*.csv)"
     QString defaultSuffix; // appended when the user types a name without one, e.g. "csv"
     bool confirmOverwrite = true; // save dialogs only
     bool mustExist = false; // save dialogs: only a file that exists already is accepted
+    FileKind kind = FileKind::Unremembered;
 };
+
+// Where the user last chose a file of each kind; the settings store keeps it between runs.
+class FolderMemory
+{
+public:
+    virtual ~FolderMemory();
+    // Empty when none is remembered.
+    virtual QString lastFolder(FileKind kind) const = 0;
+    virtual void rememberFolder(FileKind kind, const QString& folder) = 0;
+};
+
+// The folder a file dialog opens in: the first that exists of the remembered one, the given one,
+// the user's Documents folder and the home folder. The program's own working folder is never
+// offered: for an installed program it is a hidden per-user folder.
+QString startFolder(const QString& remembered, const QString& given);
 
 class Prompts
 {

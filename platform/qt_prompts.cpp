@@ -6,7 +6,6 @@
 #include "platform/file_list_texts.h"
 
 #include <QColorDialog>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -34,11 +33,9 @@ bool confirmReplace(QWidget* parent, const QString& path)
 
 // QFileDialog is set up by hand so the default suffix and overwrite question are honoured on
 // every platform.
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options, QFileDialog::AcceptMode mode)
+std::optional<QString> runFileDialog(
+    QWidget* parent, const FileDialog& options, const QString& folder, QFileDialog::AcceptMode mode)
 {
-    // A folder that does not exist would make Qt start elsewhere and offer the folder's last name
-    // as the file name: the working folder (the current one) takes its place.
-    const QString folder = QFileInfo(options.folder).isDir() ? options.folder : QDir::currentPath();
     QFileDialog dialog(parent, options.title, folder, options.filter);
     useJapaneseFileList(dialog);
     dialog.setAcceptMode(mode);
@@ -64,8 +61,9 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialog& options,
 
 } // namespace
 
-QtPrompts::QtPrompts(QWidget* parent)
+QtPrompts::QtPrompts(QWidget* parent, FolderMemory* folders)
     : m_parent(parent)
+    , m_folders(folders)
 { }
 
 void QtPrompts::message(const QString& text)
@@ -111,12 +109,26 @@ std::optional<QString> QtPrompts::inputBox(
 
 std::optional<QString> QtPrompts::openFile(const FileDialog& dialog)
 {
-    return runFileDialog(m_parent, dialog, QFileDialog::AcceptOpen);
+    return fileDialog(dialog, false);
 }
 
 std::optional<QString> QtPrompts::saveFile(const FileDialog& dialog)
 {
-    return runFileDialog(m_parent, dialog, QFileDialog::AcceptSave);
+    return fileDialog(dialog, true);
+}
+
+std::optional<QString> QtPrompts::fileDialog(const FileDialog& dialog, bool save)
+{
+    const bool remembers = m_folders && dialog.kind != FileKind::Unremembered;
+    // A folder that does not exist would make Qt start elsewhere and offer the folder's last name
+    // as the file name: startFolder only gives folders that exist.
+    const QString folder
+        = startFolder(remembers ? m_folders->lastFolder(dialog.kind) : QString(), dialog.folder);
+    const std::optional<QString> chosen
+        = runFileDialog(m_parent, dialog, folder, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (chosen && remembers)
+        m_folders->rememberFolder(dialog.kind, QFileInfo(*chosen).absolutePath());
+    return chosen;
 }
 
 std::optional<QColor> QtPrompts::chooseColor(const QColor& initial)

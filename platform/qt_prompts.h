@@ -8,11 +8,12 @@ class QWidget;
 
 namespace prompts {
 
-// Real modal dialogs, owned by the given window (which must outlive this object).
+// Real modal dialogs, owned by the given window (which must outlive this object). File dialogs
+// start where the folder memory says (when there is one) and tell it the folder chosen.
 class QtPrompts final : public Prompts
 {
 public:
-    explicit QtPrompts(QWidget* parent = nullptr);
+    explicit QtPrompts(QWidget* parent = nullptr, FolderMemory* folders = nullptr);
 
     void message(const QString& text) override;
     bool ask(const Question& question) override;
@@ -23,7 +24,10 @@ public:
     std::optional<QColor> chooseColor(const QColor& initial) override;
 
 private:
+    std::optional<QString> fileDialog(const FileDialog& dialog, bool save);
+
     QWidget* m_parent;
+    FolderMemory* m_folders;
 };
 
 } // namespace prompts

@@ -24,6 +24,16 @@ QString folderNotMadeOnServer(const QString& folder)
     return QStringLiteral("サーバーにフォルダーを作成できませんでした\n") + folder;
 }
 
+QString serverRegistered(const QString& name)
+{
+    return QStringLiteral("サーバー[%1]を登録しました.").arg(name);
+}
+
+QString serverChanged(const QString& name)
+{
+    return QStringLiteral("サーバー[%1]の設定を変更しました.").arg(name);
+}
+
 QString nameInUse(const QString& name)
 {
     return QStringLiteral("サーバー名[") + name + QStringLiteral("]は既に使用されています.");

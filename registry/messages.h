@@ -45,6 +45,9 @@ inline constexpr QStringView ftpPasswordMissing = u"FTPパスワードを入力�
 inline constexpr QStringView ftpPathMissing = u"FTP転送先PATHを入力してください";
 QString nameInUse(const QString& name);
 QString urlInUse(const QString& url);
+// Status bar notes after the server is stored: %1 is its name.
+QString serverRegistered(const QString& name);
+QString serverChanged(const QString& name);
 inline constexpr QStringView installFailed = u"自動インストール失敗しました.";
 inline constexpr QStringView scriptsNotAnswering = u"サーバー上の短縮スクリプトは正常動作していません.\n"
                                                    u"①PHP設置URLの入力間違い.\n"

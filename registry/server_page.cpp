@@ -6,6 +6,8 @@
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tabs/server_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
+#include "core/widgets/status_note.h"
 #include "platform/prompts.h"
 #include "registry/check_hints.h"
 #include "registry/messages.h"
@@ -13,6 +15,7 @@
 #include "registry/tfrm_sub1.h"
 #include "server/client/script_client.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -140,6 +143,7 @@ void ServerPage::bOutClick()
     dialog.filter = registry::msg::csvFilter.toString();
     dialog.defaultSuffix = registry::msg::csvSuffix.toString();
     dialog.confirmOverwrite = true;
+    dialog.kind = prompts::FileKind::ServerList;
     const std::optional<QString> path = m_main.prompts().saveFile(dialog);
     if (!path)
         return;
@@ -150,4 +154,6 @@ void ServerPage::bOutClick()
         result = files::detail::writeWhole(*path, *bytes);
     if (!result.ok())
         m_main.prompts().message(result.error);
+    else
+        widgets::showStatusNote(m_main, shared::msg::saved(QDir::toNativeSeparators(*path)));
 }

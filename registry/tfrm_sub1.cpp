@@ -8,6 +8,8 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/password_mask.h"
+#include "core/widgets/status_note.h"
 #include "platform/blocking_call.h"
 #include "platform/private_folder.h"
 #include "platform/prompts.h"
@@ -40,9 +42,8 @@ TfrmSub1::TfrmSub1(TfrmMain& main, ScriptClient& scriptClient)
     for (QLineEdit* box : { ui->ePhpURL, ui->ePhpPass, ui->eHOST, ui->eUSER, ui->ePASS, ui->eDIR })
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->eSvNM->setAttribute(Qt::WA_InputMethodEnabled, true);
-    // The same mask as the main window's password boxes.
     for (QLineEdit* box : { ui->ePhpPass, ui->ePASS })
-        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        widgets::maskWithStars(*box);
     // The mark appears during a transfer without moving the check box beside it.
     QSizePolicy mark = ui->lblIngFTP->sizePolicy();
     mark.setRetainSizeWhenHidden(true);
@@ -274,6 +275,9 @@ void TfrmSub1::registerServer()
     }
     m_main.combdouki();
     m_main.Save_List();
+    widgets::showStatusNote(m_main,
+        m_mode == Edit ? registry::msg::serverChanged(entry.name)
+                       : registry::msg::serverRegistered(entry.name));
     accept();
 }
 

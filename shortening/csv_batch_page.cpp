@@ -6,7 +6,9 @@
 #include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/messages.h"
 #include "core/widgets/cb_edit_ex.h"
+#include "core/widgets/status_note.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
@@ -36,6 +38,7 @@ prompts::FileDialog csvDialog(const QString& fileName = {})
     dialog.fileName = fileName;
     dialog.filter = msg::csvFilter.toString();
     dialog.defaultSuffix = msg::csvSuffix.toString();
+    dialog.kind = prompts::FileKind::ShortenCsv;
     return dialog;
 }
 
@@ -119,6 +122,8 @@ void CsvBatchPage::runBatch()
     const files::SaveResult saved = files::detail::writeWhole(*target, *output);
     if (!saved.ok())
         prompts.message(saved.error);
+    else
+        widgets::showStatusNote(m_window, shared::msg::saved(QDir::toNativeSeparators(*target)));
 }
 
 std::optional<std::string> CsvBatchPage::shortenFile(const QString& path, const QString& scriptUrl)

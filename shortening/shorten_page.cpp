@@ -7,6 +7,7 @@
 #include "core/main_window/tfrm_main.h"
 #include "core/shared/tag_templates.h"
 #include "core/widgets/cb_edit_ex.h"
+#include "core/widgets/to_clipboard.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
@@ -17,7 +18,6 @@
 #include "shortening/shorten_request.h"
 #include "shortening/tag_disclosure_setting.h"
 #include "shortening/tfrm_pic.h"
-#include "shortening/to_clipboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,17 +149,17 @@ void ShortenPage::bShortnClick()
 
 void ShortenPage::bCopyClick()
 {
-    toClipboard(m_window.shortenTab().eTinyURL()->text());
+    widgets::toClipboard(m_window, m_window.shortenTab().eTinyURL()->text());
 }
 
 void ShortenPage::bCopyTag1Click()
 {
-    toClipboard(m_window.shortenTab().memTag1()->toPlainText());
+    widgets::toClipboard(m_window, m_window.shortenTab().memTag1()->toPlainText());
 }
 
 void ShortenPage::bCopyTag2Click()
 {
-    toClipboard(m_window.shortenTab().memTag2()->toPlainText());
+    widgets::toClipboard(m_window, m_window.shortenTab().memTag2()->toPlainText());
 }
 
 void ShortenPage::bStrongClick()

@@ -7,6 +7,7 @@
 #include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/widgets/to_clipboard.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "shortening/rules/messages.h"
@@ -14,7 +15,6 @@
 #include "shortening/rules/three_way_rules.h"
 #include "shortening/rules/url_form.h"
 #include "shortening/shorten_request.h"
-#include "shortening/to_clipboard.h"
 
 #include <QScreen>
 
@@ -155,17 +155,17 @@ void TfrmDouji::bShortnClick()
 
 void TfrmDouji::bCopy1Click()
 {
-    toClipboard(ui->eTinyURL1->text());
+    widgets::toClipboard(*this, ui->eTinyURL1->text());
 }
 
 void TfrmDouji::bCopy2Click()
 {
-    toClipboard(ui->eTinyURL2->text());
+    widgets::toClipboard(*this, ui->eTinyURL2->text());
 }
 
 void TfrmDouji::bCopy3Click()
 {
-    toClipboard(ui->eTinyURL3->text());
+    widgets::toClipboard(*this, ui->eTinyURL3->text());
 }
 
 void TfrmDouji::bCloseClick()

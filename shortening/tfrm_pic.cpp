@@ -44,6 +44,9 @@ TfrmPIC::TfrmPIC(TfrmMain& main)
     ui->UpDown_height->setAssociate(ui->eHeight);
     for (UpDown* arrows : { ui->UpDown_Width, ui->UpDown_height })
         arrows->setRange(shortening::pictureSizeMinimum, shortening::pictureSizeMaximum);
+    // Enter in a box presses OK, as in any dialog, instead of moving on to the next box.
+    for (CBEditEx* box : { ui->ePIC, ui->ePicURL, ui->eWidth, ui->eHeight })
+        box->setEnterMovesFocus(false);
 
     connect(ui->chkEditSize, &QCheckBox::clicked, this, &TfrmPIC::chkEditSizeClick);
     connect(ui->bSansyo, &QPushButton::clicked, this, &TfrmPIC::bSansyoClick);
@@ -103,6 +106,7 @@ void TfrmPIC::bSansyoClick()
     prompts::FileDialog dialog;
     dialog.folder = shortening::pictureDialogFolder(programFolder());
     dialog.filter = pictureFilter;
+    dialog.kind = prompts::FileKind::Picture;
     const std::optional<QString> chosen = m_main.prompts().openFile(dialog);
     if (!chosen)
         return;

@@ -6,9 +6,11 @@
 
 #include "core/files/local_file.h"
 #include "core/shared/messages.h"
+#include "core/widgets/status_note.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 namespace {
@@ -113,6 +115,7 @@ void VisitorsDialog::bVisitCsvClick()
     dialog.fileName = visitors::breakdownCsvName(m_shortUrl);
     dialog.filter = shared::msg::csvFilter.toString();
     dialog.defaultSuffix = shared::msg::csvSuffix.toString();
+    dialog.kind = prompts::FileKind::VisitorsCsv;
     const std::optional<QString> path = m_prompts.saveFile(dialog);
     if (!path)
         return;
@@ -124,4 +127,6 @@ void VisitorsDialog::bVisitCsvClick()
     }
     if (!files::detail::writeWhole(*path, *bytes).ok())
         m_prompts.message(shared::msg::saveFailed.toString());
+    else
+        widgets::showStatusNote(*this, shared::msg::saved(QDir::toNativeSeparators(*path)));
 }

@@ -79,6 +79,16 @@ bool acceptsNewCategory(const QString& answer)
     return !answer.isEmpty();
 }
 
+bool isCategoryEntry(const QStringList& names, const QString& answer)
+{
+    return names.contains(answer, Qt::CaseSensitive);
+}
+
+QString categoryInUse(const QString& name)
+{
+    return QStringLiteral("カテゴリ[%1]は既にあります.").arg(name);
+}
+
 bool canDeleteCategory(const QStringList& names, int index)
 {
     if (index < 0 || index >= names.size())

@@ -20,6 +20,9 @@ inline constexpr char16_t kCategoryListPath[] = u"data/category.lst";
 inline constexpr char16_t kUnselectedCategory[] = u"未選択";
 inline constexpr char16_t kCategoryInputCaption[] = u"カテゴリ名";
 inline constexpr char16_t kCategoryDeleteRefused[] = u"削除できないカテゴリです.";
+inline constexpr char16_t kCategoryInputPrompt[] = u"追加するカテゴリ名を入力してください.";
+// The add button's answer is already an entry.
+QString categoryInUse(const QString& name);
 
 struct CategoryLoad
 {
@@ -48,6 +51,9 @@ SaveResult saveCategories(
 
 // The add button's rule: the input box answer is added when it is not empty (it is not trimmed).
 bool acceptsNewCategory(const QString& answer);
+// A second entry of the same name could not be told apart in the list: the add button refuses
+// an answer that is an entry already (compared exactly, as typed).
+bool isCategoryEntry(const QStringList& names, const QString& answer);
 
 // The delete button's rule: "未選択" is protected while it is the only entry of that name, so a
 // duplicate of it can still go. False also for an index outside the list.

@@ -12,6 +12,7 @@
 #include "core/main_window/tabs/server_tab.h"
 #include "core/main_window/tabs/shorten_tab.h"
 #include "core/settings/settings_store.h"
+#include "core/shared/messages.h"
 #include "platform/blocking_call.h"
 #include "platform/clock.h"
 #include "platform/private_folder.h"
@@ -20,12 +21,14 @@
 #include "platform/secret.h"
 #include "platform/transfer_limits.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +37,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -76,17 +80,18 @@ TfrmMain::TfrmMain(const MainWindowContext& context, QWidget* parent)
 {
     ui->setupUi(this);
 
-    if (context.prompts) {
-        m_prompts = context.prompts;
-    } else {
-        m_ownPrompts = std::make_unique<prompts::QtPrompts>(this);
-        m_prompts = m_ownPrompts.get();
-    }
     if (context.settings) {
         m_settings = context.settings;
     } else {
         m_ownSettings = std::make_unique<settings::SettingsStore>();
         m_settings = m_ownSettings.get();
+    }
+    if (context.prompts) {
+        m_prompts = context.prompts;
+    } else {
+        // File dialogs start where the user last chose that kind of file.
+        m_ownPrompts = std::make_unique<prompts::QtPrompts>(this, m_settings);
+        m_prompts = m_ownPrompts.get();
     }
 
     setUpControls();
@@ -207,6 +212,8 @@ void TfrmMain::setUpControls()
     connect(shortenTab().SpeedButton3(), &QPushButton::clicked, this, &TfrmMain::SpeedButton3Click);
     // activated comes from the user only; the rebuilds of combdouki do not count as a change.
     connect(ui->cboSelectSV, &QComboBox::activated, this, &TfrmMain::cboSelectSVChange);
+    connect(shortenTab().bOpenServers(), &QPushButton::clicked, this,
+        [this] { ui->PageControl1->setCurrentWidget(ui->TabSheet2); });
 }
 
 void TfrmMain::FormCreate()
@@ -232,6 +239,22 @@ void TfrmMain::FormDestroy()
 {
     Save_List();
     Save_ini();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focused = focusWidget();
+    // Push and tool buttons only: a check box or radio button is no command to run.
+    auto* button = qobject_cast<QAbstractButton*>(focused);
+    const bool command = qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused);
+    if (enter && command && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && !event->isAutoRepeat() && button->isEnabled() && button->isVisible()) {
+        event->accept();
+        button->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -277,6 +300,7 @@ void TfrmMain::Dsp_Form()
     dataTab().bEdit()->setEnabled(true);
     dataTab().bUL()->setEnabled(false);
     dataTab().bTeisi()->setEnabled(false);
+    holdRowButtonsWithoutRows();
 
     const NavigatorTab& navigator = navigatorTab();
     navigator.eURL()->setText(QStringLiteral("http://"));
@@ -294,6 +318,8 @@ void TfrmMain::Dsp_Form()
 
     dataTab().chkUseFTP()->setChecked(true);
     dataTab().chkUseFTP()->setEnabled(false);
+    // Ticked but greyed would read as broken without a word why.
+    dataTab().chkUseFTP()->setToolTip(shared::msg::ftpModeFixed.toString());
 
     for (QTabWidget* pages :
         { ui->PageControl1, ui->PageControl2, shortenTab().PageControl3(), navigator.PageControl4() })
@@ -311,7 +337,16 @@ void TfrmMain::Dsp_NotStytoku()
     dataTab().bEdit()->setEnabled(false);
     dataTab().bDEL()->setEnabled(false);
     dataTab().bUL()->setEnabled(false);
+    holdRowButtonsWithoutRows();
     emit dataCopyDropped();
+}
+
+void TfrmMain::holdRowButtonsWithoutRows()
+{
+    if (dataTab().LvKanri()->topLevelItemCount() > 0)
+        return;
+    for (QPushButton* button : { dataTab().bEdit(), dataTab().bDEL(), dataTab().bUE(), dataTab().bSITA() })
+        button->setEnabled(false);
 }
 
 bool TfrmMain::mayDropDataCopy()
@@ -367,6 +402,7 @@ void TfrmMain::Load_List()
             serverList().addTopLevelItem(server_rows::makeRow(entry));
         combdouki();
     }
+    showNoServerHint();
     m_loadWasDamaged = loaded.damaged();
     m_damagedLoad = m_loadWasDamaged ? loaded.entries : std::vector<ServerEntry> {};
     m_unreadableServers = loaded.unreadablePasswords;
@@ -414,6 +450,13 @@ void TfrmMain::combdouki()
         selector->addItem(serverList().topLevelItem(i)->data(0, Qt::UserRole).toString());
     selector->setCurrentIndex(files::selectorPositionAfterRebuild(previous, count));
     m_selectorIndex = selector->currentIndex();
+    showNoServerHint();
+}
+
+void TfrmMain::showNoServerHint()
+{
+    // Without a server nothing on the page works: the hint leads to where one is registered.
+    shortenTab().showNoServerHint(serverList().topLevelItemCount() == 0);
 }
 
 void TfrmMain::cboSelectSVChange()
@@ -543,12 +586,18 @@ void TfrmMain::categoryEntries(QStringList* names, QList<QByteArray>* stored) co
 void TfrmMain::SpeedButton1Click()
 {
     const QString answer
-        = prompts().inputBox(text16(files::kCategoryInputCaption), QString(), QString()).value_or(QString());
+        = prompts()
+              .inputBox(text16(files::kCategoryInputCaption), text16(files::kCategoryInputPrompt), QString())
+              .value_or(QString());
     if (!files::acceptsNewCategory(answer))
         return;
     QStringList names;
     QList<QByteArray> stored;
     categoryEntries(&names, &stored);
+    if (files::isCategoryEntry(names, answer)) {
+        prompts().message(files::categoryInUse(answer));
+        return;
+    }
     names << answer;
     // The list changes only once it is on disk, so the box and the file never disagree.
     const files::SaveResult saved = files::saveCategories(m_workingFolder, names, stored);

@@ -114,6 +114,9 @@ public:
     bool mayDropDataCopy();
     // mayDropDataCopy, then Dsp_NotStytoku; false (nothing reset) when the user keeps the copy.
     bool dropDataCopy();
+    // "編集", "削除", "▲" and "▼" have nothing to work on in an empty list: disabled then. The
+    // data page calls it whenever it gives the controls back.
+    void holdRowButtonsWithoutRows();
 
     // While a list upload runs, a close waits for it instead of cancelling its transfers, so the
     // server never keeps half a list. Nested guards count.
@@ -157,6 +160,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter on a focused button presses it, as Space does: a button outside a dialog ignores
+    // Enter, which then comes up to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
@@ -166,12 +172,14 @@ private:
     void categoryEntries(QStringList* names, QList<QByteArray>* stored) const;
     void setUpControls();
     void placeCentred();
+    void showNoServerHint();
     void tellUnreadablePasswords();
 
     std::unique_ptr<Ui::TfrmMain> ui;
     QString m_workingFolder;
-    std::unique_ptr<prompts::Prompts> m_ownPrompts;
     std::unique_ptr<settings::SettingsStore> m_ownSettings;
+    std::unique_ptr<prompts::Prompts> m_ownPrompts; // may use m_ownSettings
+
     prompts::Prompts* m_prompts = nullptr;
     settings::SettingsStore* m_settings = nullptr;
     const Clock* m_clock = nullptr;

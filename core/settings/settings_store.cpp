@@ -55,6 +55,29 @@ constexpr IntKey taglabel { "config/taglabel", 0 };
 constexpr const char* taglabeltext = "config/taglabeltext";
 constexpr const char* linkCheckSection = "linkcheck";
 constexpr BoolKey browserAgent { "linkcheck/browser_agent", true };
+constexpr const char* foldersSection = "folders";
+
+// The key of each kind of file dialog in foldersSection; null: not remembered.
+const char* folderKey(prompts::FileKind kind)
+{
+    switch (kind) {
+    case prompts::FileKind::Unremembered:
+        return nullptr;
+    case prompts::FileKind::ShortenCsv:
+        return "csvbatch";
+    case prompts::FileKind::ServerList:
+        return "serverlist";
+    case prompts::FileKind::DataCsv:
+        return "datalist";
+    case prompts::FileKind::VisitorsCsv:
+        return "visitors";
+    case prompts::FileKind::QrPicture:
+        return "qrcode";
+    case prompts::FileKind::Picture:
+        return "picture";
+    }
+    return nullptr;
+}
 
 static_assert(sizeof(LINTRAVO_SCRAMBLE_KEY) == 2, "the scramble key is a single character");
 
@@ -363,6 +386,21 @@ files::SaveResult SettingsStore::write(const Values& values)
     putInt(*m_settings, windowWidth.path, values.window.width);
     const files::SaveResult synced = syncResult(*m_settings);
     return synced.ok() ? result : synced;
+}
+
+QString SettingsStore::lastFolder(prompts::FileKind kind) const
+{
+    const char* key = folderKey(kind);
+    return key ? m_settings->value(keyPath(foldersSection, key)).toString() : QString();
+}
+
+void SettingsStore::rememberFolder(prompts::FileKind kind, const QString& folder)
+{
+    // A folder that cannot be remembered costs the user a click next time, nothing more.
+    if (const char* key = folderKey(kind)) {
+        m_settings->setValue(keyPath(foldersSection, key), folder);
+        m_settings->sync();
+    }
 }
 
 QString SettingsStore::updateServer() const

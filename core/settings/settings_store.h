@@ -9,6 +9,7 @@
 // value would cut off); passwords are stored in the protected form of platform/secret.h.
 
 #include "core/files/file_result.h"
+#include "platform/prompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,7 +86,7 @@ struct ReadResult
     QStringList unreadablePasswords;
 };
 
-class SettingsStore final
+class SettingsStore final : public prompts::FolderMemory
 {
 public:
     // The user's store: QSettings("vomra", "ltrvo").
@@ -131,6 +132,9 @@ public:
     // defaults the navigator keeps in one table of its own. Empty when the store has none.
     QString readNavigatorText(const char* key) const;
     files::SaveResult writeNavigatorText(const char* key, const QString& value);
+    // The folder each kind of file dialog last chose a file in, section "folders".
+    QString lastFolder(prompts::FileKind kind) const override;
+    void rememberFolder(prompts::FileKind kind, const QString& folder) override;
 
 private:
     std::unique_ptr<QSettings> m_settings;

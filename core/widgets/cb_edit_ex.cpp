@@ -87,6 +87,8 @@ void CBEditEx::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         QLineEdit::keyPressEvent(event);
+        if (!m_enterMovesFocus)
+            return;
         focusNextChild();
         event->accept();
         return;

@@ -26,6 +26,10 @@ public:
     int maxBytes() const { return m_maxBytes; }
     void setMaxBytes(int bytes);
 
+    // Off: Enter works as in a plain edit box: returnPressed, the focus stays and the key goes on
+    // to the window (a dialog presses its default button), for a box whose Enter runs a command.
+    void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -34,4 +38,5 @@ private:
 
     bool m_digitsOnly = false;
     int m_maxBytes = 0;
+    bool m_enterMovesFocus = true;
 };

@@ -19,4 +19,11 @@ QString keptAddedEntries(int count)
     return QStringLiteral("取得後にサーバーへ追加された短縮データ%1件は、削除せずに残しました.").arg(count);
 }
 
+QString noBrowser(const QString& url)
+{
+    return QStringLiteral(
+        "ブラウザーを開けませんでした. 既定のブラウザーが設定されているか確かめてください.\n%1")
+        .arg(url);
+}
+
 } // namespace datalist::msg

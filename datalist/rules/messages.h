@@ -42,6 +42,9 @@ QString countProgress(int done, int total);
 // "確認中URL：" while the link check runs: how many requests are open and one of them.
 QString checkingUrls(int inFlight, const QString& oneOpen);
 
+// "転送チェック" found no browser to open the short URL %1 in.
+QString noBrowser(const QString& url);
+
 // Told after an upload that kept entries the server gained since the download.
 QString keptAddedEntries(int count);
 

@@ -4,12 +4,15 @@
 
 #include "ui_qr_code_dialog.h"
 
+#include "core/shared/messages.h"
+#include "core/widgets/status_note.h"
 #include "platform/prompts.h"
 #include "shortening/qr/qr_code.h"
 #include "shortening/rules/messages.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QSaveFile>
 
 QrCodeDialog::QrCodeDialog(prompts::Prompts& prompts, QWidget* parent)
@@ -42,6 +45,7 @@ void QrCodeDialog::showCode(const QString& shortUrl)
 void QrCodeDialog::bCopyImageClick()
 {
     QApplication::clipboard()->setImage(m_picture);
+    widgets::showStatusNote(*this, shared::msg::imageCopied.toString());
 }
 
 void QrCodeDialog::bSavePngClick()
@@ -50,6 +54,7 @@ void QrCodeDialog::bSavePngClick()
     dialog.fileName = qr::qrFileName(m_shortUrl);
     dialog.filter = qr::kPngFilter.toString();
     dialog.defaultSuffix = QStringLiteral("png");
+    dialog.kind = prompts::FileKind::QrPicture;
     const std::optional<QString> path = m_prompts.saveFile(dialog);
     if (!path)
         return;
@@ -57,4 +62,6 @@ void QrCodeDialog::bSavePngClick()
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || !m_picture.save(&file, "PNG") || !file.commit())
         m_prompts.message(shortening::msg::saveFailed.toString());
+    else
+        widgets::showStatusNote(*this, shared::msg::saved(QDir::toNativeSeparators(*path)));
 }

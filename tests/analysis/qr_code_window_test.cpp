@@ -16,10 +16,12 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -87,6 +89,7 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
     QString caption, label, onClipboard;
     QList<QString> grabbed;
     QList<int> modulePixels;
+    QStringList notes;
     const bool opened = withModal(
         *dialog, [&] { QTest::mouseClick(bQRCode, Qt::LeftButton); },
         [&] {
@@ -104,7 +107,9 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bCopyImage")), Qt::LeftButton);
             onClipboard = decodedImage(
                 QGuiApplication::clipboard()->image(), w.workFolder(), QStringLiteral("clip.png"));
+            notes << w.window().statusBar()->currentMessage();
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bSavePng")), Qt::LeftButton);
+            notes << w.window().statusBar()->currentMessage();
         });
     QVERIFY(opened);
     QCOMPARE(caption, QStringLiteral("QRコード"));
@@ -112,6 +117,9 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
     QCOMPARE(grabbed, QList<QString>({ shortUrl, shortUrl }));
     QVERIFY2(modulePixels[1] > modulePixels[0], "the code grows with the dialog");
     QCOMPARE(onClipboard, shortUrl);
+    QCOMPARE(notes,
+        QStringList({ QStringLiteral("画像をクリップボードにコピーしました."),
+            QDir::toNativeSeparators(saved) + QStringLiteral(" に保存しました.") }));
     QCOMPARE(qr_test::decodePng(saved), shortUrl);
 
     QList<prompts::FileDialog> saves;
@@ -123,6 +131,7 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
     QCOMPARE(asked.fileName, QStringLiteral("qrpage1.png"));
     QCOMPARE(asked.filter, QStringLiteral("PNGファイル(*.png)"));
     QCOMPARE(asked.defaultSuffix, QStringLiteral("png"));
+    QVERIFY(asked.kind == prompts::FileKind::QrPicture);
     QVERIFY(w.prompts().messages().isEmpty());
 
     // A new shortening empties the box first: no code of the old URL meanwhile.

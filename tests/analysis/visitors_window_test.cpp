@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 using namespace datapage_test;
@@ -129,6 +130,14 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
+    // The calendar looks like the one of the hourly graph: no week numbers in either.
+    const auto* graphCalendar = w.window().findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+    const auto* dayCalendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("calVisitDay"));
+    QVERIFY(graphCalendar && dayCalendar);
+    QCOMPARE(dayCalendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(graphCalendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(dayCalendar->firstDayOfWeek(), graphCalendar->firstDayOfWeek());
+    QCOMPARE(dayCalendar->horizontalHeaderFormat(), graphCalendar->horizontalHeaderFormat());
     w.clock().setToday(today);
     const QString csvPath = w.workFolder() + QStringLiteral("/visitors.csv");
     w.prompts().answerSaveFile(csvPath);
@@ -195,10 +204,13 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
     const QStringList csvLines
         = codepage::fromCp932(csv.readAll().toStdString()).split(QStringLiteral("\r\n"));
     QCOMPARE(csvLines.first(), QStringLiteral("\"区分\",\"項目\",\"アクセス数\""));
+    QCOMPARE(w.window().statusBar()->currentMessage(),
+        QDir::toNativeSeparators(csvPath) + QStringLiteral(" に保存しました."));
     QVERIFY(csvLines.contains(QStringLiteral("\"参照元\",\"old.example\",\"2\"")));
     QVERIFY(csvLines.contains(QStringLiteral("\"ブラウザ\",\"Chrome\",\"7\"")));
     QCOMPARE(csvLines.size(), 1 + ofWeek.sites.size() + ofWeek.browsers.size() + ofWeek.devices.size() + 1);
     QCOMPARE(w.prompts().records().front().file.fileName, QStringLiteral("vis1_参照元・ブラウザ.csv"));
+    QVERIFY(w.prompts().records().front().file.kind == prompts::FileKind::VisitorsCsv);
 }
 
 void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()

@@ -53,9 +53,11 @@ bool enabled(DataPageWindow& w, const char* name)
 
 void expectIdle(DataPageWindow& w, bool uploadPending)
 {
-    for (const char* name : { "cboSelectSV", "bDL", "bEdit", "bDEL", "bKaiseki", "bSave", "bUE", "bSITA",
-             "bLinkCheck", "bLOGDEL" })
+    for (const char* name : { "cboSelectSV", "bDL", "bKaiseki", "bSave", "bLinkCheck", "bLOGDEL" })
         QVERIFY2(enabled(w, name), name);
+    // The row buttons have something to work on only in a list with rows.
+    for (const char* name : { "bEdit", "bDEL", "bUE", "bSITA" })
+        QVERIFY2(enabled(w, name) == !w.rows().empty(), name);
     QCOMPARE(enabled(w, "bUL"), uploadPending);
 }
 
@@ -678,7 +680,10 @@ private slots:
         TfrmSub2& editor = editorOf(w);
         w.clock().setNow(QDateTime(QDate(2012, 3, 4), QTime(17, 5, 6)));
         QUrl opened;
-        editor.setUrlOpener([&opened](const QUrl& url) { opened = url; });
+        editor.setUrlOpener([&opened](const QUrl& url) {
+            opened = url;
+            return true;
+        });
         w.prompts().clear();
         w.select(0);
 
@@ -695,6 +700,18 @@ private slots:
                 "2010/01/01 00:00:01", "" }));
         QCOMPARE(w.prompts().messages(), QStringList());
         QCOMPARE(opened, QUrl(S(w.site().url()) + "aaa"));
+
+        // No browser takes the address: the user is told, and the editor stays open.
+        editor.setUrlOpener([](const QUrl&) { return false; });
+        bool stillOpen = false;
+        QVERIFY(withEditor(w, [&](TfrmSub2& e) {
+            QTest::mouseClick(in<QAbstractButton>(e, "bCheck"), Qt::LeftButton);
+            stillOpen = e.isVisible();
+            e.reject();
+        }));
+        QVERIFY(stillOpen);
+        QCOMPARE(w.prompts().messages(), QStringList { msg::noBrowser(S(w.site().url()) + "aaa") });
+        w.prompts().clear();
 
         // The same target typed again still counts as a change.
         QVERIFY(withEditor(w, [&](TfrmSub2& e) {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -146,6 +147,17 @@ void ListToolsTest::searchesFindCaseSensitivelyWithoutWrapping()
     term->clear();
     w.click("bKensaku");
     QCOMPARE(w.current(), 4);
+
+    // Enter in the box: from the top without a selection, then on from the row found, and the
+    // box keeps the focus for the next Enter.
+    term->setText(QStringLiteral("abc"));
+    term->setFocus();
+    w.list->clearSelection();
+    QTest::keyClick(term, Qt::Key_Return);
+    QCOMPARE(w.current(), 1);
+    QTest::keyClick(term, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.current(), 3);
+    QCOMPARE(term->window()->focusWidget(), term);
     QVERIFY(w.m_prompts.records().isEmpty());
 }
 
@@ -166,6 +178,9 @@ void ListToolsTest::csvFileIsWrittenAsShiftJisWithTheDefaultName()
     const prompts::FileDialog& dialog = w.m_prompts.records().first().file;
     QCOMPARE(dialog.fileName, QStringLiteral("my：blog_短縮データ一覧.csv"));
     QCOMPARE(dialog.filter, QStringLiteral("csvファイル(*.csv)"));
+    QVERIFY(dialog.kind == prompts::FileKind::DataCsv);
+    QCOMPARE(w.window().statusBar()->currentMessage(),
+        QDir::toNativeSeparators(path) + QStringLiteral(" に保存しました."));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -32,6 +32,9 @@ const TextRow kRows[] = {
     { "checkingUrls", msg::checkingUrls(3, QStringLiteral("http://a.test/x")), u"(3件) http://a.test/x" },
     { "keptAddedEntries", msg::keptAddedEntries(2),
         u"取得後にサーバーへ追加された短縮データ2件は、削除せずに残しました." },
+    { "noBrowser", msg::noBrowser(QStringLiteral("http://a.test/x")),
+        u"ブラウザーを開けませんでした. "
+        u"既定のブラウザーが設定されているか確かめてください.\nhttp://a.test/x" },
     // The row menu.
     { "qrCodeEntry", msg::qrCodeEntry.toString(), u"QRコード" },
     { "visitorsEntry", msg::visitorsEntry.toString(), u"参照元・ブラウザ" },

@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,8 @@ private slots:
     void openDialogTakesOnlyAnExistingFile();
     void saveDialogOverAnExistingFileAsksFirst_data();
     void saveDialogOverAnExistingFileAsksFirst();
-    void openDialogOfAMissingFolderStartsInTheWorkingFolderWithNoName();
+    void fileDialogStartsInTheLastFolderOfItsKind_data();
+    void fileDialogStartsInTheLastFolderOfItsKind();
     void fileListSpeaksJapanese();
     void colourDialogAnswerOrCancel();
     void recordingPromptsRecordAndAnswerInOrder();
@@ -294,31 +296,90 @@ void TestPrompts::openDialogTakesOnlyAnExistingFile()
     QCOMPARE(chosen.value_or(QStringLiteral("<cancelled>")), existing.fileName());
 }
 
-// A folder that does not exist must not turn into a file name ("picture" of "image/picture").
-void TestPrompts::openDialogOfAMissingFolderStartsInTheWorkingFolderWithNoName()
+// The folders a user's settings and home hold for one case of the start folder.
+struct FolderMemoryOfATest final : prompts::FolderMemory
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
-    QtPrompts prompts;
+    QString lastFolder(prompts::FileKind kind) const override { return folders.value(int(kind)); }
+    void rememberFolder(prompts::FileKind kind, const QString& folder) override
+    {
+        folders[int(kind)] = folder;
+    }
+    QHash<int, QString> folders;
+};
+
+void TestPrompts::fileDialogStartsInTheLastFolderOfItsKind_data()
+{
+    QTest::addColumn<QString>("remembered"); // below the temporary home; empty: none
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("documents"); // the home has a Documents folder
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the remembered folder") << "csv"
+                                           << "given" << true << "csv";
+    QTest::newRow("remembered one gone: the given one") << "gone"
+                                                        << "given" << true << "given";
+    // A folder that does not exist must not turn into a file name ("picture" of "image/picture").
+    QTest::newRow("nothing that exists: Documents") << "gone"
+                                                    << "image/picture" << true << "Documents";
+    QTest::newRow("nothing remembered, no Documents: home") << ""
+                                                            << "" << false << "";
+}
+
+void TestPrompts::fileDialogStartsInTheLastFolderOfItsKind()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, given);
+    QFETCH(bool, documents);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QDir homeDir(home.path());
+    for (const QString& folder : { QStringLiteral("csv"), QStringLiteral("given") })
+        QVERIFY(homeDir.mkpath(folder));
+    if (documents)
+        QVERIFY(homeDir.mkpath(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    // Documents is found below HOME when the user's folder list names none.
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", homeDir.filePath(QStringLiteral("config")).toLocal8Bit());
+    const QString otherFolder = homeDir.filePath(QStringLiteral("given"));
+
+    FolderMemoryOfATest memory;
+    if (!remembered.isEmpty())
+        memory.folders[int(prompts::FileKind::ShortenCsv)] = homeDir.filePath(remembered);
+    memory.folders[int(prompts::FileKind::QrPicture)] = otherFolder;
+    QtPrompts prompts(nullptr, &memory);
     QString folder;
     QString name = QStringLiteral("<unread>");
-    withDialog(
+    const std::optional<QString> chosen = withDialog(
         [&](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             QVERIFY(files);
-            folder = files->directory().absolutePath();
-            name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            static_cast<QDialog*>(files)->reject();
+            if (folder.isEmpty()) {
+                folder = files->directory().absolutePath();
+                name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            }
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(homeDir.filePath(QStringLiteral("given/result.csv")));
+            static_cast<QDialog*>(files)->accept();
         },
         [&] {
-            return prompts.openFile({ QString(), dir.filePath(QStringLiteral("image/picture")), QString(),
-                QStringLiteral("画像ファイル (*.png)"), QString(), true });
+            prompts::FileDialog dialog;
+            dialog.folder = given.isEmpty() ? QString() : homeDir.filePath(given);
+            dialog.filter = QStringLiteral("csvファイル(*.csv)");
+            dialog.kind = prompts::FileKind::ShortenCsv;
+            return prompts.saveFile(dialog);
         });
-    QDir::setCurrent(before);
-    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(folder, QDir(homeDir.filePath(expected)).absolutePath());
     QCOMPARE(name, QString());
+    // The folder of the file chosen is remembered for that kind alone.
+    QCOMPARE(
+        chosen.value_or(QStringLiteral("<cancelled>")), homeDir.filePath(QStringLiteral("given/result.csv")));
+    QCOMPARE(memory.folders.value(int(prompts::FileKind::ShortenCsv)), otherFolder);
+    QCOMPARE(memory.folders.value(int(prompts::FileKind::QrPicture)), otherFolder);
+    QVERIFY(!memory.folders.contains(int(prompts::FileKind::DataCsv)));
 }
 
 void TestPrompts::fileListSpeaksJapanese()

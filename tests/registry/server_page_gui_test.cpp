@@ -24,6 +24,7 @@
 #include "tests/server/script_host.h"
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/program_windows.h"
+#include "tests/support/password_boxes.h"
 #include "tests/support/sandbox_test_case.h"
 #include "tests/support/window_controls.h"
 
@@ -34,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -118,6 +121,7 @@ private slots:
     void moveUpWrapsAndMoveDownStops();
     void moveKeepsTheSelectorPosition();
     void exportWritesEmptyPasswords();
+    void passwordBoxesMaskWithStars();
     void exportOfAnEmptyListAndCancel();
 
 private:
@@ -490,6 +494,7 @@ void ServerPageTest::namesDifferingInCaseAreBothRegistered()
     QVERIFY(registerTyped(
         plain(QStringLiteral("server"), QString::fromStdString(second->url()), QStringLiteral("pw"))));
     QCOMPARE(m_prompts->messages(), QStringList());
+    QCOMPARE(m_main->statusBar()->currentMessage(), QStringLiteral("サーバー[server]を登録しました."));
     QCOMPARE(rowNames(), (QStringList { QStringLiteral("Server"), QStringLiteral("server") }));
     QCOMPARE(selector()->count(), 2);
     QCOMPARE(selector()->currentIndex(), 0);
@@ -623,6 +628,7 @@ void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()
             QStringLiteral("u"), QStringLiteral("fp"), QStringLiteral("/d/") }));
     QVERIFY(!autoInstVisible);
     QCOMPARE(caption, QStringLiteral("サーバー編集|サーバー編集"));
+    QCOMPARE(m_main->statusBar()->currentMessage(), QStringLiteral("サーバー[二号]の設定を変更しました."));
     QCOMPARE(
         rowNames(), (QStringList { QStringLiteral("一"), QStringLiteral("二号"), QStringLiteral("三") }));
     QCOMPARE(m_main->serverEntries()[1].ftpPassword, QStringLiteral("new ftp pass"));
@@ -1135,6 +1141,12 @@ void ServerPageTest::moveKeepsTheSelectorPosition()
     QCOMPARE(selector()->currentText(), QStringLiteral("一"));
 }
 
+void ServerPageTest::passwordBoxesMaskWithStars()
+{
+    QCOMPARE(test_support::passwordBoxesShownMasked(*m_sub1),
+        (QStringList { QStringLiteral("ePASS"), QStringLiteral("ePhpPass") }));
+}
+
 void ServerPageTest::exportWritesEmptyPasswords()
 {
     addRows({ ServerEntry { QStringLiteral("東京,大阪"), QStringLiteral("http://a/"), QStringLiteral("auth1"),
@@ -1146,6 +1158,8 @@ void ServerPageTest::exportWritesEmptyPasswords()
     m_prompts->answerSaveFile(path);
     QTest::mouseClick(pageButton("bOut"), Qt::LeftButton);
     QCOMPARE(m_prompts->messages(), QStringList());
+    QCOMPARE(m_main->statusBar()->currentMessage(),
+        QDir::toNativeSeparators(path) + QStringLiteral(" に保存しました."));
 
     const RecordingPrompts::Record& dialog = m_prompts->records().front();
     QCOMPARE(dialog.kind, RecordingPrompts::Kind::SaveFile);
@@ -1153,6 +1167,7 @@ void ServerPageTest::exportWritesEmptyPasswords()
     QCOMPARE(dialog.file.defaultSuffix, QStringLiteral("csv"));
     QVERIFY(dialog.file.confirmOverwrite);
     QVERIFY(dialog.file.filter.contains(QStringLiteral("*.csv")));
+    QVERIFY(dialog.file.kind == prompts::FileKind::ServerList);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

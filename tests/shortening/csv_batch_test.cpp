@@ -173,6 +173,8 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     for (const int dialog : { 1, 2 }) {
         QCOMPARE(records[dialog].file.filter, QStringLiteral("csvファイル(*.csv)"));
         QCOMPARE(records[dialog].file.defaultSuffix, QStringLiteral("csv"));
+        // Input and result share one remembered folder.
+        QVERIFY(records[dialog].file.kind == prompts::FileKind::ShortenCsv);
     }
     QCOMPARE(records[2].file.fileName, path);
     QVERIFY(records[2].file.confirmOverwrite);
@@ -189,7 +191,9 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     QVERIFY(w.find<QPushButton>("bCSV")->isEnabled());
     QCOMPARE(observed.progress.first(), msg::csvProgress(1, 7));
     QCOMPARE(observed.progress.last(), msg::csvProgress(7, 7));
-    QCOMPARE(w.window().statusBar()->currentMessage(), QString());
+    // The progress gives way to the note of the saved result.
+    QCOMPARE(w.window().statusBar()->currentMessage(),
+        QDir::toNativeSeparators(path) + QStringLiteral(" に保存しました."));
 
     const std::vector<std::string> output = crlfLines(readFile(path));
     QCOMPARE(output.size(), std::size_t(12));

@@ -103,6 +103,8 @@ private slots:
     void sizeIsCheckedAndWrittenOnlyWhenWanted_data();
     void sizeIsCheckedAndWrittenOnlyWhenWanted();
     void sizeBoxesTakeDigitsAndTheArrowsStayInRange();
+    void enterPressesOkOrTheFocusedButton_data();
+    void enterPressesOkOrTheFocusedButton();
     void cancelLeavesTheTagAlone();
     void pictureTagCarriesTheDisclosure();
     void ftpFailuresShowTheStepThenTheGeneralMessage_data();
@@ -342,6 +344,45 @@ void PicDialogTest::sizeIsCheckedAndWrittenOnlyWhenWanted()
     }
 }
 
+void PicDialogTest::enterPressesOkOrTheFocusedButton_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<bool>("built"); // OK was pressed: the tag is built
+    QTest::newRow("in the URL box") << QByteArray("ePicURL") << true;
+    QTest::newRow("in the width box") << QByteArray("eWidth") << true;
+    QTest::newRow("in the height box") << QByteArray("eHeight") << true;
+    QTest::newRow("on the size check box") << QByteArray("chkEditSize") << true;
+    QTest::newRow("on Cancel") << QByteArray("bCancel") << false;
+}
+
+void PicDialogTest::enterPressesOkOrTheFocusedButton()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(bool, built);
+    ShorteningWindow w(env(), "pic-enter", ShorteningWindow::Servers::None);
+    prepareShortening(w, QStringLiteral("alt"));
+
+    bool ended = false;
+    QVERIFY(withPicDialog(w, [&](TfrmPIC& dialog) {
+        click(dialog, "chkEditSize");
+        control<QLineEdit>(dialog, "eWidth")->setText(QStringLiteral("120"));
+        control<QLineEdit>(dialog, "eHeight")->setText(QStringLiteral("80"));
+        showUrlPage(dialog, QStringLiteral("http://pics.example/p.gif"));
+        QWidget* target = control<QWidget>(dialog, focused.constData());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        ended = !dialog.isVisible();
+        if (!ended)
+            dialog.reject();
+    }));
+    QVERIFY(ended);
+    QCOMPARE(w.prompts().messages(), QStringList());
+    QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(),
+        built ? tag(false, QStringLiteral("alt"), QStringLiteral("http://pics.example/p.gif"),
+            QStringLiteral(" width=\"120\" height=\"80\""))
+              : QStringLiteral("the tag before"));
+}
+
 void PicDialogTest::sizeBoxesTakeDigitsAndTheArrowsStayInRange()
 {
     ShorteningWindow w(env(), "pic-arrows", ShorteningWindow::Servers::None);
@@ -542,6 +583,7 @@ void PicDialogTest::pictureChoice()
         if (record.kind == prompts::RecordingPrompts::Kind::OpenFile) {
             QCOMPARE(record.file.folder, picturePath(w, QString()).chopped(1));
             QCOMPARE(record.file.filter, QStringLiteral("画像ファイル (*.gif *.jpg *.jpeg *.png)"));
+            QVERIFY(record.file.kind == prompts::FileKind::Picture);
             dialogs << record.file.folder;
         }
     }

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -406,10 +407,13 @@ void ShortenPageTest::copyButtonsPutTheWholeTextOnTheClipboard()
         { "bCopyTag1", w.find<QPlainTextEdit>("memTag1")->toPlainText() },
         { "bCopyTag2", QStringLiteral("line 1\nline 2 <b>x</b>") },
     };
+    QStatusBar* status = w.window().statusBar();
     for (const auto& [name, expected] : buttons) {
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        status->clearMessage();
         QTest::mouseClick(w.find<QAbstractButton>(name), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(status->currentMessage(), QStringLiteral("クリップボードにコピーしました."));
     }
     QCOMPARE(
         QGuiApplication::clipboard()->text(QClipboard::Clipboard), QStringLiteral("line 1\nline 2 <b>x</b>"));

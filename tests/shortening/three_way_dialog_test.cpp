@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <set>
@@ -111,10 +112,13 @@ void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
     // Each copy button copies its own box.
     for (int k = 0; k < 3; ++k) {
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w.window().statusBar()->clearMessage();
         QTest::mouseClick(
             control<QAbstractButton>(w.douji(), ("bCopy" + QByteArray::number(k + 1)).constData()),
             Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), results[k]);
+        // The note shows in the main window behind the dialog.
+        QCOMPARE(w.window().statusBar()->currentMessage(), QStringLiteral("クリップボードにコピーしました."));
     }
 }
 

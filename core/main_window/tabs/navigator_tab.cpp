@@ -4,6 +4,8 @@
 
 #include "ui_navigator_tab.h"
 
+#include "core/widgets/password_mask.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,7 +27,7 @@ NavigatorTab::NavigatorTab(QWidget* parent)
     for (CBEditEx* edit : m_idBoxes)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     for (CBEditEx* edit : m_passwordBoxes)
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        widgets::maskWithStars(*edit);
 
     // The browser views, made the first time this page shows, draw through a Qt Quick scene (on
     // OpenGL where the platform has it). A window takes the kind of its native surface from its

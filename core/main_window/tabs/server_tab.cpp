@@ -15,7 +15,9 @@ ServerTab::ServerTab(QWidget* parent)
     ui->setupUi(this);
     // The current row gets no mark of its own: what looks selected is what the operations use.
     ui->LvItiran->setItemDelegate(new SelectionOnlyDelegate(ui->LvItiran));
-    const int widths[] = { 200, 280, 120, 150, 120, 120, 150 };
+    // The first two columns give up a little width so that, at the designed window size, the
+    // list's edge cuts no column caption ("FTPホスト" would read "FTPホス").
+    const int widths[] = { 160, 240, 120, 150, 120, 120, 150 };
     for (int column = 0; column < server_rows::kColumnCount; ++column)
         ui->LvItiran->setColumnWidth(column, widths[column]);
     setCaptionColour(*ui->bSvDel, Qt::red);

@@ -4,6 +4,8 @@
 
 #include "ui_shorten_tab.h"
 
+#include "core/shared/messages.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -44,6 +46,18 @@ ShortenTab::ShortenTab(QWidget* parent)
     };
     connect(ui->cboTagLabel, &QComboBox::currentIndexChanged, this, ownLabelChosen);
     ownLabelChosen();
+    ui->lblNoServer->setText(shared::msg::noServerHint.toString());
+    ui->bOpenServers->setText(shared::msg::openServerPage.toString());
+}
+
+void ShortenTab::showNoServerHint(bool show)
+{
+    ui->pnlNoServer->setVisible(show);
+}
+
+QPushButton* ShortenTab::bOpenServers() const
+{
+    return ui->bOpenServers;
 }
 
 ShortenTab::~ShortenTab() = default;

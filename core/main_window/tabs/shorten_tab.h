@@ -61,6 +61,10 @@ public:
     QPlainTextEdit* memTag2() const;
     QPushButton* bCopyTag2() const;
     QPushButton* SpeedButton10() const;
+    // The hint at the top of the page while no server is registered, with its button that opens
+    // the page "サーバー登録".
+    void showNoServerHint(bool show);
+    QPushButton* bOpenServers() const;
 
 private:
     std::unique_ptr<Ui::ShortenTab> ui;

@@ -4,6 +4,7 @@
 #include "core/files/category_list.h"
 #include "platform/codepage.h"
 #include "tests/core/files/files_test_support.h"
+#include "tests/support/text_table.h"
 
 namespace {
 
@@ -69,6 +70,27 @@ TEST(CategoryRules, OnlyAnEmptyAnswerIsRefused)
     EXPECT_TRUE(files::acceptsNewCategory(QStringLiteral(" ")));
     EXPECT_TRUE(files::acceptsNewCategory(QStringLiteral("a")));
 }
+
+TEST(CategoryRules, AnExistingEntryIsFoundExactlyAsTyped)
+{
+    const QStringList names { unselected, QStringLiteral("Blog"), QStringLiteral("ブログ") };
+    EXPECT_TRUE(files::isCategoryEntry(names, QStringLiteral("ブログ")));
+    EXPECT_TRUE(files::isCategoryEntry(names, unselected));
+    EXPECT_FALSE(files::isCategoryEntry(names, QStringLiteral("blog"))); // letter case counts
+    EXPECT_FALSE(files::isCategoryEntry(names, QStringLiteral("Ｂｌｏｇ"))); // so does the width
+    EXPECT_FALSE(files::isCategoryEntry(names, QStringLiteral(" ブログ"))); // the answer is not trimmed
+}
+
+const TextRow kRows[] = {
+    { "categoryInputCaption", QString::fromUtf16(files::kCategoryInputCaption), u"カテゴリ名" },
+    { "categoryInputPrompt", QString::fromUtf16(files::kCategoryInputPrompt),
+        u"追加するカテゴリ名を入力してください." },
+    { "categoryDeleteRefused", QString::fromUtf16(files::kCategoryDeleteRefused),
+        u"削除できないカテゴリです." },
+    { "categoryInUse", files::categoryInUse(QStringLiteral("ブログ")), u"カテゴリ[ブログ]は既にあります." },
+};
+
+INSTANTIATE_TEST_SUITE_P(Categories, UserText, testing::ValuesIn(kRows), userTextName);
 
 struct DeleteCase
 {

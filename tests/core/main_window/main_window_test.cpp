@@ -15,6 +15,7 @@
 #include "tests/support/file_permissions_obeyed.h"
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/program_windows.h"
+#include "tests/support/password_boxes.h"
 #include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
@@ -160,6 +161,9 @@ private slots:
     void restoreFromBackupAfterDeletingAllServers();
     void restoreWithoutBackupDoesNothing();
     void selectorFollowsThePositionThroughARebuild();
+    void withoutAServerTheShorteningPageLeadsToRegistration();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void userChangeOfServerResetsTheDataPage();
 
     void settingsRoundTrip();
@@ -231,7 +235,9 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
     QVERIFY(!control<QRadioButton>(w, "rdoCmode2")->isChecked());
 
     QVERIFY(control<QAbstractButton>(w, "bDL")->isEnabled());
-    QVERIFY(control<QAbstractButton>(w, "bEdit")->isEnabled());
+    // Nothing to edit, delete or move in the empty list.
+    for (const char* name : { "bEdit", "bDEL", "bUE", "bSITA" })
+        QVERIFY2(!control<QAbstractButton>(w, name)->isEnabled(), name);
     QVERIFY(!control<QAbstractButton>(w, "bUL")->isEnabled());
     QVERIFY(!control<QAbstractButton>(w, "bTeisi")->isEnabled());
 
@@ -248,6 +254,10 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
 
     QVERIFY(control<QCheckBox>(w, "chkUseFTP")->isChecked());
     QVERIFY(!control<QCheckBox>(w, "chkUseFTP")->isEnabled());
+    QCOMPARE(control<QCheckBox>(w, "chkUseFTP")->toolTip(),
+        QStringLiteral(
+            "「取得」「更新」はいつもFTPモードで行います.\n"
+            "サーバー上のデータファイルをFTPで直接読み書きする確実な方法なので, 切り替えはできません."));
 
     for (const char* name : { "PageControl1", "PageControl2", "PageControl3", "PageControl4" })
         QVERIFY2(control<QTabWidget>(w, name)->currentIndex() == 0, name);
@@ -430,7 +440,8 @@ void MainWindowTest::listsAndPages()
         (QStringList { QStringLiteral("サーバー名"), QStringLiteral("PHP設置URL"),
             QStringLiteral("認証用パスワード"), QStringLiteral("FTPホスト"), QStringLiteral("FTPユーザー"),
             QStringLiteral("FTPパスワード"), QStringLiteral("FTP転送PATH") }));
-    const int widths[] = { 200, 280, 120, 150, 120, 120, 150 };
+    // The first two narrower than designed, so that no caption is cut at the window's designed size.
+    const int widths[] = { 160, 240, 120, 150, 120, 120, 150 };
     for (int i = 0; i < 7; ++i)
         QCOMPARE(itiran->columnWidth(i), widths[i]);
     for (const QTreeWidget* list : { kanri, itiran }) {
@@ -448,6 +459,12 @@ void MainWindowTest::listsAndPages()
     // Password boxes never show what is typed.
     for (int i = 1; i < 16; i += 2)
         QCOMPARE(control<QLineEdit>(*w, kLoginBoxes[i])->echoMode(), QLineEdit::Password);
+    // Every password box of the window shows a "*" per character.
+    QStringList passwordBoxes;
+    for (int i = 1; i < 16; i += 2)
+        passwordBoxes << QString::fromLatin1(kLoginBoxes[i]);
+    passwordBoxes.sort();
+    QCOMPARE(test_support::passwordBoxesShownMasked(*w), passwordBoxes);
 
     // The navigator's browser views are placeholders here, the third inside a hidden panel.
     control<QWidget>(*w, "WebBrowser1");
@@ -515,18 +532,19 @@ void MainWindowTest::categoryAddedTwice()
     QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
     QTest::mouseClick(control<QAbstractButton>(*w, "SpeedButton2"), Qt::LeftButton);
 
+    // The second is refused: two entries of one name could not be told apart.
     const auto* categories = control<QComboBox>(*w, "cboCate");
-    QCOMPARE(categories->count(), 3);
+    QCOMPARE(categories->count(), 2);
     QCOMPARE(categories->itemText(1), QStringLiteral("ブログ"));
-    QCOMPARE(categories->itemText(2), QStringLiteral("ブログ"));
-    QCOMPARE(categories->currentIndex(), 2);
-    QCOMPARE(readFile(work(QStringLiteral("data/category.lst"))),
-        cp932(QStringLiteral("未選択\r\nブログ\r\nブログ\r\n")));
-    // The input box: caption "カテゴリ名", no prompt.
-    QCOMPARE(m_prompts->records().size(), 2);
+    QCOMPARE(categories->currentIndex(), 1);
+    QCOMPARE(
+        readFile(work(QStringLiteral("data/category.lst"))), cp932(QStringLiteral("未選択\r\nブログ\r\n")));
+    QCOMPARE(m_prompts->messages(), QStringList { QStringLiteral("カテゴリ[ブログ]は既にあります.") });
+    // The input box: caption "カテゴリ名" and a prompt.
+    QCOMPARE(m_prompts->records().size(), 3);
     QCOMPARE(m_prompts->records().at(0).kind, prompts::RecordingPrompts::Kind::Input);
     QCOMPARE(m_prompts->records().at(0).caption, QStringLiteral("カテゴリ名"));
-    QCOMPARE(m_prompts->records().at(0).text, QString());
+    QCOMPARE(m_prompts->records().at(0).text, QStringLiteral("追加するカテゴリ名を入力してください."));
 }
 
 void MainWindowTest::categoryAddCancelledOrEmpty()
@@ -716,6 +734,77 @@ void MainWindowTest::selectorFollowsThePositionThroughARebuild()
     QCOMPARE(selector->currentIndex(), -1);
 }
 
+void MainWindowTest::withoutAServerTheShorteningPageLeadsToRegistration()
+{
+    const auto w = open();
+    const auto* hint = control<QWidget>(*w, "pnlNoServer");
+    QVERIFY(!hint->isHidden());
+    QCOMPARE(control<QLabel>(*w, "lblNoServer")->text(),
+        QStringLiteral("短縮サーバーがまだ登録されていません. "
+                       "「サーバー登録」のページで短縮サーバーを登録してください."));
+    auto* open = control<QAbstractButton>(*w, "bOpenServers");
+    QCOMPARE(open->text(), QStringLiteral("サーバー登録を開く"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(
+        control<QTabWidget>(*w, "PageControl1")->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+
+    // Registered: the hint goes; the last server deleted: it is back.
+    auto* list = control<QTreeWidget>(*w, "LvItiran");
+    list->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
+    w->combdouki();
+    QVERIFY(hint->isHidden());
+    list->clear();
+    w->combdouki();
+    QVERIFY(!hint->isHidden());
+
+    // A start with a server shows no hint.
+    saveServers(threeServers());
+    QVERIFY(control<QWidget>(*this->open(), "pnlNoServer")->isHidden());
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("inputBoxes"); // "カテゴリ追加" asks for a name
+    QTest::addColumn<int>("page"); // of PageControl1 afterwards
+    QTest::newRow("Return on カテゴリ追加")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1 << 0;
+    QTest::newRow("keypad Enter on カテゴリ追加")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << 0;
+    QTest::newRow("Space still presses it")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1 << 0;
+    QTest::newRow("Ctrl+Return is no press")
+        << QByteArray("SpeedButton2") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
+    QTest::newRow("Return on the hint's button")
+        << QByteArray("bOpenServers") << int(Qt::Key_Return) << int(Qt::NoModifier) << 0 << 1;
+    QTest::newRow("Return on a check box does not tick it")
+        << QByteArray("chkTargetBlank") << int(Qt::Key_Return) << int(Qt::NoModifier) << 0 << 0;
+}
+
+void MainWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, inputBoxes);
+    QFETCH(int, page);
+    const auto w = open();
+    w->show();
+    auto* button = control<QAbstractButton>(*w, focused.constData());
+    button->setFocus();
+    QCOMPARE(w->focusWidget(), button);
+    m_prompts->answerInput(std::nullopt);
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    int asked = 0;
+    for (const auto& record : m_prompts->records())
+        asked += record.kind == prompts::RecordingPrompts::Kind::Input ? 1 : 0;
+    QCOMPARE(asked, inputBoxes);
+    QCOMPARE(control<QTabWidget>(*w, "PageControl1")->currentIndex(), page);
+    QVERIFY(!control<QCheckBox>(*w, "chkTargetBlank")->isChecked());
+}
+
 void MainWindowTest::userChangeOfServerResetsTheDataPage()
 {
     saveServers(threeServers());
@@ -723,7 +812,10 @@ void MainWindowTest::userChangeOfServerResetsTheDataPage()
     w->show();
     auto* selector = control<QComboBox>(*w, "cboSelectSV");
     auto* edit = control<QAbstractButton>(*w, "bEdit");
-    QVERIFY(edit->isEnabled());
+    // A copy on the page, as a download leaves it.
+    control<QTreeWidget>(*w, "LvKanri")
+        ->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("a") }));
+    edit->setEnabled(true);
 
     // A rebuild is no user change.
     w->combdouki();
@@ -733,6 +825,7 @@ void MainWindowTest::userChangeOfServerResetsTheDataPage()
     QTest::keyClick(selector, Qt::Key_Down);
     QCOMPARE(selector->currentIndex(), 1);
     QVERIFY(!edit->isEnabled());
+    QCOMPARE(control<QTreeWidget>(*w, "LvKanri")->topLevelItemCount(), 0);
     QVERIFY(!control<QAbstractButton>(*w, "bUL")->isEnabled());
 }
 

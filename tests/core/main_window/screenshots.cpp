@@ -79,6 +79,16 @@ int main(int argc, char* argv[])
     auto* result = window.findChild<QTabWidget*>(QStringLiteral("PageControl3"));
     auto* services = window.findChild<QTabWidget*>(QStringLiteral("PageControl4"));
 
+    // The hint of a first start, with no server registered yet.
+    {
+        QTemporaryDir fresh;
+        TfrmMain first(MainWindowContext { fresh.path(), &prompts, nullptr });
+        first.move(0, 0);
+        first.resize(800, 700);
+        first.show();
+        grab(first, output, QStringLiteral("0-shorten-no-server"));
+    }
+
     top->setCurrentIndex(0);
     for (int i = 0; i < result->count(); ++i) {
         data->setCurrentIndex(0);

@@ -8,11 +8,15 @@
 #include "tests/support/program_windows.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -102,6 +106,33 @@ private slots:
                            .arg(m_window->width())
                            .arg(m_window->height())
                            .arg(found.join(QStringLiteral(", ")))));
+    }
+
+    // At the designed size the server list shows its first columns with whole captions.
+    void serverListCaptionsAreWholeAtTheDesignedSize()
+    {
+        m_window->resize(800, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto* list = m_window->findChild<QTreeWidget*>(QStringLiteral("LvItiran"));
+        const QHeaderView* header = list->header();
+        const int visible = header->viewport()->width();
+        QStringList whole;
+        for (int column = 0; column < header->count(); ++column) {
+            const int left = header->sectionViewportPosition(column);
+            if (left >= visible)
+                break;
+            const QString caption = list->headerItem()->text(column);
+            // The caption with the style's margin on each side.
+            const int needed = header->fontMetrics().horizontalAdvance(caption)
+                + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            QVERIFY2(
+                std::min(visible, left + header->sectionSize(column)) - left >= needed, qPrintable(caption));
+            whole << caption;
+        }
+        QVERIFY2(whole.contains(QStringLiteral("FTPホスト")), qPrintable(whole.join(QLatin1Char(' '))));
     }
 
 private:

@@ -105,6 +105,27 @@ TEST_F(SettingsStoreTest, EveryValueIsStoredAsTextUnderItsSectionAndKey)
         EXPECT_TRUE(sections.contains(QLatin1String(section))) << section;
 }
 
+TEST_F(SettingsStoreTest, EachKindOfFileDialogRemembersItsOwnFolder)
+{
+    using prompts::FileKind;
+    const std::pair<FileKind, const char*> kinds[]
+        = { { FileKind::ShortenCsv, "folders/csvbatch" }, { FileKind::ServerList, "folders/serverlist" },
+              { FileKind::DataCsv, "folders/datalist" }, { FileKind::VisitorsCsv, "folders/visitors" },
+              { FileKind::QrPicture, "folders/qrcode" }, { FileKind::Picture, "folders/picture" } };
+    for (const auto& [kind, key] : kinds) {
+        EXPECT_EQ(store().lastFolder(kind), QString()) << key;
+        store().rememberFolder(kind, QStringLiteral("/home/u/フォルダ/") + QLatin1String(key));
+    }
+    for (const auto& [kind, key] : kinds) {
+        EXPECT_EQ(store().lastFolder(kind), QStringLiteral("/home/u/フォルダ/") + QLatin1String(key));
+        EXPECT_EQ(stored(key), QStringLiteral("/home/u/フォルダ/") + QLatin1String(key));
+    }
+    // A dialog of no kind remembers nothing.
+    store().rememberFolder(FileKind::Unremembered, QStringLiteral("/tmp"));
+    EXPECT_EQ(store().lastFolder(FileKind::Unremembered), QString());
+    EXPECT_EQ(raw()->childKeys(), QStringList());
+}
+
 TEST_F(SettingsStoreTest, LoginsAreTrimmedIdsScrambledAndPasswordsProtected)
 {
     Values v;
