@@ -15,6 +15,8 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 namespace datalist {
 
@@ -132,8 +134,10 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
 {
     // Each short string is asked for once, however many rows share it.
     std::vector<std::string> asked;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(shortStrings.size());
     for (const std::string& shortString : shortStrings)
-        if (isShortString(shortString) && std::find(asked.begin(), asked.end(), shortString) == asked.end())
+        if (isShortString(shortString) && seen.insert(shortString).second)
             asked.push_back(shortString);
     const int total = static_cast<int>(asked.size());
     int done = 0;

@@ -9,11 +9,10 @@
 #include "datalist/rules/messages.h"
 #include "platform/prompts.h"
 
-#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace datalist;
 
@@ -35,14 +34,14 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     , m_window(window)
     , m_listTools(listTools)
     , LvKanri(m_window.dataTab().LvKanri())
+    , m_rows(m_window.dataTab().kanri())
     , m_settings(defaultSettings())
 {
     connect(m_window.dataTab().bLinkCheck(), &QPushButton::clicked, this, &LinkCheck::bLinkCheckClick);
     connect(m_window.dataTab().bTeisi(), &QPushButton::clicked, this, &LinkCheck::bTeisiClick);
     // Rows that go away while the check runs must not be marked: the check ends first.
-    QAbstractItemModel* rows = LvKanri->model();
-    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
-    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &LinkCheck::listChanging);
+    connect(&m_rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
+    connect(&m_rows, &QAbstractItemModel::modelAboutToBeReset, this, &LinkCheck::listChanging);
 }
 
 LinkCheck::~LinkCheck() = default;
@@ -90,16 +89,11 @@ void LinkCheck::bLinkCheckClick()
     m_listTools.setSortingAllowed(false);
 
     // libcurl needs no warm-up request before the first TLS address.
-    m_rows.clear();
+    m_rows.setColumn(kLinkMarkColumn, std::vector<QString>(m_rows.rows().size()));
+    // The rows stay still while the check runs: a request's index is its row.
     std::vector<std::string> targets;
-    for (int i = 0; i < LvKanri->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = LvKanri->topLevelItem(i);
-        row->setText(kLinkMarkColumn, QString());
-        for (int column = 0; column < kKanriColumnCount; ++column)
-            row->setData(column, Qt::ForegroundRole, QVariant());
-        m_rows.push_back(row);
-        targets.push_back(row->text(kTargetUrlColumn).toStdString());
-    }
+    for (const KanriRow& row : m_rows.rows())
+        targets.push_back(row.texts[kTargetUrlColumn].toStdString());
 
     m_window.stopRequest = false;
     m_stopped = false;
@@ -132,14 +126,13 @@ void LinkCheck::bLinkCheckClick()
     m_fetch.reset();
     // The first broken row in view, unless the rows went away meanwhile.
     if (!m_listChanged) {
-        for (QTreeWidgetItem* row : m_rows) {
-            if (!row->text(kLinkMarkColumn).isEmpty()) {
-                LvKanri->scrollToItem(row);
+        for (int row = 0; row < m_rows.count(); ++row) {
+            if (!m_rows.text(row, kLinkMarkColumn).isEmpty()) {
+                LvKanri->scrollTo(m_rows.index(row, 0));
                 break;
             }
         }
     }
-    m_rows.clear();
     m_inFlight.clear();
 
     bTeisi->setEnabled(false);
@@ -170,13 +163,10 @@ void LinkCheck::bTeisiClick()
 void LinkCheck::markRow(int index, const net::HttpResult& result)
 {
     // Answers that come in after a stop are not shown.
-    if (m_stopped || result.ok() || static_cast<std::size_t>(index) >= m_rows.size())
+    if (m_stopped || result.ok() || index >= m_rows.count())
         return;
-    QTreeWidgetItem* row = m_rows[static_cast<std::size_t>(index)];
-    row->setText(kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
-    // The mark sits in the last column, often out of view: the whole row turns red.
-    for (int column = 0; column < kKanriColumnCount; ++column)
-        row->setForeground(column, QColor(Qt::red));
+    // The list shows a marked row in red.
+    m_rows.setText(index, kLinkMarkColumn, QString::fromUtf16(kBrokenMark));
     ++m_broken;
     m_window.dataTab().lblNoLinkCnt()->setText(QString::number(m_broken));
 }
@@ -190,8 +180,8 @@ void LinkCheck::showInFlight()
     if (m_inFlight.empty())
         lblChkUrl->clear();
     else
-        lblChkUrl->setText(msg::checkingUrls(static_cast<int>(m_inFlight.size()),
-            m_rows[static_cast<std::size_t>(m_inFlight.front())]->text(kTargetUrlColumn)));
+        lblChkUrl->setText(msg::checkingUrls(
+            static_cast<int>(m_inFlight.size()), m_rows.text(m_inFlight.front(), kTargetUrlColumn)));
 }
 
 void LinkCheck::listChanging()

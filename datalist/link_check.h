@@ -13,9 +13,12 @@
 
 class ListTools;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TfrmMain;
+
+namespace datalist {
+class KanriModel;
+}
 
 // The link check of the data page: requests every target URL of LvKanri, many at once, and marks
 // the rows whose target cannot be fetched. The window takes input meanwhile, so "停止" ends the
@@ -55,11 +58,11 @@ private:
 
     TfrmMain& m_window;
     ListTools& m_listTools;
-    QTreeWidget* LvKanri = nullptr;
+    QTreeView* LvKanri = nullptr;
+    datalist::KanriModel& m_rows;
     net::BulkSettings m_settings;
     std::unique_ptr<net::BulkGet> m_fetch;
     QEventLoop* m_loop = nullptr;
-    std::vector<QTreeWidgetItem*> m_rows;
     int m_broken = 0;
     // The requests started and not answered yet, in the order they started.
     std::vector<int> m_inFlight;

@@ -6,7 +6,7 @@
 
 namespace datalist {
 
-bool rowMatches(const QStringList& columns, const QString& term)
+bool rowMatches(const KanriTexts& columns, const QString& term)
 {
     if (term.isEmpty())
         return false;
@@ -14,8 +14,7 @@ bool rowMatches(const QStringList& columns, const QString& term)
         [&term](const QString& text) { return text.contains(term, Qt::CaseSensitive); });
 }
 
-SearchResult searchRows(
-    const std::vector<QStringList>& rows, const QString& term, SearchKind kind, int current)
+SearchResult searchRows(const std::vector<KanriRow>& rows, const QString& term, SearchKind kind, int current)
 {
     SearchResult result;
     const int count = static_cast<int>(rows.size());
@@ -39,7 +38,7 @@ SearchResult searchRows(
         break;
     }
     for (int row = from; row >= 0 && row < count; row += step) {
-        if (rowMatches(rows[static_cast<std::size_t>(row)], term)) {
+        if (rowMatches(rows[static_cast<std::size_t>(row)].texts, term)) {
             result.found = row;
             break;
         }

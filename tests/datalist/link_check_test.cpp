@@ -127,16 +127,17 @@ void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
     for (int i = 0; i < targets.size(); ++i)
         rows.append({ QStringLiteral("r%1").arg(i), {}, {}, targets[i].first });
     w.download(rows);
-    w.list->topLevelItem(0)->setText(6, kBroken); // a mark of the last check goes first
+    w.rows->setText(0, 6, kBroken); // a mark of the last check goes first
 
     w.click("bLinkCheck");
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), 15000);
     int broken = 0;
     for (int i = 0; i < targets.size(); ++i) {
-        QCOMPARE(w.list->topLevelItem(i)->text(6), targets[i].second ? kBroken : QString());
+        QCOMPARE(w.rows->text(i, 6), targets[i].second ? kBroken : QString());
         // The whole row is red, the short URL in view too; the mark of the last check went with it.
         for (int column : { 0, 6 })
-            QCOMPARE(w.list->topLevelItem(i)->foreground(column).color() == QColor(Qt::red), targets[i].second);
+            QCOMPARE(w.rows->index(i, column).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red),
+                targets[i].second);
         broken += targets[i].second;
     }
     QCOMPARE(w.m_prompts.messages(),
@@ -161,7 +162,7 @@ void LinkCheckTest::firstBrokenRowScrolledIntoView()
     QCOMPARE(w.list->verticalScrollBar()->value(), 0);
     w.click("bLinkCheck");
     QVERIFY(idle(w));
-    const QRect row = w.list->visualItemRect(w.list->topLevelItem(70));
+    const QRect row = w.list->visualRect(w.rows->index(70, 0));
     QVERIFY2(row.top() >= 0 && row.bottom() < w.list->viewport()->height(),
         qPrintable(QStringLiteral("%1..%2").arg(row.top()).arg(row.bottom())));
 }
@@ -198,7 +199,8 @@ void LinkCheckTest::stopLeavesLaterRowsUnmarkedAndShowsNoMessage()
             QVERIFY(w.find<QLabel>("lblNoLinkCnt")->isVisible());
             // The answered rows are gone from it: what it shows is still open.
             const QString open = w.find<QLabel>("lblChkUrl")->text();
-            QVERIFY2(QRegularExpression(QStringLiteral(R"(^\(\d+件\) http://127\.0\.0\.1:\d+/(stall|missing\?ms=800)$)"))
+            QVERIFY2(QRegularExpression(
+                         QStringLiteral(R"(^\(\d+件\) http://127\.0\.0\.1:\d+/(stall|missing\?ms=800)$)"))
                          .match(open)
                          .hasMatch(),
                 qPrintable(open));
@@ -210,8 +212,8 @@ void LinkCheckTest::stopLeavesLaterRowsUnmarkedAndShowsNoMessage()
     QVERIFY(idle(w)); // the click returns once the check is over
     QVERIFY(w.window().stopRequest);
     QTest::qWait(1000); // the late 404 would have come in by now
-    for (int i = 0; i < w.list->topLevelItemCount(); ++i)
-        QCOMPARE(w.list->topLevelItem(i)->text(6), i < 3 ? kBroken : QString());
+    for (int i = 0; i < w.rows->count(); ++i)
+        QCOMPARE(w.rows->text(i, 6), i < 3 ? kBroken : QString());
     QVERIFY(w.m_prompts.messages().isEmpty());
 }
 
@@ -269,7 +271,7 @@ void LinkCheckTest::listKeptStillWhileChecking()
     });
     w.click("bLinkCheck");
     QCOMPARE(orderDuring, QStringList({ "http://s.example/b", "http://s.example/a" }));
-    QCOMPARE(w.list->topLevelItemCount(), 0);
+    QCOMPARE(w.rows->count(), 0);
     QVERIFY(w.m_prompts.messages().isEmpty());
     QVERIFY(idle(w));
 }

@@ -7,6 +7,7 @@
 // fills it.
 
 #include "app/application_windows.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/window_controls.h"
@@ -15,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -56,7 +57,9 @@ public:
     prompts::RecordingPrompts m_prompts;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::unique_ptr<ApplicationWindows> m_windows;
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
+    // The rows the list shows.
+    datalist::KanriModel* rows = nullptr;
 };
 
 } // namespace list_test

@@ -23,6 +23,7 @@
 #include "tests/platform/http_test_peer.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
+#include "tests/support/kanri_list.h"
 #include "tests/support/sandbox_test_case.h"
 #include "tests/support/window_controls.h"
 
@@ -1079,15 +1080,15 @@ void ServerPageTest::deleteKeepsTheSelectorPosition()
         row(QStringLiteral("三"), QStringLiteral("http://c/")) });
     selector()->setCurrentIndex(selected);
     // A downloaded list on the data page: rebuilding the selector is no change of server.
-    auto* kanri = control<QTreeWidget>(m_main.get(), "LvKanri");
-    kanri->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://short/abc") }));
+    datalist::KanriModel& kanri = test_support::kanriRows(*m_main);
+    test_support::addKanriRow(*m_main, QStringLiteral("http://short/abc"));
 
     selectRows({ deleted });
     m_prompts->answerQuestion(true);
     QTest::mouseClick(pageButton("bSvDel"), Qt::LeftButton);
     QCOMPARE(selector()->count(), 2);
     QCOMPARE(selector()->currentIndex(), expected);
-    QCOMPARE(kanri->topLevelItemCount(), 1);
+    QCOMPARE(kanri.count(), 1);
 }
 
 void ServerPageTest::moveUpWrapsAndMoveDownStops()
