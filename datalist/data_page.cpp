@@ -232,8 +232,14 @@ void DataPage::bDLClick()
     m_rows.setRows(std::move(rows));
 
     accesscount_proc(server);
-    m_copy.downloaded(originOf(server), rowLines(scriptUrl));
+    net::runBlocking([this, &server, &scriptUrl] {
+        m_copy.downloaded(originOf(server), linesOf(m_rows.rows(), scriptUrl));
+    });
     m_copyScriptUrl = scriptUrl;
+
+    // The download's own lines, requests and answers are gone now.
+    if (m_rows.rows().size() >= kLongList)
+        returnFreedMemory();
 
     m_window.prompts().message(msg::downloadDone.toString());
     setIdle(Idle::UploadPending);
@@ -251,7 +257,8 @@ bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>
         reportFtpFailure(step, ftp.path(), false);
         return false;
     }
-    const files::detail::Lines read = files::detail::readLines(dlFile);
+    const files::detail::Lines read
+        = net::runBlocking([&dlFile] { return files::detail::readLines(dlFile); });
     if (!read.exists || !read.error.isEmpty()) {
         m_window.prompts().message(msg::downloadFailed.toString());
         setIdle(m_afterFailedDownload);
@@ -279,9 +286,11 @@ bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string
         return false;
     }
     // An empty list is a list like any other: "取得完了" with no rows.
-    lines = answer.ok() ? bodyLines(answer.body) : std::vector<std::string>();
-    const files::SaveResult saved = files::detail::writeWhole(
-        m_window.workPath(QStringLiteral("dl.txt")), files::detail::joinLines(lines));
+    const QString dlFile = m_window.workPath(QStringLiteral("dl.txt"));
+    const files::SaveResult saved = net::runBlocking([&answer, &lines, &dlFile] {
+        lines = answer.ok() ? bodyLines(answer.body) : std::vector<std::string>();
+        return files::detail::writeWhole(dlFile, files::detail::joinLines(lines));
+    });
     if (!saved.ok()) {
         prompts.message(saved.error);
         setIdle(m_afterFailedDownload);
@@ -297,10 +306,13 @@ void DataPage::accesscount_proc(const ServerEntry& server)
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword))
         return;
 
-    std::vector<std::string> shortStrings;
-    shortStrings.reserve(m_rows.rows().size());
-    for (const KanriRow& row : m_rows.rows())
-        shortStrings.push_back(shortStringOf(row.texts[kShortUrlColumn]).toStdString());
+    const std::vector<std::string> shortStrings = net::runBlocking([this] {
+        std::vector<std::string> strings;
+        strings.reserve(m_rows.rows().size());
+        for (const KanriRow& row : m_rows.rows())
+            strings.push_back(shortStringOf(row.texts[kShortUrlColumn]).toStdString());
+        return strings;
+    });
 
     m_countProgress->setText(msg::countProgress(0, static_cast<int>(shortStrings.size())));
     m_countProgress->show();
@@ -310,10 +322,13 @@ void DataPage::accesscount_proc(const ServerEntry& server)
     m_countProgress->hide();
 
     // All counts in one change of the list.
-    std::vector<QString> texts;
-    texts.reserve(counts.size());
-    for (const int count : counts)
-        texts.push_back(QString::number(count));
+    std::vector<QString> texts = net::runBlocking([&counts] {
+        std::vector<QString> numbers;
+        numbers.reserve(counts.size());
+        for (const int count : counts)
+            numbers.push_back(QString::number(count));
+        return numbers;
+    });
     m_rows.setColumn(kAccessCountColumn, std::move(texts));
 }
 
@@ -340,7 +355,7 @@ void DataPage::bULClick()
     if (!(byFtp ? uploadByFtp(server, lines) : uploadByHttp(server, lines)))
         return;
 
-    m_copy.uploaded(lines);
+    net::runBlocking([this, &lines] { m_copy.uploaded(lines); });
     m_window.prompts().message(msg::uploadDone.toString());
     if (m_copy.kept() > 0)
         m_window.prompts().message(msg::keptAddedEntries(m_copy.kept()));
@@ -430,18 +445,29 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
         IdHTTP1.reset_client();
         return Sent::Failed;
     }
-    const std::string read = current.ok() ? current.body : std::string();
+    static const std::string noList;
+    const std::string& read = current.ok() ? current.body : noList;
     if (!writeUploadFile(rowLines, read, "\n"))
         return Sent::Failed;
-    QFile file(m_window.workPath(QStringLiteral("data/datalist.tmp")));
-    if (!file.open(QIODevice::ReadOnly))
+    // Reading a long list back and its stamp take a while: on a worker while the window paints.
+    const QString path = m_window.workPath(QStringLiteral("data/datalist.tmp"));
+    std::string data;
+    std::string stamp;
+    const bool readBack = net::runBlocking([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        data = file.readAll().toStdString();
+        stamp = listStamp(read);
+        return true;
+    });
+    if (!readBack)
         return Sent::Failed;
-    const std::string data = file.readAll().toStdString();
     // A list above the server's limits goes in pieces; one below them in the one request as ever.
     const std::optional<UploadLimits> limits = askUploadLimits(IdHTTP1, base);
     const long long room = limits ? pieceRoom(*limits) : 0;
     if (room > 0 && data.size() > static_cast<std::size_t>(room)) {
-        switch (sendInPieces(IdHTTP1, base, data, listStamp(read), room)) {
+        switch (sendInPieces(IdHTTP1, base, data, stamp, room)) {
         case PiecesSent::Done:
             return Sent::Done;
         case PiecesSent::Stale:
@@ -470,8 +496,7 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
     http.setHeader("Accept-Language", "ja");
     http.setHeader("Pragma", "no-cache");
     // The stamp of the list read: the script refuses to replace a list that changed since.
-    const net::HttpResult answer
-        = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
+    const net::HttpResult answer = IdHTTP1.postMultipart(base + "sync.php?stamp=" + stamp, { part });
     if (!answer.ok()) {
         // Scripts that report no limits refuse a list above them with "Forbidden".
         if (!limits && answer.failure == net::HttpFailure::Status && answer.status == kForbidden)

@@ -141,13 +141,22 @@ void ListTools::bSaveClick()
     files::SaveResult unwritable;
     const FormulaCells formulas
         = m_window.settingsStore().csvFormulaGuard() ? FormulaCells::AsText : FormulaCells::AsTheyAre;
-    const std::optional<std::string> bytes = net::runBlocking(
-        [this, &unwritable, formulas] { return csvExportBytes(m_rows.rows(), &unwritable, formulas); });
-    if (!bytes) {
+    // A long list takes a while to convert and write: on a worker while the window paints.
+    enum class Saved
+    {
+        Done,
+        Unwritable,
+        Failed,
+    };
+    const Saved saved = net::runBlocking([&] {
+        const std::optional<std::string> bytes = csvExportBytes(m_rows.rows(), &unwritable, formulas);
+        if (!bytes)
+            return Saved::Unwritable;
+        return files::detail::writeWhole(*path, *bytes).ok() ? Saved::Done : Saved::Failed;
+    });
+    if (saved == Saved::Unwritable)
         prompts.message(unwritable.error);
-        return;
-    }
-    if (!files::detail::writeWhole(*path, *bytes).ok())
+    else if (saved == Saved::Failed)
         prompts.message(shared::msg::saveFailed.toString());
 }
 

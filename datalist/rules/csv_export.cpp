@@ -10,6 +10,8 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace datalist {
 
@@ -21,7 +23,7 @@ const char16_t kHeader[]
     = u"\"短縮URL\",\"転送先URL\",\"アクセス数\",\"カテゴリ\",\"備考\",\"タイムスタンプ\"";
 
 // Rows converted to Shift-JIS at a time: a conversion has a set-up cost of its own, and the
-// text of a whole long list would be held twice in memory at once.
+// text of a whole long list at once would be held in memory besides its bytes.
 constexpr std::size_t kRowsPerConversion = 1000;
 
 // The first characters that make a spreadsheet program read a cell as a formula. They are
@@ -63,15 +65,37 @@ std::optional<std::string> csvExportBytes(
     files::SaveResult local;
     files::SaveResult& result = error ? *error : local;
     std::string bytes = codepage::toCp932(QString::fromUtf16(kHeader)).bytes + "\r\n";
-    QString part;
-    for (std::size_t first = 0; first < rows.size(); first += kRowsPerConversion) {
-        part.clear();
-        const std::size_t end = std::min(rows.size(), first + kRowsPerConversion);
-        for (std::size_t i = first; i < end; ++i)
-            appendLine(part, rows[i], formulas);
-        const codepage::Cp932Result converted = codepage::toCp932(part);
-        files::detail::appendMissing(result.unwritable, converted.unmappable);
-        bytes += converted.bytes;
+    // The parts are converted side by side and joined in their order, so the characters that
+    // cannot be written are told in the order they first appear, as one conversion would.
+    const std::size_t parts = (rows.size() + kRowsPerConversion - 1) / kRowsPerConversion;
+    std::vector<codepage::Cp932Result> converted(parts);
+    std::atomic<std::size_t> next { 0 };
+    const auto convert = [&] {
+        QString text;
+        for (std::size_t part = next++; part < parts; part = next++) {
+            text.clear();
+            const std::size_t first = part * kRowsPerConversion;
+            const std::size_t end = std::min(rows.size(), first + kRowsPerConversion);
+            for (std::size_t i = first; i < end; ++i)
+                appendLine(text, rows[i], formulas);
+            converted[part] = codepage::toCp932(text);
+        }
+    };
+    const unsigned threads = static_cast<unsigned>(
+        std::min<std::size_t>(parts, std::clamp(std::thread::hardware_concurrency(), 1U, 8U)));
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < threads; ++i)
+        workers.emplace_back(convert);
+    convert();
+    for (std::thread& worker : workers)
+        worker.join();
+    std::size_t size = bytes.size();
+    for (const codepage::Cp932Result& part : converted)
+        size += part.bytes.size();
+    bytes.reserve(size);
+    for (const codepage::Cp932Result& part : converted) {
+        files::detail::appendMissing(result.unwritable, part.unmappable);
+        bytes += part.bytes;
     }
     // Told before anything is written: a stand-in character would change a URL or a memo.
     if (!result.unwritable.isEmpty()) {

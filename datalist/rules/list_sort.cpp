@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <numeric>
+#include <thread>
 
 namespace datalist {
 
@@ -39,6 +41,46 @@ SortKey keyOf(const QString& text, bool isCount, const QCollator& collator)
     return { isNumber, number, collator.sortKey(isNumber ? QString() : text) };
 }
 
+// Rows whose keys one thread makes; below it, more threads cost more than they save.
+constexpr std::size_t kRowsPerThread = 5000;
+constexpr unsigned kMostThreads = 8;
+
+// The keys of the column's texts. The collator's key is the dear part of a long list's sort, so
+// the rows are shared out among threads, each with a collator of its own of the same settings.
+std::vector<SortKey> keysOf(const std::vector<KanriRow>& rows, int column, const QCollator& collator)
+{
+    const bool isCount = column == kAccessCountColumn;
+    const auto index = static_cast<std::size_t>(column);
+    const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1,
+        std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency()))));
+    std::vector<std::vector<SortKey>> parts(threads);
+    const std::size_t share = (rows.size() + threads - 1) / threads;
+    const auto makePart = [&](unsigned part, const QCollator& own) {
+        const std::size_t first = part * share;
+        const std::size_t end = std::min(rows.size(), first + share);
+        parts[part].reserve(end > first ? end - first : 0);
+        for (std::size_t i = first; i < end; ++i)
+            parts[part].push_back(keyOf(rows[i].texts[index], isCount, own));
+    };
+    std::vector<std::thread> workers;
+    for (unsigned part = 1; part < threads; ++part)
+        workers.emplace_back([&, part] {
+            QCollator own(collator.locale());
+            own.setCaseSensitivity(collator.caseSensitivity());
+            own.setNumericMode(collator.numericMode());
+            own.setIgnorePunctuation(collator.ignorePunctuation());
+            makePart(part, own);
+        });
+    makePart(0, collator);
+    for (std::thread& worker : workers)
+        worker.join();
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (std::vector<SortKey>& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(keys));
+    return keys;
+}
+
 } // namespace
 
 int nextSortKey(int sortKey, int column)
@@ -55,11 +97,7 @@ std::vector<int> sortedOrder(const std::vector<KanriRow>& rows, int sortKey, con
     const int column = std::abs(sortKey) - 1;
     if (sortKey == 0 || column >= kKanriColumnCount)
         return order;
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    for (const KanriRow& row : rows)
-        keys.push_back(
-            keyOf(row.texts[static_cast<std::size_t>(column)], column == kAccessCountColumn, collator));
+    const std::vector<SortKey> keys = keysOf(rows, column, collator);
     const bool ascending = sortKey > 0;
     std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
         const int compared

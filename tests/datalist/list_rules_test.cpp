@@ -169,6 +169,14 @@ TEST(ListSort, TheOrderOfOneKeyPerRowIsTheOrderOfComparingTexts)
                 ASSERT_EQ(sortedOrder(rows, key, japaneseCollator()), referenceOrder(rows, key))
                     << "round " << round << ", key " << key;
     }
+    // A list long enough that its keys are made on several threads.
+    std::vector<KanriRow> rows(12000);
+    for (KanriRow& made : rows)
+        for (const int column : { kShortUrlColumn, kAccessCountColumn })
+            made.texts[static_cast<std::size_t>(column)] = randomText(random, column == kAccessCountColumn);
+    for (const int key : { kShortUrlColumn + 1, -(kAccessCountColumn + 1) })
+        EXPECT_EQ(sortedOrder(rows, key, japaneseCollator()), referenceOrder(rows, key))
+            << "long list, key " << key;
 }
 
 TEST(ListSearch, MatchesAnExactCaseSensitivePartOfAnyColumn)
@@ -213,6 +221,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListSearchOrder,
         SearchCase { "previous from the first row finds nothing", SearchKind::Previous, 0, -1, false },
         SearchCase {
             "previous without a selection selects the first row", SearchKind::Previous, -1, -1, true }));
+
+// A list long enough that it is looked through in blocks side by side: still the nearest match.
+TEST(ListSearch, ALongListGivesTheNearestMatchInTheDirection)
+{
+    std::vector<KanriRow> rows(30000, row("x"));
+    for (const int at : { 100, 15000, 15001, 29000 })
+        rows[static_cast<std::size_t>(at)].texts[kMemoColumn] = QStringLiteral("xabcx");
+    const struct
+    {
+        SearchKind kind;
+        int current;
+        int found;
+    } cases[] = { { SearchKind::FromTop, 20000, 100 }, { SearchKind::Next, 100, 15000 },
+        { SearchKind::Next, 15001, 29000 }, { SearchKind::Next, 29000, -1 },
+        { SearchKind::Previous, 29999, 29000 }, { SearchKind::Previous, 15000, 100 },
+        { SearchKind::Previous, 100, -1 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(searchRows(rows, QStringLiteral("abc"), c.kind, c.current).found, c.found)
+            << "from " << c.current;
+}
 
 TEST(ListSearch, AnEmptyListOrTermFindsNothing)
 {
@@ -288,6 +316,33 @@ TEST(CsvExport, RefusesACharacterShiftJisCannotWrite)
     EXPECT_FALSE(csvExportBytes({ row("http://s/a", "", QStringLiteral("café 😀")) }, &error));
     EXPECT_EQ(error.unwritable, QStringLiteral("é😀"));
     EXPECT_TRUE(error.error.contains(QStringLiteral("😀")));
+}
+
+// A long list is converted in parts: the file and the characters told are those of one piece.
+TEST(CsvExport, ALongListIsWrittenInOrderAndTellsCharactersInTheOrderTheyAppear)
+{
+    std::vector<KanriRow> rows;
+    QByteArray expected = codepage::toCp932(
+        QStringLiteral(
+            "\"短縮URL\",\"転送先URL\",\"アクセス数\",\"カテゴリ\",\"備考\",\"タイムスタンプ\"\r\n"))
+                              .bytes.c_str();
+    for (int i = 0; i < 2500; ++i) {
+        rows.push_back(
+            row(QStringLiteral("http://s/%1").arg(i), QString::number(i), QStringLiteral("本%1").arg(i)));
+        expected += codepage::toCp932(
+            QStringLiteral("\"http://s/%1\",\"http://t/\",\"%1\",\"\",\"本%1\",\"\"\r\n").arg(i))
+                        .bytes.c_str();
+    }
+    const std::optional<std::string> bytes = csvExportBytes(rows, nullptr);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(QByteArray::fromStdString(*bytes), expected);
+
+    rows[2100].texts[kMemoColumn] = QStringLiteral("é");
+    rows[1500].texts[kMemoColumn] = QStringLiteral("😀é");
+    rows[10].texts[kCategoryColumn] = QStringLiteral("ü");
+    files::SaveResult error;
+    EXPECT_FALSE(csvExportBytes(rows, &error));
+    EXPECT_EQ(error.unwritable, QStringLiteral("ü😀é"));
 }
 
 TEST(CsvExport, DefaultNameHasTheServerNameMadeSafe)

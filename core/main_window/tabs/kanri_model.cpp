@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace datalist {
 
 namespace {
@@ -94,10 +98,13 @@ const QString& KanriModel::text(int index, int column) const
 
 void KanriModel::setRows(std::vector<KanriRow> rows)
 {
+    const bool wasLong = m_rows.size() >= kLongList;
     beginResetModel();
     // Swapped out, so the old rows' memory is freed whole, not kept as spare capacity.
     std::vector<KanriRow>(std::move(rows)).swap(m_rows);
     endResetModel();
+    if (wasLong)
+        returnFreedMemory();
 }
 
 void KanriModel::clear()
@@ -158,6 +165,13 @@ void KanriModel::reorder(const std::vector<int>& order)
         sorted.push_back(std::move(m_rows[static_cast<std::size_t>(from)]));
     m_rows.swap(sorted);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void KanriModel::moveRow(int from, int to)

@@ -52,4 +52,10 @@ private:
     std::vector<KanriRow> m_rows;
 };
 
+// The allocator keeps the pages of freed small blocks for later use. After a long list or the
+// work on one is gone, they go back to the system, so that the program's size follows the list.
+void returnFreedMemory();
+// A list this long leaves megabytes of freed small blocks behind.
+inline constexpr std::size_t kLongList = 10000;
+
 } // namespace datalist
