@@ -175,7 +175,8 @@ Figures measure(const SandboxEnv& env, int count, BenchGoals& goals)
             == QString::number(made.visits[static_cast<std::size_t>(i)]);
     goals.check(countsRight, size + ": the download's rows or counts differ from the server's list");
     w.window().Dsp_NotStytoku();
-    QApplication::processEvents();
+    // The rows go on a thread of their own.
+    QTest::qWait(1000);
     figures.keptPerEntry = (residentBytes() - empty) / count;
 
     std::vector<Timed> downloads { first };

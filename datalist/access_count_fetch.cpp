@@ -143,13 +143,17 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
     const std::vector<std::string>& shortStrings, const CountFetchSettings& settings,
     const CountProgress& progress)
 {
-    // Each short string is asked for once, however many rows share it.
-    std::vector<std::string> asked;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(shortStrings.size());
-    for (const std::string& shortString : shortStrings)
-        if (isShortString(shortString) && seen.insert(shortString).second)
-            asked.push_back(shortString);
+    // Each short string is asked for once, however many rows share it. A long list takes a while:
+    // on a worker while the window paints.
+    const std::vector<std::string> asked = net::runBlocking([&shortStrings] {
+        std::vector<std::string> once;
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(shortStrings.size());
+        for (const std::string& shortString : shortStrings)
+            if (isShortString(shortString) && seen.insert(shortString).second)
+                once.push_back(shortString);
+        return once;
+    });
     const int total = static_cast<int>(asked.size());
     int done = 0;
     if (progress)
@@ -184,13 +188,15 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
         CountRun(client, base, settings, progress, total).run(std::move(jobs), counts, done);
     }
 
-    std::vector<int> result;
-    result.reserve(shortStrings.size());
-    for (const std::string& shortString : shortStrings) {
-        const auto found = counts.find(shortString);
-        result.push_back(found == counts.end() ? 0 : found->second);
-    }
-    return result;
+    return net::runBlocking([&shortStrings, &counts] {
+        std::vector<int> result;
+        result.reserve(shortStrings.size());
+        for (const std::string& shortString : shortStrings) {
+            const auto found = counts.find(shortString);
+            result.push_back(found == counts.end() ? 0 : found->second);
+        }
+        return result;
+    });
 }
 
 } // namespace datalist

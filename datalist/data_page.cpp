@@ -234,12 +234,11 @@ void DataPage::bDLClick()
     accesscount_proc(server);
     net::runBlocking([this, &server, &scriptUrl] {
         m_copy.downloaded(originOf(server), linesOf(m_rows.rows(), scriptUrl));
+        // The download's own lines, requests and answers are gone now.
+        if (m_rows.rows().size() >= kLongList)
+            returnFreedMemory();
     });
     m_copyScriptUrl = scriptUrl;
-
-    // The download's own lines, requests and answers are gone now.
-    if (m_rows.rows().size() >= kLongList)
-        returnFreedMemory();
 
     m_window.prompts().message(msg::downloadDone.toString());
     setIdle(Idle::UploadPending);

@@ -38,7 +38,11 @@ KanriModel::KanriModel(QObject* parent)
     : QAbstractTableModel(parent)
 { }
 
-KanriModel::~KanriModel() = default;
+KanriModel::~KanriModel()
+{
+    if (m_disposer.joinable())
+        m_disposer.join();
+}
 
 int KanriModel::rowCount(const QModelIndex& parent) const
 {
@@ -98,13 +102,10 @@ const QString& KanriModel::text(int index, int column) const
 
 void KanriModel::setRows(std::vector<KanriRow> rows)
 {
-    const bool wasLong = m_rows.size() >= kLongList;
     beginResetModel();
-    // Swapped out, so the old rows' memory is freed whole, not kept as spare capacity.
-    std::vector<KanriRow>(std::move(rows)).swap(m_rows);
+    std::vector<KanriRow> old = std::exchange(m_rows, std::move(rows));
     endResetModel();
-    if (wasLong)
-        returnFreedMemory();
+    dispose(std::move(old));
 }
 
 void KanriModel::clear()
@@ -165,6 +166,19 @@ void KanriModel::reorder(const std::vector<int>& order)
         sorted.push_back(std::move(m_rows[static_cast<std::size_t>(from)]));
     m_rows.swap(sorted);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void KanriModel::dispose(std::vector<KanriRow> rows)
+{
+    if (rows.size() < kLongList)
+        return;
+    // One list at a time: a list replaced again waits for the one before.
+    if (m_disposer.joinable())
+        m_disposer.join();
+    m_disposer = std::thread([gone = std::move(rows)]() mutable {
+        std::vector<KanriRow>().swap(gone);
+        returnFreedMemory();
+    });
 }
 
 void returnFreedMemory()

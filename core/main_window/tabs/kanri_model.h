@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <thread>
 #include <vector>
 
 namespace datalist {
@@ -49,7 +50,11 @@ public:
     void moveRow(int from, int to);
 
 private:
+    // A long list's rows are freed on a thread of their own, so that the window goes on meanwhile.
+    void dispose(std::vector<KanriRow> rows);
+
     std::vector<KanriRow> m_rows;
+    std::thread m_disposer;
 };
 
 // The allocator keeps the pages of freed small blocks for later use. After a long list or the
