@@ -5,17 +5,18 @@
 #include "analysis/rules/hourly_graph.h"
 #include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "core/main_window/tfrm_main.h"
+#include "core/shared/kanri_columns.h"
 #include "core/shared/messages.h"
 #include "core/widgets/current_row.h"
-#include "datalist/rules/kanri_columns.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 #include "server/client/script_client.h"
 
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace analysis {
@@ -25,13 +26,15 @@ std::optional<RowLog> fetchCurrentRowLog(
 {
     namespace msg = shared::msg;
     prompts::Prompts& prompts = window.prompts();
-    const QTreeWidgetItem* row = widgets::currentRow(*window.dataTab().LvKanri());
-    if (!row) {
+    const int row = widgets::currentRow(*window.dataTab().LvKanri());
+    if (row < 0) {
         prompts.message(msg::notSelected.toString());
         return std::nullopt;
     }
+    const datalist::KanriModel& rows = window.dataTab().kanri();
     // Taken now: the list may be emptied while the window waits for the server.
-    RowLog fetched { row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn), QString() };
+    RowLog fetched { rows.text(row, datalist::kShortUrlColumn), rows.text(row, datalist::kTargetUrlColumn),
+        QString() };
 
     client.reset_client();
     const shared::ServerSelection selection = shared::selectedServer(window);

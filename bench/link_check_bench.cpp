@@ -12,6 +12,8 @@
 #include "app/application_windows.h"
 #include "bench/bench_goal.h"
 #include "core/files/server_list.h"
+#include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "core/settings/settings_store.h"
 #include "datalist/link_check.h"
 #include "platform/bulk_get.h"
@@ -28,7 +30,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <cstdio>
 #include <ctime>
@@ -73,15 +74,16 @@ public:
         m_windows = std::make_unique<ApplicationWindows>(
             MainWindowContext { m_work.path(), &m_prompts, m_settings.get() });
         m_windows->frmMain().show();
-        list = m_windows->frmMain().findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
+        list = &m_windows->frmMain().dataTab().kanri();
     }
 
     void fill(const std::vector<std::string>& targets)
     {
-        list->clear();
+        std::vector<datalist::KanriRow> rows(targets.size());
         for (std::size_t i = 0; i < targets.size(); ++i)
-            list->addTopLevelItem(new QTreeWidgetItem({ QStringLiteral("http://s.example/r%1").arg(i),
-                QString::fromStdString(targets[i]), QString(), QString(), QString(), QString(), QString() }));
+            rows[i].texts = { QStringLiteral("http://s.example/r%1").arg(i),
+                QString::fromStdString(targets[i]), QString(), QString(), QString(), QString(), QString() };
+        list->setRows(std::move(rows));
     }
 
     QPushButton* button(const char* name) const
@@ -92,8 +94,8 @@ public:
     std::vector<bool> marks() const
     {
         std::vector<bool> broken;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            broken.push_back(!list->topLevelItem(i)->text(6).isEmpty());
+        for (const datalist::KanriRow& row : list->rows())
+            broken.push_back(!row.texts[datalist::kLinkMarkColumn].isEmpty());
         return broken;
     }
 
@@ -101,7 +103,7 @@ public:
     prompts::RecordingPrompts m_prompts;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::unique_ptr<ApplicationWindows> m_windows;
-    QTreeWidget* list = nullptr;
+    datalist::KanriModel* list = nullptr;
 };
 
 // The way of one request after another, a fresh client after each failure.

@@ -15,12 +15,15 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace datalist {
 
 namespace {
 
-using Counts = std::map<std::string, int>;
+using Counts = std::unordered_map<std::string, int>;
 
 // One request's worth of work: a counts request for several strings, or one log.
 struct Job
@@ -49,12 +52,22 @@ bool scriptsLackCounts(const net::HttpResult& first)
     return first.ok() || (first.failure == net::HttpFailure::Status && first.status == 404);
 }
 
+// The length of a counts request's list that every server takes in its address.
+constexpr std::size_t kQueryBudget = 1900;
+
+// The strings in requests of at most size strings and at most kQueryBudget characters of list.
 std::vector<std::vector<std::string>> chunks(const std::vector<std::string>& strings, std::size_t size)
 {
     std::vector<std::vector<std::string>> parts;
-    for (std::size_t i = 0; i < strings.size(); i += size)
-        parts.emplace_back(strings.begin() + static_cast<std::ptrdiff_t>(i),
-            strings.begin() + static_cast<std::ptrdiff_t>(std::min(strings.size(), i + size)));
+    std::size_t length = 0;
+    for (const std::string& shortString : strings) {
+        if (parts.empty() || parts.back().size() >= size || length + shortString.size() + 1 > kQueryBudget) {
+            parts.emplace_back();
+            length = 0;
+        }
+        parts.back().push_back(shortString);
+        length += shortString.size() + 1;
+    }
     return parts;
 }
 
@@ -99,7 +112,7 @@ private:
             if (!job.counts) {
                 counts[job.strings.front()] = result.ok() ? countLogLines(result.body) : 0;
                 ++done;
-            } else if (const std::optional<Counts> answer
+            } else if (const std::optional<std::map<std::string, int>> answer
                 = result.ok() ? readCountAnswer(result.body, job.strings) : std::nullopt) {
                 for (const std::string& shortString : job.strings)
                     counts[shortString] = answer->at(shortString);
@@ -130,11 +143,17 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
     const std::vector<std::string>& shortStrings, const CountFetchSettings& settings,
     const CountProgress& progress)
 {
-    // Each short string is asked for once, however many rows share it.
-    std::vector<std::string> asked;
-    for (const std::string& shortString : shortStrings)
-        if (isShortString(shortString) && std::find(asked.begin(), asked.end(), shortString) == asked.end())
-            asked.push_back(shortString);
+    // Each short string is asked for once, however many rows share it. A long list takes a while:
+    // on a worker while the window paints.
+    const std::vector<std::string> asked = net::runBlocking([&shortStrings] {
+        std::vector<std::string> once;
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(shortStrings.size());
+        for (const std::string& shortString : shortStrings)
+            if (isShortString(shortString) && seen.insert(shortString).second)
+                once.push_back(shortString);
+        return once;
+    });
     const int total = static_cast<int>(asked.size());
     int done = 0;
     if (progress)
@@ -146,11 +165,12 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
         std::vector<std::vector<std::string>> parts = chunks(asked, perRequest);
         // The first counts request on the client itself tells whether the scripts know it.
         const net::HttpResult first = client.get(countsUrl(base, parts.front()));
-        const std::optional<Counts> firstCounts
+        const std::optional<std::map<std::string, int>> firstCounts
             = first.ok() ? readCountAnswer(first.body, parts.front()) : std::nullopt;
         std::vector<Job> jobs;
+        counts.reserve(asked.size());
         if (firstCounts) {
-            counts = *firstCounts;
+            counts.insert(firstCounts->begin(), firstCounts->end());
             done = static_cast<int>(parts.front().size());
             if (progress)
                 progress(done, total);
@@ -168,13 +188,15 @@ std::vector<int> fetchAccessCounts(ScriptClient& client, const std::string& base
         CountRun(client, base, settings, progress, total).run(std::move(jobs), counts, done);
     }
 
-    std::vector<int> result;
-    result.reserve(shortStrings.size());
-    for (const std::string& shortString : shortStrings) {
-        const auto found = counts.find(shortString);
-        result.push_back(found == counts.end() ? 0 : found->second);
-    }
-    return result;
+    return net::runBlocking([&shortStrings, &counts] {
+        std::vector<int> result;
+        result.reserve(shortStrings.size());
+        for (const std::string& shortString : shortStrings) {
+            const auto found = counts.find(shortString);
+            result.push_back(found == counts.end() ? 0 : found->second);
+        }
+        return result;
+    });
 }
 
 } // namespace datalist

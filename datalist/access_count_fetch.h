@@ -21,8 +21,9 @@ struct CountFetchSettings
 {
     // Requests in flight at once, all to the one script host.
     int parallel = 6;
-    // Short strings per counts request.
-    int perRequest = 100;
+    // Short strings per counts request at most; a request's list also stays short enough for any
+    // server's address limit.
+    int perRequest = 400;
     // The largest log downloaded to count it where a counts request failed: six of them are in
     // memory at once. A bigger log counts 0, as a failed request does.
     std::size_t logMaxBytes = std::size_t { 16 } * 1024 * 1024;

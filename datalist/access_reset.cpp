@@ -12,7 +12,7 @@
 #include "server/client/script_client.h"
 
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 using namespace datalist;
@@ -47,8 +47,9 @@ AccessReset::~AccessReset() = default;
 void AccessReset::bLOGDELClick()
 {
     auto* LvKanri = m_window.dataTab().LvKanri();
-    QTreeWidgetItem* row = currentRow(*LvKanri);
-    if (!row) {
+    KanriModel& rows = m_window.dataTab().kanri();
+    const int row = currentRow(*LvKanri);
+    if (row < 0) {
         m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
@@ -61,11 +62,13 @@ void AccessReset::bLOGDELClick()
     const QString scriptUrl = selection.entry->scriptUrl;
     if (!IdHTTP1.script_login(scriptUrl, selection.entry->authPassword))
         return;
-    const QString shortString = shortStringOf(row->text(kShortUrlColumn));
+    // Taken now: the list may change while the window waits for the server.
+    const KanriRow asked = rows.row(row);
+    const QString shortString = shortStringOf(asked.texts[kShortUrlColumn]);
     const net::HttpResult answer = IdHTTP1.get(IdHTTP1.withToken(ScriptClient::requestBase(scriptUrl)
         + "logdel.php?string=" + QUrl::toPercentEncoding(shortString).toStdString()));
     // Only the current row, even with several selected; the zero reaches the server's list with
     // the next upload. A log the server did not empty keeps its count.
-    if (logIsEmptyAfter(answer) && LvKanri->indexOfTopLevelItem(row) >= 0)
-        row->setText(kAccessCountColumn, QStringLiteral("0"));
+    if (logIsEmptyAfter(answer) && row < rows.count() && rows.row(row) == asked)
+        rows.setText(row, kAccessCountColumn, QStringLiteral("0"));
 }

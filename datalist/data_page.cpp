@@ -17,6 +17,7 @@
 #include "datalist/rules/short_string.h"
 #include "datalist/rules/upload_rules.h"
 #include "datalist/tfrm_sub2.h"
+#include "platform/blocking_call.h"
 #include "platform/ftp_messages.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace datalist;
@@ -61,6 +63,26 @@ std::vector<std::string> bodyLines(const std::string& body)
     return files::detail::splitLines(body);
 }
 
+std::vector<KanriRow> rowsOf(const std::vector<std::string>& lines, const QString& scriptUrl)
+{
+    std::vector<KanriRow> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines) {
+        if (std::optional<KanriRow> row = buildRow(line, scriptUrl))
+            rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+std::vector<std::string> linesOf(const std::vector<KanriRow>& rows, const QString& scriptUrl)
+{
+    std::vector<std::string> lines;
+    lines.reserve(rows.size());
+    for (const KanriRow& row : rows)
+        lines.push_back(buildLine(row, scriptUrl));
+    return lines;
+}
+
 // The stamp of a list as read, which the replacing script compares with its list: the SHA-1 of
 // the bytes, in hexadecimal. No list reads as empty.
 std::string listStamp(const std::string& bytes)
@@ -78,6 +100,7 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     , IdHTTP1(client)
     , frmSub2(editor)
     , LvKanri(m_window.dataTab().LvKanri())
+    , m_rows(m_window.dataTab().kanri())
 {
     const DataTab& tab = m_window.dataTab();
     connect(tab.bDL(), &QPushButton::clicked, this, &DataPage::bDLClick);
@@ -86,12 +109,10 @@ DataPage::DataPage(TfrmMain& window, ScriptClient& client, TfrmSub2& editor)
     connect(tab.bDEL(), &QPushButton::clicked, this, &DataPage::bDELClick);
     connect(tab.bUE(), &QPushButton::clicked, this, &DataPage::bUEClick);
     connect(tab.bSITA(), &QPushButton::clicked, this, &DataPage::bSITAClick);
-    connect(LvKanri, &QTreeWidget::itemDoubleClicked, this, &DataPage::LvKanriDblClick);
+    connect(LvKanri, &QAbstractItemView::doubleClicked, this, &DataPage::LvKanriDblClick);
     connect(&m_window, &TfrmMain::dataCopyDropped, this, [this] { m_copy.drop(); });
     // The window outlives the page in every run; the guard keeps a late question harmless all the same.
-    m_window.setUnsavedCopyCheck([page = QPointer<DataPage>(this)] {
-        return page && page->m_copy.unsaved(page->rowLines(page->m_copyScriptUrl));
-    });
+    m_window.setUnsavedCopyCheck([page = QPointer<DataPage>(this)] { return page && page->unsavedCopy(); });
 
     // The progress of the counts, beside the upload button while they come in.
     m_countProgress = tab.lblCountProgress();
@@ -101,10 +122,14 @@ DataPage::~DataPage() = default;
 
 std::vector<std::string> DataPage::rowLines(const QString& scriptUrl) const
 {
-    std::vector<std::string> lines;
-    for (const QTreeWidgetItem* row : kanriItems(*LvKanri))
-        lines.push_back(buildLine(kanriRowOf(*row), scriptUrl));
-    return lines;
+    // A long list takes a while: built on a worker while the window paints. Nothing changes the
+    // rows meanwhile, as input waits and the data controls are off.
+    return net::runBlocking([this, &scriptUrl] { return linesOf(m_rows.rows(), scriptUrl); });
+}
+
+bool DataPage::unsavedCopy() const
+{
+    return net::runBlocking([this] { return m_copy.unsaved(linesOf(m_rows.rows(), m_copyScriptUrl)); });
 }
 
 std::string DataPage::originOf(const ServerEntry& server)
@@ -201,18 +226,19 @@ void DataPage::bDLClick()
     if (!(byFtp ? downloadByFtp(server, lines) : downloadByHttp(server, lines)))
         return;
 
-    LvKanri->clear();
+    std::vector<KanriRow> rows = net::runBlocking([&lines, &scriptUrl] { return rowsOf(lines, scriptUrl); });
+    std::vector<std::string>().swap(lines);
     m_copy.drop();
     m_uploaded = false;
-    QList<QTreeWidgetItem*> items;
-    for (const std::string& line : lines) {
-        if (const std::optional<KanriRow> row = buildRow(line, scriptUrl))
-            items.push_back(newKanriItem(*row));
-    }
-    LvKanri->addTopLevelItems(items);
+    m_rows.setRows(std::move(rows));
 
     accesscount_proc(server);
-    m_copy.downloaded(originOf(server), rowLines(scriptUrl));
+    net::runBlocking([this, &server, &scriptUrl] {
+        m_copy.downloaded(originOf(server), linesOf(m_rows.rows(), scriptUrl));
+        // The download's own lines, requests and answers are gone now.
+        if (m_rows.rows().size() >= kLongList)
+            returnFreedMemory();
+    });
     m_copyScriptUrl = scriptUrl;
 
     m_window.prompts().message(msg::downloadDone.toString());
@@ -231,7 +257,8 @@ bool DataPage::downloadByFtp(const ServerEntry& server, std::vector<std::string>
         reportFtpFailure(step, ftp.path(), false);
         return false;
     }
-    const files::detail::Lines read = files::detail::readLines(dlFile);
+    const files::detail::Lines read
+        = net::runBlocking([&dlFile] { return files::detail::readLines(dlFile); });
     if (!read.exists || !read.error.isEmpty()) {
         m_window.prompts().message(msg::downloadFailed.toString());
         setIdle(m_afterFailedDownload);
@@ -259,9 +286,11 @@ bool DataPage::downloadByHttp(const ServerEntry& server, std::vector<std::string
         return false;
     }
     // An empty list is a list like any other: "取得完了" with no rows.
-    lines = answer.ok() ? bodyLines(answer.body) : std::vector<std::string>();
-    const files::SaveResult saved = files::detail::writeWhole(
-        m_window.workPath(QStringLiteral("dl.txt")), files::detail::joinLines(lines));
+    const QString dlFile = m_window.workPath(QStringLiteral("dl.txt"));
+    const files::SaveResult saved = net::runBlocking([&answer, &lines, &dlFile] {
+        lines = answer.ok() ? bodyLines(answer.body) : std::vector<std::string>();
+        return files::detail::writeWhole(dlFile, files::detail::joinLines(lines));
+    });
     if (!saved.ok()) {
         prompts.message(saved.error);
         setIdle(m_afterFailedDownload);
@@ -277,21 +306,30 @@ void DataPage::accesscount_proc(const ServerEntry& server)
     if (!IdHTTP1.script_login(scriptUrl, server.authPassword))
         return;
 
-    const QList<QTreeWidgetItem*> rows = kanriItems(*LvKanri);
-    std::vector<std::string> shortStrings;
-    shortStrings.reserve(static_cast<std::size_t>(rows.size()));
-    for (const QTreeWidgetItem* row : rows)
-        shortStrings.push_back(shortStringOf(row->text(kShortUrlColumn)).toStdString());
+    const std::vector<std::string> shortStrings = net::runBlocking([this] {
+        std::vector<std::string> strings;
+        strings.reserve(m_rows.rows().size());
+        for (const KanriRow& row : m_rows.rows())
+            strings.push_back(shortStringOf(row.texts[kShortUrlColumn]).toStdString());
+        return strings;
+    });
 
-    m_countProgress->setText(msg::countProgress(0, static_cast<int>(rows.size())));
+    m_countProgress->setText(msg::countProgress(0, static_cast<int>(shortStrings.size())));
     m_countProgress->show();
     const std::vector<int> counts
         = fetchAccessCounts(IdHTTP1, ScriptClient::requestBase(scriptUrl), shortStrings, m_countSettings,
             [this](int done, int total) { m_countProgress->setText(msg::countProgress(done, total)); });
     m_countProgress->hide();
 
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i]->setText(kAccessCountColumn, QString::number(counts[static_cast<std::size_t>(i)]));
+    // All counts in one change of the list.
+    std::vector<QString> texts = net::runBlocking([&counts] {
+        std::vector<QString> numbers;
+        numbers.reserve(counts.size());
+        for (const int count : counts)
+            numbers.push_back(QString::number(count));
+        return numbers;
+    });
+    m_rows.setColumn(kAccessCountColumn, std::move(texts));
 }
 
 // ---------------------------------------------------------------- upload
@@ -317,7 +355,7 @@ void DataPage::bULClick()
     if (!(byFtp ? uploadByFtp(server, lines) : uploadByHttp(server, lines)))
         return;
 
-    m_copy.uploaded(lines);
+    net::runBlocking([this, &lines] { m_copy.uploaded(lines); });
     m_window.prompts().message(msg::uploadDone.toString());
     if (m_copy.kept() > 0)
         m_window.prompts().message(msg::keptAddedEntries(m_copy.kept()));
@@ -325,10 +363,14 @@ void DataPage::bULClick()
     m_uploaded = true;
 }
 
-bool DataPage::writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd)
+bool DataPage::writeUploadFile(
+    const std::vector<std::string>& rowLines, std::string_view serverList, const char* lineEnd)
 {
-    const files::SaveResult saved = files::detail::writeWhole(
-        m_window.workPath(QStringLiteral("data/datalist.tmp")), uploadFile(lines, lineEnd));
+    const QString path = m_window.workPath(QStringLiteral("data/datalist.tmp"));
+    // Merging and writing a long list takes a while: on a worker while the window paints.
+    const files::SaveResult saved = net::runBlocking([&] {
+        return files::detail::writeWhole(path, uploadFile(m_copy.upload(rowLines, serverList), lineEnd));
+    });
     if (!saved.ok())
         m_window.prompts().message(saved.error);
     return saved.ok();
@@ -350,7 +392,7 @@ bool DataPage::uploadByFtp(const ServerEntry& server, const std::vector<std::str
         const std::optional<std::string> current = ftp.current();
         if (!current)
             break;
-        if (!writeUploadFile(m_copy.upload(rowLines, *current), "\r\n")) {
+        if (!writeUploadFile(rowLines, *current, "\r\n")) {
             ftp.close();
             setIdle(Idle::UploadPending);
             return false;
@@ -403,18 +445,29 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
         IdHTTP1.reset_client();
         return Sent::Failed;
     }
-    const std::string read = current.ok() ? current.body : std::string();
-    if (!writeUploadFile(m_copy.upload(rowLines, read), "\n"))
+    static const std::string noList;
+    const std::string& read = current.ok() ? current.body : noList;
+    if (!writeUploadFile(rowLines, read, "\n"))
         return Sent::Failed;
-    QFile file(m_window.workPath(QStringLiteral("data/datalist.tmp")));
-    if (!file.open(QIODevice::ReadOnly))
+    // Reading a long list back and its stamp take a while: on a worker while the window paints.
+    const QString path = m_window.workPath(QStringLiteral("data/datalist.tmp"));
+    std::string data;
+    std::string stamp;
+    const bool readBack = net::runBlocking([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        data = file.readAll().toStdString();
+        stamp = listStamp(read);
+        return true;
+    });
+    if (!readBack)
         return Sent::Failed;
-    const std::string data = file.readAll().toStdString();
     // A list above the server's limits goes in pieces; one below them in the one request as ever.
     const std::optional<UploadLimits> limits = askUploadLimits(IdHTTP1, base);
     const long long room = limits ? pieceRoom(*limits) : 0;
     if (room > 0 && data.size() > static_cast<std::size_t>(room)) {
-        switch (sendInPieces(IdHTTP1, base, data, listStamp(read), room)) {
+        switch (sendInPieces(IdHTTP1, base, data, stamp, room)) {
         case PiecesSent::Done:
             return Sent::Done;
         case PiecesSent::Stale:
@@ -443,8 +496,7 @@ DataPage::Sent DataPage::sendHttpUpload(const std::string& base, const std::vect
     http.setHeader("Accept-Language", "ja");
     http.setHeader("Pragma", "no-cache");
     // The stamp of the list read: the script refuses to replace a list that changed since.
-    const net::HttpResult answer
-        = IdHTTP1.postMultipart(base + "sync.php?stamp=" + listStamp(read), { part });
+    const net::HttpResult answer = IdHTTP1.postMultipart(base + "sync.php?stamp=" + stamp, { part });
     if (!answer.ok()) {
         // Scripts that report no limits refuse a list above them with "Forbidden".
         if (!limits && answer.failure == net::HttpFailure::Status && answer.status == kForbidden)
@@ -478,8 +530,8 @@ void DataPage::noteLocalEdit()
 
 void DataPage::bEditClick()
 {
-    QTreeWidgetItem* row = currentRow(*LvKanri);
-    if (LvKanri->topLevelItemCount() == 0 || !row) {
+    const int index = currentRow(*LvKanri);
+    if (m_rows.count() == 0 || index < 0) {
         m_window.prompts().message(smsg::notSelected.toString());
         return;
     }
@@ -487,8 +539,14 @@ void DataPage::bEditClick()
     QStringList names;
     for (int i = 0; i < categories->count(); ++i)
         names.push_back(categories->itemText(i));
-    if (frmSub2.editRow(*row, names))
+    KanriRow row = m_rows.row(index);
+    if (!frmSub2.editRow(row, names))
+        return;
+    // The dialog is modal, but a row deleted meanwhile by a late handler must not be written over.
+    if (index < m_rows.count()) {
+        m_rows.setRow(index, std::move(row));
         noteLocalEdit();
+    }
 }
 
 void DataPage::LvKanriDblClick()
@@ -499,15 +557,17 @@ void DataPage::LvKanriDblClick()
 
 void DataPage::bDELClick()
 {
-    QTreeWidgetItem* row = currentRow(*LvKanri);
-    if (LvKanri->topLevelItemCount() == 0 || !row) {
+    const int index = currentRow(*LvKanri);
+    if (m_rows.count() == 0 || index < 0) {
         m_window.prompts().message(smsg::notSelected.toString());
         return;
     }
     if (!m_window.prompts().ask({ msg::deleteQuestion.toString() }))
         return;
-    m_copy.deleted(lineShortString(buildLine(kanriRowOf(*row), m_copyScriptUrl)));
-    delete row;
+    if (index >= m_rows.count())
+        return;
+    m_copy.deleted(lineShortString(buildLine(m_rows.row(index), m_copyScriptUrl)));
+    m_rows.removeRows(index, 1);
     noteLocalEdit();
 }
 
@@ -523,16 +583,11 @@ void DataPage::bSITAClick()
 
 void DataPage::moveCurrent(bool up)
 {
-    QTreeWidgetItem* row = currentRow(*LvKanri);
-    if (!row)
+    const int index = currentRow(*LvKanri);
+    if (index < 0)
         return;
-    const int index = LvKanri->indexOfTopLevelItem(row);
-    const int target
-        = movedIndex(index, LvKanri->topLevelItemCount(), up ? MoveDirection::Up : MoveDirection::Down);
-    LvKanri->setUpdatesEnabled(false);
-    LvKanri->takeTopLevelItem(index);
-    LvKanri->insertTopLevelItem(target, row);
-    row->setSelected(true);
-    LvKanri->setUpdatesEnabled(true);
+    const int target = movedIndex(index, m_rows.count(), up ? MoveDirection::Up : MoveDirection::Down);
+    // The selection moves along with the row.
+    m_rows.moveRow(index, target);
     noteLocalEdit();
 }

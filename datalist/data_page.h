@@ -12,17 +12,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class ScriptClient;
 class TfrmMain;
 class TfrmSub2;
 
 namespace datalist {
-struct KanriRow;
+class KanriModel;
 }
 
 // The sub-tab "短縮データ管理" of the main window: download of the selected server's data list
@@ -71,12 +71,16 @@ private:
         Failed,
     };
     Sent sendHttpUpload(const std::string& base, const std::vector<std::string>& rowLines);
-    bool writeUploadFile(const std::vector<std::string>& lines, const char* lineEnd);
+    // The upload's file: the rows, then what the server's list has beyond them and the deletions.
+    bool writeUploadFile(
+        const std::vector<std::string>& rowLines, std::string_view serverList, const char* lineEnd);
     // The message of an FTP step that failed and the idle state after it: an upload's copy stays
     // pending, as nothing was replaced; a download's copy stays as it was.
     void reportFtpFailure(datalist::FtpStep step, const QString& path, bool onUpload);
     // The copy's lines as an upload writes them, rows in display order.
     std::vector<std::string> rowLines(const QString& scriptUrl) const;
+    // The copy holds changes the server does not have.
+    bool unsavedCopy() const;
     static std::string originOf(const ServerEntry& server);
 
     void setDataControls(bool enabled);
@@ -88,7 +92,8 @@ private:
     TfrmMain& m_window;
     ScriptClient& IdHTTP1;
     TfrmSub2& frmSub2;
-    QTreeWidget* LvKanri = nullptr;
+    QTreeView* LvKanri = nullptr;
+    datalist::KanriModel& m_rows;
     QLabel* m_countProgress = nullptr;
     datalist::DataListFtpSettings m_ftpSettings;
     datalist::CountFetchSettings m_countSettings;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/http_upload_pieces.h"
 
+#include "platform/blocking_call.h"
 #include "server/client/script_client.h"
 
 #include <QByteArray>
@@ -89,9 +90,10 @@ PiecesSent sendInPieces(ScriptClient& client, const std::string& base, const std
             return PiecesSent::Refused;
     }
     // The stamp rule holds here as for a list in one request.
-    const net::HttpResult answer = client.post(base + "sync.php?mode=put&upload=" + id
-            + "&size=" + std::to_string(list.size()) + "&sha1=" + sha1Hex(list) + "&stamp=" + stamp,
-        "", "application/x-www-form-urlencoded");
+    const net::HttpResult answer
+        = client.post(base + "sync.php?mode=put&upload=" + id + "&size=" + std::to_string(list.size())
+                + "&sha1=" + net::runBlocking([&list] { return sha1Hex(list); }) + "&stamp=" + stamp,
+            "", "application/x-www-form-urlencoded");
     if (!answer.ok())
         return PiecesSent::RequestFailed;
     if (answer.body.find(">stale<") != std::string::npos)

@@ -13,7 +13,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -48,34 +48,35 @@ KanriRowMenu::~KanriRowMenu() = default;
 
 void KanriRowMenu::LvKanriContextPopup(const QPoint& position)
 {
-    QTreeWidgetItem* row = LvKanri->itemAt(position);
-    if (!row)
+    const QModelIndex clicked = LvKanri->indexAt(position);
+    if (!clicked.isValid())
         return;
     // The entries work on the current row, the first selected one: the row clicked becomes it,
     // also when it was one of several selected.
-    if (datalist::currentRow(*LvKanri) != row)
-        LvKanri->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    mnuIgnoreWarning->setEnabled(
-        m_actions.warningShown && m_actions.warningShown(row->text(datalist::kShortUrlColumn)));
+    if (datalist::currentRow(*LvKanri) != clicked.row())
+        datalist::selectOnly(*LvKanri, clicked.row());
+    mnuIgnoreWarning->setEnabled(m_actions.warningShown
+        && m_actions.warningShown(m_window.dataTab().kanri().text(clicked.row(), datalist::kShortUrlColumn)));
     m_menu->exec(LvKanri->viewport()->mapToGlobal(position));
 }
 
 void KanriRowMenu::mnuQRCodeClick()
 {
-    const QTreeWidgetItem* row = datalist::currentRow(*LvKanri);
-    if (!row) {
+    const int row = datalist::currentRow(*LvKanri);
+    if (row < 0) {
         m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
-    m_actions.showQrCode(row->text(datalist::kShortUrlColumn));
+    m_actions.showQrCode(m_window.dataTab().kanri().text(row, datalist::kShortUrlColumn));
 }
 
 void KanriRowMenu::mnuIgnoreWarningClick()
 {
-    const QTreeWidgetItem* row = datalist::currentRow(*LvKanri);
-    if (!row || !m_actions.dismissWarning)
+    const int row = datalist::currentRow(*LvKanri);
+    if (row < 0 || !m_actions.dismissWarning)
         return;
-    m_actions.dismissWarning(row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn));
+    const auto& rows = m_window.dataTab().kanri();
+    m_actions.dismissWarning(rows.text(row, datalist::kShortUrlColumn), rows.text(row, datalist::kTargetUrlColumn));
 }
 
 void KanriRowMenu::mnuVisitorsClick()

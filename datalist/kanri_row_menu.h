@@ -10,7 +10,7 @@
 class QAction;
 class QMenu;
 class QPoint;
-class QTreeWidget;
+class QTreeView;
 class TfrmMain;
 
 // What the entries of the row menu open. The dialogs belong to other subsystems, so whoever
@@ -50,7 +50,7 @@ public slots:
 private:
     TfrmMain& m_window;
     KanriRowActions m_actions;
-    QTreeWidget* LvKanri = nullptr;
+    QTreeView* LvKanri = nullptr;
     QMenu* m_menu = nullptr;
     QAction* mnuQRCode = nullptr;
     QAction* mnuVisitors = nullptr;

@@ -3,30 +3,16 @@
 #pragma once
 
 // The rows of the data list LvKanri as the data page and its tools see them: the columns
-// (datalist/rules/kanri_columns.h), items made from a KanriRow and read back into one, so that
-// every tool keeps what a row carries besides its texts, and the current row.
+// (core/shared/kanri_columns.h), the rows as plain data in the list's model, and the current row.
 
+#include "core/main_window/tabs/kanri_model.h"
+#include "core/shared/kanri_columns.h"
 #include "core/widgets/current_row.h"
-#include "datalist/rules/kanri_columns.h"
-#include "datalist/rules/kanri_row.h"
-
-#include <QList>
-
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace datalist {
 
-// An item of the row (the count column right-aligned), not yet in a view.
-QTreeWidgetItem* newKanriItem(const KanriRow& row);
-KanriRow kanriRowOf(const QTreeWidgetItem& item);
-// Copies texts and stored bytes of a row into an existing item.
-void setKanriRow(QTreeWidgetItem& item, const KanriRow& row);
-
-// Every row in display order.
-QList<QTreeWidgetItem*> kanriItems(const QTreeWidget& list);
-
-// The first selected row in display order, or null when nothing is selected.
+// The first selected row in display order, or -1 when nothing is selected.
 using widgets::currentRow;
+using widgets::selectOnly;
 
 } // namespace datalist

@@ -4,12 +4,13 @@
 
 #include "core/main_window/selected_server.h"
 #include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "core/main_window/tfrm_main.h"
 #include "core/settings/settings_store.h"
 #include "datalist/link_rules/link_messages.h"
 #include "datalist/link_rules/page_title.h"
 #include "datalist/list_tools.h"
-#include "datalist/rules/kanri_columns.h"
+#include "core/shared/kanri_columns.h"
 #include "datalist/rules/messages.h"
 #include "platform/prompts.h"
 
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace datalist;
 using linkcheck::Verdict;
@@ -60,6 +61,7 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     , m_window(window)
     , m_listTools(listTools)
     , LvKanri(m_window.dataTab().LvKanri())
+    , m_rows(m_window.dataTab().kanri())
     , m_settings(defaultSettings())
     , m_historyFolder(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                           .filePath(QStringLiteral("linkcheck")))
@@ -69,10 +71,10 @@ LinkCheck::LinkCheck(TfrmMain& window, ListTools& listTools)
     connect(m_window.dataTab().bLinkCheck(), &QPushButton::clicked, this, &LinkCheck::bLinkCheckClick);
     connect(m_window.dataTab().bTeisi(), &QPushButton::clicked, this, &LinkCheck::bTeisiClick);
     // Rows that go away while the check runs must not be marked: the check ends first.
-    QAbstractItemModel* rows = LvKanri->model();
-    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
-    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &LinkCheck::listChanging);
-    showTooltipsOf(*LvKanri,
+    connect(&m_rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LinkCheck::listChanging);
+    connect(&m_rows, &QAbstractItemModel::modelAboutToBeReset, this, &LinkCheck::listChanging);
+    m_rows.setRowTint([this](const KanriRow& row) { return suspectTint(row); });
+    showTooltipsOf(*LvKanri, m_rows,
         [this](const QString& shortUrl, const QString& target) { return tooltipFor(shortUrl, target); });
 }
 
@@ -166,11 +168,13 @@ void LinkCheck::bLinkCheckClick()
     m_checkTime = QDateTime::currentDateTimeUtc();
 
     // libcurl needs no warm-up request before the first TLS address.
-    m_rows = rowsToCheck(*LvKanri);
+    // The rows stay still while the check runs: a request's index is its row.
+    m_checked = rowsToCheck(m_rows);
     m_warned.clear();
+    m_suspects.clear();
     std::vector<std::string> targets;
-    targets.reserve(m_rows.size());
-    for (const CheckRow& row : m_rows)
+    targets.reserve(m_checked.size());
+    for (const CheckRow& row : m_checked)
         targets.push_back(row.target.toStdString());
 
     m_window.stopRequest = false;
@@ -212,9 +216,9 @@ void LinkCheck::bLinkCheckClick()
     if (!historyAt.isEmpty())
         linkcheck::writeHistory(historyAt, m_history);
     QStringList order;
-    for (const CheckRow& row : m_rows)
+    for (const CheckRow& row : m_checked)
         order << row.shortUrl;
-    m_rows.clear();
+    m_checked.clear();
     m_inFlight.clear();
 
     bTeisi->setEnabled(false);
@@ -246,9 +250,9 @@ void LinkCheck::bTeisiClick()
 void LinkCheck::judgeRow(int index, const net::HttpResult& result)
 {
     // Answers that come in after a stop are not shown.
-    if (m_stopped || static_cast<std::size_t>(index) >= m_rows.size())
+    if (m_stopped || static_cast<std::size_t>(index) >= m_checked.size())
         return;
-    const CheckRow& row = m_rows[static_cast<std::size_t>(index)];
+    const CheckRow& row = m_checked[static_cast<std::size_t>(index)];
     linkcheck::CheckedPage page;
     page.fetched = result.ok();
     page.status = result.status;
@@ -275,7 +279,9 @@ void LinkCheck::judgeRow(int index, const net::HttpResult& result)
     // A good row stays as the start of the check left it.
     if (shown == Verdict::Good)
         return;
-    showVerdict(*row.item, shown);
+    if (shown == Verdict::Suspect)
+        m_suspects.insert(row.shortUrl);
+    showVerdict(m_rows, row.index, shown);
     m_warned.insert(row.shortUrl);
     if (shown == Verdict::Broken)
         ++m_broken;
@@ -298,8 +304,9 @@ void LinkCheck::dismissWarning(const QString& shortUrl, const QString& target)
     if (!m_historyRead.isEmpty() && !linkcheck::writeHistory(m_historyRead, known))
         m_window.prompts().message(linkcheck::msg::historyUnwritable(m_historyRead));
     m_warned.erase(shortUrl);
-    if (QTreeWidgetItem* row = rowOfShortUrl(*LvKanri, shortUrl))
-        showVerdict(*row, Verdict::Good);
+    m_suspects.erase(shortUrl);
+    if (const int row = rowOfShortUrl(m_rows, shortUrl); row >= 0)
+        showVerdict(m_rows, row, Verdict::Good);
 }
 
 linkcheck::History& LinkCheck::history()
@@ -339,7 +346,12 @@ void LinkCheck::showProgress()
         lblChkUrl->clear();
     else
         lblChkUrl->setText(msg::checkingUrls(static_cast<int>(m_inFlight.size()),
-            m_rows[static_cast<std::size_t>(m_inFlight.front())].target));
+            m_checked[static_cast<std::size_t>(m_inFlight.front())].target));
+}
+
+QVariant LinkCheck::suspectTint(const KanriRow& row) const
+{
+    return m_suspects.count(row.texts[kShortUrlColumn]) > 0 ? suspectColour() : QVariant();
 }
 
 void LinkCheck::listChanging()

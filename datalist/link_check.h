@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "core/shared/kanri_row_data.h"
 #include "datalist/link_check_rows.h"
 #include "datalist/link_rules/link_history.h"
 #include "platform/bulk_get.h"
@@ -17,8 +18,12 @@
 
 class ListTools;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 class TfrmMain;
+
+namespace datalist {
+class KanriModel;
+}
 
 // The link check of the data page: requests every target URL of LvKanri, many at once, and marks
 // the rows whose target cannot be fetched ("リンク切れ") and those that arrive where an ended
@@ -69,6 +74,8 @@ private:
     std::array<QPushButton*, 8> heldButtons() const;
     net::BulkSettings runSettings() const;
     void judgeRow(int index, const net::HttpResult& result);
+    // The orange of a row worth a look, none for the others.
+    QVariant suspectTint(const datalist::KanriRow& row) const;
     void listChanging();
     // The progress labels follow the transfers at most ten times a second: thousands of
     // answers a second would otherwise spend the window's time on repaints.
@@ -81,12 +88,13 @@ private:
 
     TfrmMain& m_window;
     ListTools& m_listTools;
-    QTreeWidget* LvKanri = nullptr;
+    QTreeView* LvKanri = nullptr;
+    datalist::KanriModel& m_rows;
     net::BulkSettings m_settings;
     QString m_historyFolder;
     std::unique_ptr<net::BulkGet> m_fetch;
     QEventLoop* m_loop = nullptr;
-    std::vector<datalist::CheckRow> m_rows;
+    std::vector<datalist::CheckRow> m_checked;
     std::vector<linkcheck::AffiliateNetwork> m_networks;
     std::vector<linkcheck::PagePattern> m_patterns;
     linkcheck::History m_history;
@@ -94,6 +102,8 @@ private:
     QDateTime m_checkTime;
     // Short URLs whose row shows a mark that can be dismissed.
     std::set<QString> m_warned;
+    // Short URLs whose row is worth a look (tinted; the mark column keeps its one meaning).
+    std::set<QString> m_suspects;
     int m_broken = 0;
     int m_suspect = 0;
     // The requests started and not answered yet, in the order they started.

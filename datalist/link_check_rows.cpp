@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "datalist/link_check_rows.h"
 
-#include "datalist/rules/kanri_columns.h"
+#include "core/main_window/tabs/kanri_model.h"
+#include "core/shared/kanri_columns.h"
 
 #include <QColor>
 #include <QHelpEvent>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace datalist {
 
@@ -15,23 +16,14 @@ namespace {
 
 const char16_t kBrokenMark[] = u"リンク切れ";
 
-// Orange reads apart from the red of a broken row on the light list.
-const QColor kSuspectColour(0xC0, 0x60, 0x00);
-
-void paintRow(QTreeWidgetItem& row, const QVariant& colour)
-{
-    // Only what changes: every change repaints, and a check sets thousands of rows.
-    for (int column = 0; column < kKanriColumnCount; ++column)
-        if (row.data(column, Qt::ForegroundRole) != colour)
-            row.setData(column, Qt::ForegroundRole, colour);
-}
-
 class TooltipFilter final : public QObject
 {
 public:
-    TooltipFilter(QTreeWidget& list, std::function<QString(const QString&, const QString&)> tooltipOf)
+    TooltipFilter(QTreeView& list, const KanriModel& rows,
+        std::function<QString(const QString&, const QString&)> tooltipOf)
         : QObject(&list)
         , m_list(list)
+        , m_rows(rows)
         , m_tooltipOf(std::move(tooltipOf))
     { }
 
@@ -41,9 +33,10 @@ protected:
         if (event->type() != QEvent::ToolTip)
             return QObject::eventFilter(watched, event);
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QTreeWidgetItem* row = m_list.itemAt(help->pos());
-        const QString text
-            = row ? m_tooltipOf(row->text(kShortUrlColumn), row->text(kTargetUrlColumn)) : QString();
+        const QModelIndex at = m_list.indexAt(help->pos());
+        const QString text = at.isValid()
+            ? m_tooltipOf(m_rows.text(at.row(), kShortUrlColumn), m_rows.text(at.row(), kTargetUrlColumn))
+            : QString();
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -54,54 +47,57 @@ protected:
     }
 
 private:
-    QTreeWidget& m_list;
+    QTreeView& m_list;
+    const KanriModel& m_rows;
     std::function<QString(const QString&, const QString&)> m_tooltipOf;
 };
 
 } // namespace
 
-std::vector<CheckRow> rowsToCheck(QTreeWidget& list)
+std::vector<CheckRow> rowsToCheck(KanriModel& rows)
 {
-    std::vector<CheckRow> rows;
-    rows.reserve(static_cast<std::size_t>(list.topLevelItemCount()));
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list.topLevelItem(i);
-        if (!row->text(kLinkMarkColumn).isEmpty())
-            row->setText(kLinkMarkColumn, QString());
-        paintRow(*row, QVariant());
-        rows.push_back({ row, row->text(kShortUrlColumn), row->text(kTargetUrlColumn) });
-    }
-    return rows;
+    // One change for the whole list: the marks of the last check go.
+    rows.setColumn(kLinkMarkColumn, std::vector<QString>(rows.rows().size()));
+    std::vector<CheckRow> checked;
+    checked.reserve(rows.rows().size());
+    for (int i = 0; i < rows.count(); ++i)
+        checked.push_back({ i, rows.text(i, kShortUrlColumn), rows.text(i, kTargetUrlColumn) });
+    return checked;
 }
 
-void showVerdict(QTreeWidgetItem& row, linkcheck::Verdict shown)
+void showVerdict(KanriModel& rows, int index, linkcheck::Verdict shown)
 {
-    using linkcheck::Verdict;
-    row.setText(kLinkMarkColumn, shown == Verdict::Broken ? QString::fromUtf16(kBrokenMark) : QString());
-    const QVariant colour = shown == Verdict::Broken ? QVariant(QColor(Qt::red))
-        : shown == Verdict::Suspect                  ? QVariant(kSuspectColour)
-                                                     : QVariant();
-    paintRow(row, colour);
+    const QString mark = shown == linkcheck::Verdict::Broken ? QString::fromUtf16(kBrokenMark) : QString();
+    if (rows.text(index, kLinkMarkColumn) != mark)
+        rows.setText(index, kLinkMarkColumn, mark);
+    else
+        rows.repaintRow(index);
 }
 
-void showTooltipsOf(QTreeWidget& list, std::function<QString(const QString&, const QString&)> tooltipOf)
+QVariant suspectColour()
 {
-    list.viewport()->installEventFilter(new TooltipFilter(list, std::move(tooltipOf)));
+    return QColor(0xC0, 0x60, 0x00);
 }
 
-QTreeWidgetItem* rowOfShortUrl(const QTreeWidget& list, const QString& shortUrl)
+void showTooltipsOf(QTreeView& list, const KanriModel& rows,
+    std::function<QString(const QString&, const QString&)> tooltipOf)
 {
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        if (list.topLevelItem(i)->text(kShortUrlColumn) == shortUrl)
-            return list.topLevelItem(i);
-    return nullptr;
+    list.viewport()->installEventFilter(new TooltipFilter(list, rows, std::move(tooltipOf)));
 }
 
-void scrollToFirstMark(QTreeWidget& list, const std::vector<CheckRow>& rows)
+int rowOfShortUrl(const KanriModel& rows, const QString& shortUrl)
 {
-    for (const CheckRow& row : rows) {
-        if (!row.item->text(kLinkMarkColumn).isEmpty()) {
-            list.scrollToItem(row.item);
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.text(i, kShortUrlColumn) == shortUrl)
+            return i;
+    return -1;
+}
+
+void scrollToFirstMark(QTreeView& list, const KanriModel& rows)
+{
+    for (int i = 0; i < rows.count(); ++i) {
+        if (!rows.text(i, kLinkMarkColumn).isEmpty()) {
+            list.scrollTo(rows.index(i, 0));
             return;
         }
     }

@@ -8,39 +8,44 @@
 #include "datalist/link_rules/link_verdict.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace datalist {
 
+class KanriModel;
+
 struct CheckRow
 {
-    QTreeWidgetItem* item = nullptr;
+    int index = -1; // the row's place in the list, which stays still while a check runs
     QString shortUrl;
     QString target;
 };
 
-// Every row in display order, its mark, colour and tooltip of the last check taken away.
-std::vector<CheckRow> rowsToCheck(QTreeWidget& list);
+// Every row in display order, the marks of the last check taken away.
+std::vector<CheckRow> rowsToCheck(KanriModel& rows);
 
-// Shows the verdict on the row: "リンク切れ" in the mark column and the whole row red when
-// broken, the whole row orange when worth a look (the mark column keeps its one meaning).
-void showVerdict(QTreeWidgetItem& row, linkcheck::Verdict shown);
+// Shows the verdict on the row: "リンク切れ" in the mark column (the model paints such a row
+// red); a row worth a look is repainted, its tint coming from the check (suspectColour()).
+void showVerdict(KanriModel& rows, int index, linkcheck::Verdict shown);
+
+// The colour of a row worth a look.
+QVariant suspectColour();
 
 // The tooltip of a row, asked for when the mouse rests on it: tooltipOf(short URL, target) gives
 // its text, "" for none. Asked, not stored on every row, so that a check of many rows costs
 // nothing for it and a downloaded list shows the last check at once.
-void showTooltipsOf(
-    QTreeWidget& list, std::function<QString(const QString& shortUrl, const QString& target)> tooltipOf);
+void showTooltipsOf(QTreeView& list, const KanriModel& rows,
+    std::function<QString(const QString& shortUrl, const QString& target)> tooltipOf);
 
-// The row of that short URL, or null.
-QTreeWidgetItem* rowOfShortUrl(const QTreeWidget& list, const QString& shortUrl);
+// The row of that short URL, or -1.
+int rowOfShortUrl(const KanriModel& rows, const QString& shortUrl);
 
 // Brings the first row that shows a mark into view.
-void scrollToFirstMark(QTreeWidget& list, const std::vector<CheckRow>& rows);
+void scrollToFirstMark(QTreeView& list, const KanriModel& rows);
 
 } // namespace datalist

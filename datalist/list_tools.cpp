@@ -16,6 +16,7 @@
 #include "datalist/rules/csv_export.h"
 #include "datalist/rules/list_search.h"
 #include "datalist/rules/list_sort.h"
+#include "platform/blocking_call.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
 
@@ -28,9 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
-#include <algorithm>
 #include <cstdlib>
 
 using namespace datalist;
@@ -39,22 +39,15 @@ namespace {
 
 const char16_t kNotFetched[] = u"取得されていません.";
 
-QStringList textsOf(const QTreeWidgetItem& item)
-{
-    QStringList texts;
-    for (int column = 0; column < kKanriColumnCount; ++column)
-        texts << item.text(column);
-    return texts;
-}
-
 } // namespace
 
 ListTools::ListTools(TfrmMain& window)
     : QObject(&window)
     , m_window(window)
     , LvKanri(m_window.dataTab().LvKanri())
+    , m_rows(m_window.dataTab().kanri())
 {
-    // The list sorts itself only when asked: rows of a new download keep the server's order.
+    // The list sorts only when asked: rows of a new download keep the server's order.
     LvKanri->setSortingEnabled(false);
     LvKanri->header()->setSectionsClickable(true);
     // The arrow shows the order asked for; none while the rows keep the server's order.
@@ -77,16 +70,6 @@ ListTools::ListTools(TfrmMain& window)
 
 ListTools::~ListTools() = default;
 
-std::vector<QStringList> ListTools::rowTexts(const QTreeWidget& list)
-{
-    std::vector<QStringList> rows;
-    const int count = list.topLevelItemCount();
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        rows.push_back(textsOf(*list.topLevelItem(i)));
-    return rows;
-}
-
 void ListTools::setSortingAllowed(bool allowed)
 {
     LvKanri->header()->setSectionsClickable(allowed);
@@ -104,25 +87,17 @@ void ListTools::LvKanriColumnClick(int column)
         LvKanri->header()->setSortIndicator(
             std::abs(m_sortKey) - 1, m_sortKey > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 
-    // The rows are taken out, ordered and put back whole; selection and current row stay theirs.
-    const QList<QTreeWidgetItem*> selected = LvKanri->selectedItems();
-    QTreeWidgetItem* current = LvKanri->currentItem();
-    QList<QTreeWidgetItem*> rows = LvKanri->invisibleRootItem()->takeChildren();
-    std::stable_sort(rows.begin(), rows.end(),
-        [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return LvKanriCompare(a, b); });
-    LvKanri->addTopLevelItems(rows);
-    if (current)
-        LvKanri->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem* item : selected)
-        item->setSelected(true);
-}
-
-bool ListTools::LvKanriCompare(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const
-{
-    // The user's locale orders the texts, upper and lower case apart.
-    QCollator collator { QLocale() };
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    return compareRows(textsOf(*a), textsOf(*b), m_sortKey, collator) < 0;
+    // A long list takes a while to order: on a worker while the window paints. The rows then
+    // move as a whole; selection and current row stay with theirs.
+    const int key = m_sortKey;
+    const QLocale locale;
+    const std::vector<int> order = net::runBlocking([this, key, &locale] {
+        // The user's locale orders the texts, upper and lower case apart.
+        QCollator collator { locale };
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        return sortedOrder(m_rows.rows(), key, collator);
+    });
+    m_rows.reorder(order);
 }
 
 void ListTools::bKensakuClick()
@@ -142,29 +117,24 @@ void ListTools::bPkensakuClick()
 
 void ListTools::search(SearchKind kind)
 {
-    if (LvKanri->topLevelItemCount() == 0)
+    if (m_rows.count() == 0)
         return;
     const QString term = text::plainTrimmed(m_window.dataTab().eKensaku()->text());
-    QTreeWidgetItem* currentItem = currentRow(*LvKanri);
-    const int current = currentItem ? LvKanri->indexOfTopLevelItem(currentItem) : -1;
-    const SearchResult result = searchRows(rowTexts(*LvKanri), term, kind, current);
+    const SearchResult result = searchRows(m_rows.rows(), term, kind, currentRow(*LvKanri));
     if (result.selectFirstRow)
-        LvKanri->setCurrentItem(
-            LvKanri->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectOnly(*LvKanri, 0);
     if (result.found < 0) {
         QApplication::beep();
         return;
     }
-    QTreeWidgetItem* found = LvKanri->topLevelItem(result.found);
-    LvKanri->clearSelection();
-    LvKanri->setCurrentItem(found, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    LvKanri->scrollToItem(found);
+    selectOnly(*LvKanri, result.found);
+    LvKanri->scrollTo(m_rows.index(result.found, 0));
 }
 
 void ListTools::bSaveClick()
 {
     prompts::Prompts& prompts = m_window.prompts();
-    if (LvKanri->topLevelItemCount() == 0) {
+    if (m_rows.count() == 0) {
         prompts.message(QString::fromUtf16(kNotFetched));
         return;
     }
@@ -178,13 +148,24 @@ void ListTools::bSaveClick()
         return;
 
     files::SaveResult unwritable;
-    const std::optional<std::string> bytes = csvExportBytes(rowTexts(*LvKanri), &unwritable,
-        m_window.settingsStore().csvFormulaGuard() ? FormulaCells::AsText : FormulaCells::AsTheyAre);
-    if (!bytes) {
+    const FormulaCells formulas
+        = m_window.settingsStore().csvFormulaGuard() ? FormulaCells::AsText : FormulaCells::AsTheyAre;
+    // A long list takes a while to convert and write: on a worker while the window paints.
+    enum class Saved
+    {
+        Done,
+        Unwritable,
+        Failed,
+    };
+    const Saved saved = net::runBlocking([&] {
+        const std::optional<std::string> bytes = csvExportBytes(m_rows.rows(), &unwritable, formulas);
+        if (!bytes)
+            return Saved::Unwritable;
+        return files::detail::writeWhole(*path, *bytes).ok() ? Saved::Done : Saved::Failed;
+    });
+    if (saved == Saved::Unwritable)
         prompts.message(unwritable.error);
-        return;
-    }
-    if (!files::detail::writeWhole(*path, *bytes).ok())
+    else if (saved == Saved::Failed)
         prompts.message(shared::msg::saveFailed.toString());
     else
         widgets::showStatusNote(m_window, shared::msg::saved(QDir::toNativeSeparators(*path)));
@@ -192,15 +173,15 @@ void ListTools::bSaveClick()
 
 void ListTools::SpeedButton6Click()
 {
-    const QTreeWidgetItem* row = currentRow(*LvKanri);
-    if (!row) {
+    const int row = currentRow(*LvKanri);
+    if (row < 0) {
         m_window.prompts().message(shared::msg::notSelected.toString());
         return;
     }
-    const QString shortUrl = row->text(kShortUrlColumn);
+    const QString& shortUrl = m_rows.text(row, kShortUrlColumn);
     const QString text = m_window.dataTab().rdoCmode1()->isChecked()
         ? shortUrl
-        : shared::anchorTag(shortUrl, row->text(kMemoColumn),
+        : shared::anchorTag(shortUrl, m_rows.text(row, kMemoColumn),
             m_window.dataTab().chkTargetBlank2()->isChecked(), m_window.shortenTab().tagDisclosure());
     widgets::toClipboard(m_window, text);
 }

@@ -3,17 +3,14 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 
-#include <vector>
-
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TfrmMain;
 
 namespace datalist {
+class KanriModel;
 enum class SearchKind;
-}
+} // namespace datalist
 
 // The tools of the data page that work on the rows of LvKanri alone: the sort by a column
 // header, the three searches, the CSV save and the copy button. Attaches its handlers to the
@@ -32,9 +29,6 @@ public:
     // The link check keeps the order still while it runs.
     void setSortingAllowed(bool allowed);
 
-    // Every column text of every row, in display order.
-    static std::vector<QStringList> rowTexts(const QTreeWidget& list);
-
 public slots:
     void LvKanriColumnClick(int column);
     void bKensakuClick();
@@ -44,11 +38,10 @@ public slots:
     void SpeedButton6Click();
 
 private:
-    // The comparison of the list's sort under the present key.
-    bool LvKanriCompare(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const;
     void search(datalist::SearchKind kind);
 
     TfrmMain& m_window;
-    QTreeWidget* LvKanri = nullptr;
+    QTreeView* LvKanri = nullptr;
+    datalist::KanriModel& m_rows;
     int m_sortKey = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "ui_tfrm_sub2.h"
 
-#include "datalist/kanri_rows.h"
+#include "core/shared/kanri_row_data.h"
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/messages.h"
 #include "platform/clock.h"
@@ -14,7 +14,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTreeWidgetItem>
 
 using namespace datalist;
 
@@ -47,16 +46,16 @@ void TfrmSub2::Dsp_Form()
     ui->cboCate->clear();
 }
 
-bool TfrmSub2::editRow(QTreeWidgetItem& row, const QStringList& categories)
+bool TfrmSub2::editRow(KanriRow& row, const QStringList& categories)
 {
     Dsp_Form();
-    const QStringList choice = editorCategories(categories, row.text(kCategoryColumn));
+    const QStringList choice = editorCategories(categories, row.texts[kCategoryColumn]);
     ui->cboCate->addItems(choice);
-    ui->eTinyURL->setText(row.text(kShortUrlColumn));
-    ui->eOrgURL->setText(row.text(kTargetUrlColumn));
-    ui->eACCES->setText(row.text(kAccessCountColumn));
-    ui->cboCate->setCurrentIndex(categoryIndex(choice, row.text(kCategoryColumn)));
-    ui->eBiko->setText(row.text(kMemoColumn));
+    ui->eTinyURL->setText(row.texts[kShortUrlColumn]);
+    ui->eOrgURL->setText(row.texts[kTargetUrlColumn]);
+    ui->eACCES->setText(row.texts[kAccessCountColumn]);
+    ui->cboCate->setCurrentIndex(categoryIndex(choice, row.texts[kCategoryColumn]));
+    ui->eBiko->setText(row.texts[kMemoColumn]);
     m_targetEdited = false;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -73,7 +72,7 @@ void TfrmSub2::SpeedButton4Click()
         reject();
         return;
     }
-    QTreeWidgetItem& row = *m_row;
+    KanriRow& row = *m_row;
     // A tab or a line break pasted into a box would split the data list's field or line.
     const QString target = text::plainTrimmed(singleLineValue(ui->eOrgURL->text()));
     // A target the user typed must be one a visitor can be sent to; a row's own stays as it is.
@@ -82,12 +81,12 @@ void TfrmSub2::SpeedButton4Click()
         ui->eOrgURL->setFocus();
         return;
     }
-    row.setText(kTargetUrlColumn, target);
-    row.setText(kAccessCountColumn, editedCount(ui->eACCES->text()));
-    row.setText(kCategoryColumn, ui->cboCate->currentIndex() >= 0 ? ui->cboCate->currentText() : QString());
-    row.setText(kMemoColumn, singleLineValue(ui->eBiko->text()));
+    row.texts[kTargetUrlColumn] = target;
+    row.texts[kAccessCountColumn] = editedCount(ui->eACCES->text());
+    row.texts[kCategoryColumn] = ui->cboCate->currentIndex() >= 0 ? ui->cboCate->currentText() : QString();
+    row.texts[kMemoColumn] = singleLineValue(ui->eBiko->text());
     if (m_targetEdited) {
-        row.setText(kTimestampColumn, editTimestamp(m_clock.now()));
+        row.texts[kTimestampColumn] = editTimestamp(m_clock.now());
         m_prompts.message(msg::targetChanged.toString());
     }
     accept();

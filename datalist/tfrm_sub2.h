@@ -11,10 +11,12 @@
 #include <memory>
 
 class Clock;
-class QTreeWidgetItem;
 
 namespace Ui {
 class TfrmSub2;
+}
+namespace datalist {
+struct KanriRow;
 }
 namespace prompts {
 class Prompts;
@@ -38,7 +40,7 @@ public:
 
     // Fills the dialog from the row and the category names, shows it modally and, on OK, writes
     // back into the row. True when the row was written.
-    bool editRow(QTreeWidgetItem& row, const QStringList& categories);
+    bool editRow(datalist::KanriRow& row, const QStringList& categories);
 
     // The target-edited mark: the text of eOrgURL changed while the dialog was shown.
     bool targetEdited() const { return m_targetEdited; }
@@ -55,6 +57,6 @@ private:
     prompts::Prompts& m_prompts;
     const Clock& m_clock;
     std::function<bool(const QUrl&)> m_openUrl;
-    QTreeWidgetItem* m_row = nullptr;
+    datalist::KanriRow* m_row = nullptr;
     bool m_targetEdited = false;
 };

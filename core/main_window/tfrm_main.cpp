@@ -8,6 +8,7 @@
 #include "core/files/server_list.h"
 #include "core/main_window/server_rows.h"
 #include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "core/main_window/tabs/navigator_tab.h"
 #include "core/main_window/tabs/server_tab.h"
 #include "core/main_window/tabs/shorten_tab.h"
@@ -61,11 +62,11 @@ QString text16(const char16_t* value)
 const char* const kStyleSheet = R"(
 QTabWidget#PageControl1 > QTabBar::tab { height: 24px; min-width: 150px; }
 QTabWidget#PageControl2 > QTabBar::tab { height: 20px; min-width: 100px; }
-QTreeWidget#LvKanri::item, QTreeWidget#LvItiran::item {
+QTreeView#LvKanri::item, QTreeWidget#LvItiran::item {
     border-right: 1px solid palette(midlight); border-bottom: 1px solid palette(midlight);
 }
 /* With a border of its own an item no longer gets the style's selection colours. */
-QTreeWidget#LvKanri::item:selected, QTreeWidget#LvItiran::item:selected {
+QTreeView#LvKanri::item:selected, QTreeWidget#LvItiran::item:selected {
     background: palette(highlight); color: palette(highlighted-text);
 }
 )";
@@ -285,7 +286,7 @@ void TfrmMain::Dsp_Form()
     ui->cboSelectSV->clear();
     m_selectorIndex = -1;
     serverList().clear();
-    dataTab().LvKanri()->clear();
+    dataTab().kanri().clear();
 
     shortenTab().eOrgURL()->clear();
     shortenTab().eTinyString()->clear();
@@ -332,7 +333,7 @@ void TfrmMain::Dsp_Form()
 
 void TfrmMain::Dsp_NotStytoku()
 {
-    dataTab().LvKanri()->clear();
+    dataTab().kanri().clear();
     dataTab().bDL()->setEnabled(true);
     dataTab().bEdit()->setEnabled(false);
     dataTab().bDEL()->setEnabled(false);
@@ -343,7 +344,7 @@ void TfrmMain::Dsp_NotStytoku()
 
 void TfrmMain::holdRowButtonsWithoutRows()
 {
-    if (dataTab().LvKanri()->topLevelItemCount() > 0)
+    if (dataTab().kanri().count() > 0)
         return;
     for (QPushButton* button : { dataTab().bEdit(), dataTab().bDEL(), dataTab().bUE(), dataTab().bSITA() })
         button->setEnabled(false);

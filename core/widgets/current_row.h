@@ -2,13 +2,15 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QAbstractItemView;
 
 namespace widgets {
 
-// The row a list's commands work on: the first selected one in display order, or null when
+// The row a list's commands work on: the first selected one in display order, or -1 when
 // nothing is selected.
-QTreeWidgetItem* currentRow(const QTreeWidget& list);
+int currentRow(const QAbstractItemView& list);
+
+// Makes the row the only selected one and the current one.
+void selectOnly(QAbstractItemView& list, int row);
 
 } // namespace widgets

@@ -8,9 +8,9 @@
 // formula gets the apostrophe those programs read as "text", unless the user turned that off.
 
 #include "core/files/file_result.h"
+#include "core/shared/kanri_row_data.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ enum class FormulaCells
 
 // The bytes of the file for the rows (their first six column texts, in display order), or
 // nullopt with the message when a value holds a character Shift-JIS cannot write.
-std::optional<std::string> csvExportBytes(const std::vector<QStringList>& rows, files::SaveResult* error,
+std::optional<std::string> csvExportBytes(const std::vector<KanriRow>& rows, files::SaveResult* error,
     FormulaCells formulas = FormulaCells::AsText);
 
 // The file name the save dialog proposes: the server's name made safe for a file name followed

@@ -32,7 +32,7 @@ void setColumn(KanriRow& row, int column, std::string bytes)
 {
     const QString text = textOf(column, bytes);
     if (bytesOf(column, text) != bytes)
-        row.stored[static_cast<std::size_t>(column)] = std::move(bytes);
+        row.stored.push_back({ column, std::move(bytes) });
     row.texts[static_cast<std::size_t>(column)] = text;
 }
 
@@ -40,7 +40,7 @@ void setColumn(KanriRow& row, int column, std::string bytes)
 std::string fieldBytes(const KanriRow& row, int column)
 {
     const auto index = static_cast<std::size_t>(column);
-    const std::optional<std::string>& stored = row.stored[index];
+    const std::string* stored = row.storedBytes(column);
     if (stored && textOf(column, *stored) == row.texts[index])
         return *stored;
     return bytesOf(column, row.texts[index]);

@@ -5,8 +5,9 @@
 // The three searches of the data list: which rows they look at, in which direction, and which row
 // they find. They never wrap around.
 
+#include "core/shared/kanri_row_data.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -21,7 +22,7 @@ enum class SearchKind
 
 // A row matches when the term occurs, case-sensitively, in any of its column texts; an empty term
 // matches nothing.
-bool rowMatches(const QStringList& columns, const QString& term);
+bool rowMatches(const KanriTexts& columns, const QString& term);
 
 struct SearchResult
 {
@@ -30,8 +31,7 @@ struct SearchResult
     bool selectFirstRow = false;
 };
 
-// rows in display order; current is the current row, -1 without a selection.
-SearchResult searchRows(
-    const std::vector<QStringList>& rows, const QString& term, SearchKind kind, int current);
+// rows in display order, read where they are; current is the current row, -1 without a selection.
+SearchResult searchRows(const std::vector<KanriRow>& rows, const QString& term, SearchKind kind, int current);
 
 } // namespace datalist

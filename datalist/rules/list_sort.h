@@ -3,10 +3,14 @@
 #pragma once
 
 // The order of the data list by a column header: a signed sort key (0: no order; k > 0 column
-// k - 1 ascending, k < 0 descending) and the comparison of two rows. The access count compares as
-// a number (9 before 10), every other column as text.
+// k - 1 ascending, k < 0 descending). The access count orders as a number (9 before 10), an
+// empty count or one that is no number before every number and those among themselves as text;
+// every other column as text. The collator decides the order of two texts; rows equal under the
+// key keep their order.
 
-#include <QStringList>
+#include "core/shared/kanri_row_data.h"
+
+#include <vector>
 
 class QCollator;
 
@@ -16,12 +20,8 @@ namespace datalist {
 // one sorts by it ascending.
 int nextSortKey(int sortKey, int column);
 
-// < 0, 0 or > 0 as row a sorts before, with or after row b under the key; rows are their column
-// texts. The collator decides the order of two texts.
-int compareRows(const QStringList& a, const QStringList& b, int sortKey, const QCollator& collator);
-
-// Two texts of the access count column: numbers by value; an empty count (not fetched) or one that
-// is no number before every number, those among themselves by the collator.
-int compareCounts(const QString& a, const QString& b, const QCollator& collator);
+// The rows' new order under the key: position i gets the row at order[i]. Each row's sort key is
+// made once, so a long list costs n log n comparisons of ready keys.
+std::vector<int> sortedOrder(const std::vector<KanriRow>& rows, int sortKey, const QCollator& collator);
 
 } // namespace datalist

@@ -14,8 +14,8 @@ std::string lineShortString(std::string_view line)
     return text::PlainTrim(text::TabField(line, 2));
 }
 
-std::vector<std::string> entriesToKeep(std::string_view serverList,
-    const std::set<std::string>& rowShortStrings, const std::set<std::string>& deletedShortStrings)
+std::vector<std::string> entriesToKeep(
+    std::string_view serverList, const ShortStrings& rowShortStrings, const ShortStrings& deletedShortStrings)
 {
     std::vector<std::string> kept;
     for (const std::string& line : splitLines(serverList)) {
@@ -30,7 +30,11 @@ std::vector<std::string> entriesToKeep(std::string_view serverList,
 
 std::string uploadFile(const std::vector<std::string>& lines, std::string_view lineEnd)
 {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + lineEnd.size();
     std::string file;
+    file.reserve(size);
     for (const std::string& line : lines) {
         file += line;
         file += lineEnd;

@@ -5,9 +5,9 @@
 // What an upload writes: the lines of the rows, then the entries the server gained since the
 // download. No widgets, no network.
 
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace datalist {
@@ -17,8 +17,9 @@ namespace datalist {
 // this copy (shortened meanwhile by the three-way dialog, another computer, a batch; or missing
 // from the rows for any other reason). Blank lines are dropped; the others stay as they are, in
 // the server's order.
-std::vector<std::string> entriesToKeep(std::string_view serverList,
-    const std::set<std::string>& rowShortStrings, const std::set<std::string>& deletedShortStrings);
+using ShortStrings = std::unordered_set<std::string>;
+std::vector<std::string> entriesToKeep(std::string_view serverList, const ShortStrings& rowShortStrings,
+    const ShortStrings& deletedShortStrings);
 
 // The short string of a data-list line as the scripts compare it: field 2, trimmed.
 std::string lineShortString(std::string_view line);

@@ -4,19 +4,36 @@
 
 #include "datalist/rules/upload_rules.h"
 
+#include <QCryptographicHash>
+
 namespace datalist {
 
-void WorkingCopy::downloaded(std::string origin, std::vector<std::string> rowLines)
+namespace {
+
+QByteArray digestOf(const std::vector<std::string>& lines)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const std::string& line : lines) {
+        hash.addData(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+        // A line never holds LF: the ends keep two lists of the same bytes apart.
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return hash.result();
+}
+
+} // namespace
+
+void WorkingCopy::downloaded(std::string origin, const std::vector<std::string>& rowLines)
 {
     m_present = true;
     m_origin = std::move(origin);
-    m_matched = std::move(rowLines);
+    m_matched = digestOf(rowLines);
     m_deleted.clear();
 }
 
-void WorkingCopy::uploaded(std::vector<std::string> rowLines)
+void WorkingCopy::uploaded(const std::vector<std::string>& rowLines)
 {
-    m_matched = std::move(rowLines);
+    m_matched = digestOf(rowLines);
     // Gone from the server now; a later entry of the same string is someone else's.
     m_deleted.clear();
 }
@@ -34,13 +51,14 @@ void WorkingCopy::deleted(std::string shortString)
 
 bool WorkingCopy::unsaved(const std::vector<std::string>& rowLines) const
 {
-    return m_present && rowLines != m_matched;
+    return m_present && digestOf(rowLines) != m_matched;
 }
 
 std::vector<std::string> WorkingCopy::upload(
     const std::vector<std::string>& rowLines, std::string_view serverList) const
 {
-    std::set<std::string> inRows;
+    ShortStrings inRows;
+    inRows.reserve(rowLines.size());
     for (const std::string& line : rowLines)
         inRows.insert(lineShortString(line));
     std::vector<std::string> lines = rowLines;

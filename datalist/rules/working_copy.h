@@ -7,7 +7,10 @@
 // matched the server. From these follow whether an upload may go ahead, what it must keep of the
 // server's list, and whether dropping the copy loses anything. No widgets, no network.
 
-#include <set>
+#include "datalist/rules/upload_rules.h"
+
+#include <QByteArray>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +23,9 @@ public:
     // A download ended well from the server whose trimmed script URL is origin (the address of its
     // list; the FTP values only reach it); rowLines are the copy's lines as
     // the upload would write them.
-    void downloaded(std::string origin, std::vector<std::string> rowLines);
+    void downloaded(std::string origin, const std::vector<std::string>& rowLines);
     // An upload of these rows ended well: the server now holds them (and what it kept).
-    void uploaded(std::vector<std::string> rowLines);
+    void uploaded(const std::vector<std::string>& rowLines);
     // The copy is gone (the page emptied, a download started).
     void drop();
     // The user deleted the entry of this short string from the copy.
@@ -45,8 +48,9 @@ public:
 private:
     bool m_present = false;
     std::string m_origin;
-    std::vector<std::string> m_matched;
-    std::set<std::string> m_deleted;
+    // A digest of the lines as they last matched the server: a long list is not kept twice.
+    QByteArray m_matched;
+    ShortStrings m_deleted;
     mutable int m_kept = 0;
 };
 

@@ -186,9 +186,9 @@ void KaisekiWindowTest::showsTheLogOfTheCurrentRowAndRedrawsWithoutARequest()
         "2026/03/07 07:05:00\t/x\t\tUA\t127.0.0.1\n2026/03/07 07:40:00\t/x\t\tUA\t127.0.0.1\n"
         "2026/03/06 09:00:00\t/x\t\tUA\t127.0.0.1\n2026/03/07 23:59:00\t/x\t\tUA\t127.0.0.1\n");
     w.addRow({ QStringLiteral("other1"), QStringLiteral("http://example.com/zero") });
-    QTreeWidgetItem* row = w.addRow({ QStringLiteral("graph1"), QStringLiteral("http://example.com/one") });
+    const int row = w.addRow({ QStringLiteral("graph1"), QStringLiteral("http://example.com/one") });
     w.showDataPage();
-    row->setSelected(true);
+    w.selectAlso(row);
 
     const auto requestsBefore = w.site().webAccessLog().size();
     std::size_t requestsAfterOpening = 0;
@@ -231,7 +231,7 @@ void KaisekiWindowTest::neverVisitedEntryShowsAnEmptyGraphWithoutAMessage()
     auto* graph = w.window().findChild<TfrmKaiseki*>();
     w.clock().setToday(kToday);
     // A row whose log folder does not exist: logget.php answers 404.
-    w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") })->setSelected(true);
+    w.selectAlso(w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") }));
     w.showDataPage();
     Shown shown;
     QVERIFY(withModal(
@@ -253,7 +253,7 @@ void KaisekiWindowTest::refusesWithoutARowOrAServer()
     }
     {
         DataPageWindow w(env(), "graph-noserver", DataPageWindow::Servers::None);
-        w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
+        w.selectAlso(w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") }));
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
         QCOMPARE(w.prompts().messages(), QStringList({ msg::noServer.toString() }));
         QVERIFY(w.find<QPushButton>("bKaiseki")->isEnabled());
@@ -262,7 +262,7 @@ void KaisekiWindowTest::refusesWithoutARowOrAServer()
         // The scripts do not answer: a folder without them.
         DataPageWindow w(env(), "graph-dead");
         w.site().write("index.php", "<?php echo 'nothing here';");
-        w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
+        w.selectAlso(w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") }));
         QTest::mouseClick(w.find<QPushButton>("bKaiseki"), Qt::LeftButton);
         QCOMPARE(w.prompts().messages(), QStringList({ msg::scriptNotRunning.toString() }));
         QVERIFY(w.find<QPushButton>("bKaiseki")->isEnabled());

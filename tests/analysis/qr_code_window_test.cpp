@@ -142,25 +142,25 @@ void QrCodeWindowTest::buttonBesideTheCopyButtonShowsTheShortUrl()
 void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
 {
     DataPageWindow w(env(), "qr-row");
-    QTreeWidgetItem* first = w.addRow({ QStringLiteral("first1"), QStringLiteral("http://example.com/1") });
-    QTreeWidgetItem* row = w.addRow({ QStringLiteral("qrrow2"), QStringLiteral("http://example.com/2") });
+    const int first = w.addRow({ QStringLiteral("first1"), QStringLiteral("http://example.com/1") });
+    const int row = w.addRow({ QStringLiteral("qrrow2"), QStringLiteral("http://example.com/2") });
     w.showDataPage();
-    QCOMPARE(row_menu_test::rowMenuEntries(w.list(), *row),
+    QCOMPARE(row_menu_test::rowMenuEntries(w.list(), row),
         QStringList({ QStringLiteral("QRコード"), QStringLiteral("参照元・ブラウザ"),
             QStringLiteral("この警告を無視") }));
     // The row clicked counts, also when it is the second of two selected.
-    first->setSelected(true);
-    row->setSelected(true);
+    w.selectAlso(first);
+    w.selectAlso(row);
 
     auto* dialog = w.window().findChild<QrCodeDialog*>();
     const auto requestsBefore = w.site().webAccessLog().size();
     QString decoded;
     QVERIFY(withModal(
         *dialog,
-        [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("QRコード"))); },
+        [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), row, QStringLiteral("QRコード"))); },
         [&] { decoded = decodedImage(dialog->picture(), w.workFolder(), QStringLiteral("row.png")); }));
     QCOMPARE(decoded, QString::fromStdString(w.site().url()) + QStringLiteral("qrrow2"));
-    QCOMPARE(w.list().selectedItems(), QList<QTreeWidgetItem*>({ row }));
+    QCOMPARE(w.selectedRows(), QList<int>({ row }));
     QCOMPARE(w.site().webAccessLog().size(), requestsBefore);
     QVERIFY(w.prompts().messages().isEmpty());
 
@@ -173,9 +173,9 @@ void QrCodeWindowTest::rowMenuShowsTheCodeOfTheRowWithoutARequest()
 void QrCodeWindowTest::failedSaveIsToldAndCancelWritesNothing()
 {
     DataPageWindow w(env(), "qr-save");
-    QTreeWidgetItem* row = w.addRow({ QStringLiteral("qrsave1"), QStringLiteral("http://example.com/") });
+    const int row = w.addRow({ QStringLiteral("qrsave1"), QStringLiteral("http://example.com/") });
     w.showDataPage();
-    row->setSelected(true);
+    w.selectAlso(row);
     auto* dialog = w.window().findChild<QrCodeDialog*>();
     w.prompts().answerSaveFile(std::nullopt);
     w.prompts().answerSaveFile(w.workFolder() + QStringLiteral("/no/such/folder/x.png"));

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
@@ -17,9 +17,9 @@ namespace {
 
 // Right-clicks the row and runs `inMenu` with the menu that opens (null when none does within
 // a second).
-void withRowMenu(QTreeWidget& list, QTreeWidgetItem& row, const std::function<void(QMenu*)>& inMenu)
+void withRowMenu(QTreeView& list, int row, const std::function<void(QMenu*)>& inMenu)
 {
-    const QPoint at = list.visualItemRect(&row).center();
+    const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
     bool done = false;
     int waited = 0;
     QTimer watch;
@@ -45,7 +45,7 @@ void withRowMenu(QTreeWidget& list, QTreeWidgetItem& row, const std::function<vo
 
 } // namespace
 
-bool chooseFromRowMenu(QTreeWidget& list, QTreeWidgetItem& row, const QString& entry)
+bool chooseFromRowMenu(QTreeView& list, int row, const QString& entry)
 {
     bool chosen = false;
     withRowMenu(list, row, [&](QMenu* menu) {
@@ -63,7 +63,7 @@ bool chooseFromRowMenu(QTreeWidget& list, QTreeWidgetItem& row, const QString& e
     return chosen;
 }
 
-QStringList rowMenuEntries(QTreeWidget& list, QTreeWidgetItem& row)
+QStringList rowMenuEntries(QTreeView& list, int row)
 {
     QStringList entries;
     withRowMenu(list, row, [&](QMenu* menu) {

@@ -4,17 +4,16 @@
 
 #include <QString>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace row_menu_test {
 
 // Right-clicks the row as a user does, which selects it, opens the list's context menu and
 // clicks its entry of that text. False when no menu opened or it had no such entry; the menu is
 // closed then.
-bool chooseFromRowMenu(QTreeWidget& list, QTreeWidgetItem& row, const QString& entry);
+bool chooseFromRowMenu(QTreeView& list, int row, const QString& entry);
 
 // The entries of the list's context menu, in order.
-QStringList rowMenuEntries(QTreeWidget& list, QTreeWidgetItem& row);
+QStringList rowMenuEntries(QTreeView& list, int row);
 
 } // namespace row_menu_test

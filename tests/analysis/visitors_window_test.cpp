@@ -126,8 +126,7 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         + logLine(QDate(), "https://bad.example/", kChrome);
     w.site().write("log/vis1/log.php", older.toStdString() + realVisits + damaged.toStdString());
 
-    QTreeWidgetItem* row
-        = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
+    const int row = w.addRow({ QStringLiteral("vis1"), QStringLiteral("http://example.com/<b>landing</b>") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
     // The calendar looks like the one of the hourly graph: no week numbers in either.
@@ -148,9 +147,7 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
     std::size_t requestsOpened = 0;
     QVERIFY(withModal(
         *dialog,
-        [&] {
-            QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("参照元・ブラウザ")));
-        },
+        [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), row, QStringLiteral("参照元・ブラウザ"))); },
         [&] {
             requestsOpened = w.site().webAccessLog().size();
             caption = dialog->windowTitle();
@@ -216,16 +213,14 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
 void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()
 {
     DataPageWindow w(env(), "visitors-none");
-    QTreeWidgetItem* row = w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") });
+    const int row = w.addRow({ QStringLiteral("nolog1"), QStringLiteral("http://example.com/") });
     w.showDataPage();
     auto* dialog = w.window().findChild<VisitorsDialog*>();
     Shown shown;
     bool footnoteShown = true;
     QVERIFY(withModal(
         *dialog,
-        [&] {
-            QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), *row, QStringLiteral("参照元・ブラウザ")));
-        },
+        [&] { QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), row, QStringLiteral("参照元・ブラウザ"))); },
         [&] {
             shown = shownOn(*dialog);
             footnoteShown = control<QLabel>(*dialog, "lblVisitDamaged")->isVisible();
@@ -246,14 +241,14 @@ void VisitorsWindowTest::refusesLikeTheHourlyGraph()
     }
     {
         DataPageWindow w(env(), "visitors-noserver", DataPageWindow::Servers::None);
-        w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
+        w.selectAlso(w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") }));
         w.window().findChild<QAction*>(QStringLiteral("mnuVisitors"))->trigger();
         QCOMPARE(w.prompts().messages(), QStringList({ msg::noServer.toString() }));
     }
     {
         DataPageWindow w(env(), "visitors-dead");
         w.site().write("index.php", "<?php echo 'nothing here';");
-        w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") })->setSelected(true);
+        w.selectAlso(w.addRow({ QStringLiteral("abc1"), QStringLiteral("http://example.com/") }));
         auto* entry = w.window().findChild<QAction*>(QStringLiteral("mnuVisitors"));
         entry->trigger();
         QCOMPARE(w.prompts().messages(), QStringList({ msg::scriptNotRunning.toString() }));

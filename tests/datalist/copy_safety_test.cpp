@@ -138,7 +138,7 @@ private slots:
         });
         click(w, "bLinkCheck");
 
-        QCOMPARE(w.list().topLevelItemCount(), 0);
+        QCOMPARE(w.model().count(), 0);
         QVERIFY(!w.find<QWidget>("bUL")->isEnabled());
         // Whatever reaches the handler, it replaces nothing with an emptied page.
         w.prompts().clear();
@@ -220,7 +220,7 @@ private slots:
         else if (road == "close")
             QVERIFY(!w.window().isVisible());
         else
-            QCOMPARE(w.list().topLevelItemCount(), 0);
+            QCOMPARE(w.model().count(), 0);
         if (road == "shortening")
             QVERIFY(server.contains("disnew"));
         if (road == "CSV batch")
@@ -297,7 +297,7 @@ private slots:
         w.prompts().clear();
         chooseNextServer(w);
         QCOMPARE(w.find<QComboBox>("cboSelectSV")->currentIndex(), 1);
-        QCOMPARE(w.list().topLevelItemCount(), 0);
+        QCOMPARE(w.model().count(), 0);
         QVERIFY(w.prompts().questions().isEmpty());
     }
 
@@ -392,7 +392,7 @@ private slots:
             const int action
                 = actions[std::uniform_int_distribution<std::size_t>(0, std::size(actions) - 1)(random)];
             const bool yes = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-            const int rows = w.list().topLevelItemCount();
+            const int rows = w.model().count();
             const int row = rows > 0 ? std::uniform_int_distribution<int>(0, rows - 1)(random) : -1;
             w.prompts().clear();
             switch (action) {
@@ -407,11 +407,8 @@ private slots:
                 if (row < 0 || !w.find<QWidget>("bDEL")->isEnabled())
                     break;
                 walk << "delete";
-                deletedInCopy.insert(w.list()
-                                         .topLevelItem(row)
-                                         ->text(0)
-                                         .mid(static_cast<int>(w.site().url().size()))
-                                         .toStdString());
+                deletedInCopy.insert(
+                    w.model().text(row, 0).mid(static_cast<int>(w.site().url().size())).toStdString());
                 deleteRow(w, row);
                 break;
             case 2:

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -759,9 +760,9 @@ private slots:
         w.download();
         w.showDataPage();
         QString shown;
-        QTreeWidget& view = w.list();
+        QTreeView& view = w.list();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const QRect cell = view.visualItemRect(view.topLevelItem(0));
+        const QRect cell = view.visualRect(w.model().index(0, 0));
         QVERIFY(cell.isValid());
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(withModal(
@@ -802,7 +803,7 @@ private slots:
         w.select(0);
         press("bUE");
         QCOMPARE(order(), QStringLiteral("bbb,ccc,aaa"));
-        QVERIFY(w.list().topLevelItem(2)->isSelected());
+        QVERIFY(w.list().selectionModel()->isRowSelected(2));
         press("bSITA");
         QCOMPARE(order(), QStringLiteral("bbb,ccc,aaa"));
         w.select(0);
@@ -811,8 +812,9 @@ private slots:
 
         // Two selected: only the first in display order goes, and only after Yes.
         w.list().clearSelection();
-        w.list().topLevelItem(2)->setSelected(true);
-        w.list().topLevelItem(1)->setSelected(true);
+        for (const int row : { 2, 1 })
+            w.list().selectionModel()->select(
+                w.model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         w.prompts().clear();
         w.prompts().answerQuestion(false);
         press("bDEL");

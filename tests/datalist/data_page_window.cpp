@@ -3,6 +3,9 @@
 #include "tests/datalist/data_page_window.h"
 
 #include "core/files/server_list.h"
+#include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/kanri_model.h"
+#include "core/settings/settings_store.h"
 #include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
@@ -12,8 +15,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 
 namespace datapage_test {
@@ -73,13 +77,18 @@ ServerEntry DataPageWindow::siteServer() const
     return server;
 }
 
-QTreeWidgetItem* DataPageWindow::addRow(const Row& row)
+datalist::KanriModel& DataPageWindow::model()
 {
-    auto* item = new QTreeWidgetItem(QStringList({ QString::fromStdString(m_site.url()) + row.shortString,
-        row.target, row.count, row.category, row.memo, row.timestamp, QString() }));
-    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    list().addTopLevelItem(item);
-    return item;
+    return window().dataTab().kanri();
+}
+
+int DataPageWindow::addRow(const Row& row)
+{
+    datalist::KanriRow added;
+    added.texts = { QString::fromStdString(m_site.url()) + row.shortString, row.target, row.count,
+        row.category, row.memo, row.timestamp, QString() };
+    model().appendRow(std::move(added));
+    return model().count() - 1;
 }
 
 void DataPageWindow::showDataPage()
@@ -123,20 +132,30 @@ void DataPageWindow::upload()
 std::vector<QStringList> DataPageWindow::rows()
 {
     std::vector<QStringList> result;
-    const QTreeWidget& view = list();
-    for (int i = 0; i < view.topLevelItemCount(); ++i) {
-        QStringList texts;
-        for (int column = 0; column < view.columnCount(); ++column)
-            texts << view.topLevelItem(i)->text(column);
-        result.push_back(texts);
-    }
+    for (const datalist::KanriRow& row : model().rows())
+        result.emplace_back(row.texts.begin(), row.texts.end());
     return result;
 }
 
 void DataPageWindow::select(int index)
 {
     list().clearSelection();
-    list().topLevelItem(index)->setSelected(true);
+    selectAlso(index);
+}
+
+void DataPageWindow::selectAlso(int index)
+{
+    list().selectionModel()->select(
+        model().index(index, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QList<int> DataPageWindow::selectedRows()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : list().selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 std::string DataPageWindow::dataList() const

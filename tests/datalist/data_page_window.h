@@ -8,6 +8,7 @@
 
 #include "app/application_windows.h"
 #include "core/files/server_entry.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "platform/recording_prompts.h"
 #include "tests/sandbox/sandbox_env.h"
 #include "tests/server/script_host.h"
@@ -26,8 +27,7 @@
 #include <string>
 #include <vector>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace datapage_test {
 
@@ -71,10 +71,13 @@ public:
     ServerEntry siteServer() const;
 
     template<typename T> T* find(const char* name) { return control<T>(window(), name); }
-    QTreeWidget& list() { return *find<QTreeWidget>("LvKanri"); }
+    QTreeView& list() { return *find<QTreeView>("LvKanri"); }
+    // The rows LvKanri shows.
+    datalist::KanriModel& model();
 
-    // Appends a row as the download builds it: caption = the site's script URL + short string.
-    QTreeWidgetItem* addRow(const Row& row);
+    // Appends a row as the download builds it: short URL = the site's script URL + short string.
+    // Its position in the list.
+    int addRow(const Row& row);
     // Shows the data page "短縮データ管理".
     void showDataPage();
 
@@ -92,6 +95,10 @@ public:
     std::vector<QStringList> rows();
     // Selects only the row at index.
     void select(int index);
+    // Adds the row at index to the selection, as a Ctrl+click does.
+    void selectAlso(int index);
+    // The selected rows, in display order.
+    QList<int> selectedRows();
 
     // The site's data list as it is now; lines for it, each ended by LF.
     std::string dataList() const;

@@ -74,8 +74,8 @@ void DataServicesTest::accessResetEmptiesTheLogOfTheCurrentRowOnly()
     w.prompts().clear();
 
     // Both rows selected: the current row is the first, and only it is reset.
-    w.list().topLevelItem(1)->setSelected(true);
-    w.list().topLevelItem(0)->setSelected(true);
+    w.selectAlso(1);
+    w.selectAlso(0);
     w.prompts().answerQuestion(true);
     QTest::mouseClick(w.find<QPushButton>("bLOGDEL"), Qt::LeftButton);
     QCOMPARE(w.prompts().questions(), QStringList({ kResetQuestion }));
@@ -237,7 +237,7 @@ void DataServicesTest::linkCheckMarksTheDownloadedRows()
         line(targets.url("/here"), "lc4") });
     w.showDataPage();
     w.download();
-    QCOMPARE(w.list().topLevelItemCount(), 4);
+    QCOMPARE(w.model().count(), 4);
     w.prompts().clear();
     QTest::mouseClick(w.find<QPushButton>("bLinkCheck"), Qt::LeftButton);
     QTRY_VERIFY(w.find<QPushButton>("bLinkCheck")->isEnabled());

@@ -138,17 +138,17 @@ void LinkCheckTest::marksTheRowsWhoseTargetCannotBeFetched()
     for (int i = 0; i < targets.size(); ++i)
         rows.append({ QStringLiteral("r%1").arg(i), {}, {}, targets[i].first });
     w.download(rows);
-    w.list->topLevelItem(0)->setText(6, kBroken); // a mark of the last check goes first
+    w.rows->setText(0, 6, kBroken); // a mark of the last check goes first
 
     w.click("bLinkCheck");
     QTRY_VERIFY_WITH_TIMEOUT(idle(w), 15000);
     int broken = 0;
     for (int i = 0; i < targets.size(); ++i) {
-        QCOMPARE(w.list->topLevelItem(i)->text(6), targets[i].second ? kBroken : QString());
+        QCOMPARE(w.rows->text(i, 6), targets[i].second ? kBroken : QString());
         // The whole row is red, the short URL in view too; the mark of the last check went with it.
         for (int column : { 0, 6 })
-            QCOMPARE(
-                w.list->topLevelItem(i)->foreground(column).color() == QColor(Qt::red), targets[i].second);
+            QCOMPARE(w.rows->index(i, column).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red),
+                targets[i].second);
         broken += targets[i].second;
     }
     QCOMPARE(w.m_prompts.messages(),
@@ -173,7 +173,7 @@ void LinkCheckTest::firstBrokenRowScrolledIntoView()
     QCOMPARE(w.list->verticalScrollBar()->value(), 0);
     w.click("bLinkCheck");
     QVERIFY(idle(w));
-    const QRect row = w.list->visualItemRect(w.list->topLevelItem(70));
+    const QRect row = w.list->visualRect(w.rows->index(70, 0));
     QVERIFY2(row.top() >= 0 && row.bottom() < w.list->viewport()->height(),
         qPrintable(QStringLiteral("%1..%2").arg(row.top()).arg(row.bottom())));
 }
@@ -223,8 +223,8 @@ void LinkCheckTest::stopLeavesLaterRowsUnmarkedAndShowsNoMessage()
     QVERIFY(idle(w)); // the click returns once the check is over
     QVERIFY(w.window().stopRequest);
     QTest::qWait(1000); // the late 404 would have come in by now
-    for (int i = 0; i < w.list->topLevelItemCount(); ++i)
-        QCOMPARE(w.list->topLevelItem(i)->text(6), i < 3 ? kBroken : QString());
+    for (int i = 0; i < w.rows->count(); ++i)
+        QCOMPARE(w.rows->text(i, 6), i < 3 ? kBroken : QString());
     QVERIFY(w.m_prompts.messages().isEmpty());
 }
 
@@ -282,7 +282,7 @@ void LinkCheckTest::listKeptStillWhileChecking()
     });
     w.click("bLinkCheck");
     QCOMPARE(orderDuring, QStringList({ "http://s.example/b", "http://s.example/a" }));
-    QCOMPARE(w.list->topLevelItemCount(), 0);
+    QCOMPARE(w.rows->count(), 0);
     QVERIFY(w.m_prompts.messages().isEmpty());
     QVERIFY(idle(w));
 }
@@ -383,7 +383,7 @@ private:
 // The tooltip the list shows when the mouse rests on the row.
 QString tooltipOf(ListWindow& w, int row)
 {
-    const QPoint at = w.list->visualItemRect(w.list->topLevelItem(row)).center();
+    const QPoint at = w.list->visualRect(w.rows->index(row, 0)).center();
     QHelpEvent help(QEvent::ToolTip, at, w.list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(w.list->viewport(), &help);
     const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -393,7 +393,7 @@ QString tooltipOf(ListWindow& w, int row)
 
 bool orange(ListWindow& w, int row)
 {
-    return w.list->topLevelItem(row)->foreground(1).color() == QColor(0xC0, 0x60, 0x00);
+    return w.rows->index(row, 1).data(Qt::ForegroundRole).value<QColor>() == QColor(0xC0, 0x60, 0x00);
 }
 
 LinkCheck& checkOf(ListWindow& w, const Sites& sites, const QTemporaryDir& cache)
@@ -411,7 +411,7 @@ LinkCheck& checkOf(ListWindow& w, const Sites& sites, const QTemporaryDir& cache
 bool ignoreFromRowMenu(ListWindow& w, int row)
 {
     return row_menu_test::chooseFromRowMenu(
-        *w.list, *w.list->topLevelItem(row), linkcheck::msg::ignoreWarningEntry.toString());
+        *w.list, row, linkcheck::msg::ignoreWarningEntry.toString());
 }
 
 } // namespace
@@ -438,7 +438,7 @@ void LinkCheckTest::verdictsBeyondBrokenOnSeveralSites()
     const bool lookedAt[] = { false, true, false, false, true, false };
     for (int row = 0; row < 6; ++row)
         QCOMPARE(orange(w, row), lookedAt[row]);
-    QCOMPARE(w.list->topLevelItem(5)->foreground(0).color(), QColor(Qt::red));
+    QCOMPARE(w.rows->index(5, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QVERIFY2(tooltipOf(w, 0).startsWith(QStringLiteral("良好\n最終URL：")
                  + sites.http("shop.advertiser.test", "/item")
                  + QStringLiteral("\nタイトル：商品ページ\nチェック日時：")),
@@ -471,7 +471,7 @@ void LinkCheckTest::verdictsBeyondBrokenOnSeveralSites()
         QStringList({ QStringLiteral(
             "チェック完了\nリンク切れ件数: 2件\n要確認件数: 2件\n\n前回のチェックから変わったもの:\n"
             "http://s.example/picky: 良好 → リンク切れ") }));
-    QCOMPARE(w.list->topLevelItem(2)->text(6), kBroken);
+    QCOMPARE(w.rows->text(2, 6), kBroken);
     QVERIFY2(tooltipOf(w, 2).startsWith(QStringLiteral("リンク切れ：ステータス 403")),
         qPrintable(tooltipOf(w, 2)));
     int pickyAsked = 0;
@@ -516,7 +516,7 @@ void LinkCheckTest::dismissedMarkStaysUntilTheTargetChanges()
     QVERIFY(!orange(again, 1));
 
     // A new target brings the warning back.
-    again.list->topLevelItem(1)->setText(1, sites.http("px.a8.test", "/to-ended?campaign=2"));
+    again.rows->setText(1, 1, sites.http("px.a8.test", "/to-ended?campaign=2"));
     again.m_prompts.clear();
     again.click("bLinkCheck");
     QVERIFY(idle(again));

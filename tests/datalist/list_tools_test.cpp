@@ -22,7 +22,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -109,7 +109,8 @@ void ListToolsTest::sortKeepsTheSelectedRows()
     w.select(0); // b
     w.clickHeader(0);
     QCOMPARE(w.current(), 1);
-    QCOMPARE(w.list->currentItem()->text(0), QStringLiteral("http://s.example/b"));
+    QCOMPARE(
+        w.list->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("http://s.example/b"));
 }
 
 void ListToolsTest::searchesFindCaseSensitivelyWithoutWrapping()
@@ -140,7 +141,7 @@ void ListToolsTest::searchesFindCaseSensitivelyWithoutWrapping()
     w.click("bPkensaku");
     QCOMPARE(w.current(), 0);
     // The link mark is searched too.
-    w.list->topLevelItem(4)->setText(6, QStringLiteral("リンク切れ"));
+    w.rows->setText(4, 6, QStringLiteral("リンク切れ"));
     term->setText(QStringLiteral("リンク切れ"));
     w.click("bKensaku");
     QCOMPARE(w.current(), 4);
@@ -264,8 +265,11 @@ void ListToolsTest::copyPutsTheShortUrlOrTheAnchorOnTheClipboard()
     QCOMPARE(w.m_prompts.messages(), QStringList({ "選択されていません." }));
     QCOMPARE(clipboard->text(), QStringLiteral("before"));
 
-    w.list->topLevelItem(1)->setSelected(true);
-    w.list->topLevelItem(0)->setSelected(true); // the current row is the first in display order
+    w.list->selectionModel()->select(
+        w.rows->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.list->selectionModel()->select(w.rows->index(0, 0),
+        QItemSelectionModel::Select
+            | QItemSelectionModel::Rows); // the current row is the first in display order
     w.find<QRadioButton>("rdoCmode1")->setChecked(true);
     w.click("SpeedButton6");
     QCOMPARE(clipboard->text(), QStringLiteral("http://s.example/a"));

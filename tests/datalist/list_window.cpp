@@ -3,6 +3,9 @@
 #include "tests/datalist/list_window.h"
 
 #include "core/files/server_list.h"
+#include "core/main_window/tabs/data_tab.h"
+#include "core/main_window/tabs/kanri_model.h"
+#include "core/settings/settings_store.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -17,7 +20,8 @@ ListWindow::ListWindow()
         { ServerEntry { QStringLiteral("my:blog"), QStringLiteral("http://s.example/"), QStringLiteral("pw"),
             QString(), QString(), QString(), QString() } });
     m_program.open();
-    list = find<QTreeWidget>("LvKanri");
+    list = find<QTreeView>("LvKanri");
+    rows = &window().dataTab().kanri();
     find<QTabWidget>("PageControl2")->setCurrentIndex(1);
     window().show();
     if (!QTest::qWaitForWindowExposed(&window()))
@@ -26,23 +30,25 @@ ListWindow::ListWindow()
 
 ListWindow::~ListWindow() = default;
 
-void ListWindow::download(const QList<Row>& rows)
+void ListWindow::download(const QList<Row>& given)
 {
-    list->clear();
-    for (const Row& row : rows) {
+    std::vector<datalist::KanriRow> made;
+    for (const Row& row : given) {
         const QString target
             = row.target.isEmpty() ? QStringLiteral("http://t.example/") + row.shortString : row.target;
-        list->addTopLevelItem(
-            new QTreeWidgetItem({ QStringLiteral("http://s.example/") + row.shortString, target, row.count,
-                QStringLiteral("本"), row.memo, QStringLiteral("2026/03/07 10:00:00"), QString() }));
+        datalist::KanriRow added;
+        added.texts = { QStringLiteral("http://s.example/") + row.shortString, target, row.count,
+            QStringLiteral("本"), row.memo, QStringLiteral("2026/03/07 10:00:00"), QString() };
+        made.push_back(std::move(added));
     }
+    rows->setRows(std::move(made));
 }
 
 QStringList ListWindow::column(int c) const
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(c);
+    for (int i = 0; i < rows->count(); ++i)
+        texts << rows->text(i, c);
     return texts;
 }
 
@@ -55,15 +61,14 @@ void ListWindow::clickHeader(int column)
 
 void ListWindow::select(int row)
 {
-    list->setCurrentItem(
-        list->topLevelItem(row), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->setCurrentIndex(
+        rows->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int ListWindow::current() const
 {
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.size() == 1 ? list->indexOfTopLevelItem(selected.first())
-                                : -2 - static_cast<int>(selected.size());
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.size() == 1 ? selected.first().row() : -2 - static_cast<int>(selected.size());
 }
 
 void ListWindow::click(const char* button)

@@ -7,6 +7,7 @@
 // fills it.
 
 #include "app/application_windows.h"
+#include "core/main_window/tabs/kanri_model.h"
 #include "platform/recording_prompts.h"
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/program_windows.h"
@@ -15,7 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace list_test {
 
@@ -48,7 +49,9 @@ public:
 
     test_support::ProgramWindows m_program;
     prompts::RecordingPrompts& m_prompts = m_program.prompts();
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
+    // The rows the list shows.
+    datalist::KanriModel* rows = nullptr;
 };
 
 } // namespace list_test

@@ -25,6 +25,7 @@
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/program_windows.h"
 #include "tests/support/password_boxes.h"
+#include "tests/support/kanri_list.h"
 #include "tests/support/sandbox_test_case.h"
 #include "tests/support/window_controls.h"
 
@@ -1081,15 +1082,15 @@ void ServerPageTest::deleteKeepsTheSelectorPosition()
         row(QStringLiteral("三"), QStringLiteral("http://c/")) });
     selector()->setCurrentIndex(selected);
     // A downloaded list on the data page: rebuilding the selector is no change of server.
-    auto* kanri = control<QTreeWidget>(m_main, "LvKanri");
-    kanri->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://short/abc") }));
+    datalist::KanriModel& kanri = test_support::kanriRows(*m_main);
+    test_support::addKanriRow(*m_main, QStringLiteral("http://short/abc"));
 
     selectRows({ deleted });
     m_prompts->answerQuestion(true);
     QTest::mouseClick(pageButton("bSvDel"), Qt::LeftButton);
     QCOMPARE(selector()->count(), 2);
     QCOMPARE(selector()->currentIndex(), expected);
-    QCOMPARE(kanri->topLevelItemCount(), 1);
+    QCOMPARE(kanri.count(), 1);
 }
 
 void ServerPageTest::moveUpWrapsAndMoveDownStops()

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "shortening/rules/messages.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/kanri_list.h"
 #include "tests/support/sandbox_test_case.h"
 
 #include <QFile>
@@ -159,7 +160,7 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     w.find<QLineEdit>("eBiko")->setText(QStringLiteral("old memo"));
     w.find<QPlainTextEdit>("memTag1")->setPlainText(QStringLiteral("<a href=\"http://old/\">old memo</a>"));
     w.find<QPlainTextEdit>("memTag2")->setPlainText(QStringLiteral("<img alt=\"old memo\">"));
-    new QTreeWidgetItem(w.find<QTreeWidget>("LvKanri"), QStringList { QStringLiteral("http://old/x") });
+    test_support::addKanriRow(w.window(), QStringLiteral("http://old/x"));
 
     const Observed observed = pressCsv(w);
 
@@ -186,7 +187,7 @@ void CsvBatchTest::firstTenLinesAreSentAndTheFileIsWrittenBack()
     QCOMPARE(w.find<QLineEdit>("eBiko")->text(), QString());
     QCOMPARE(w.find<QPlainTextEdit>("memTag1")->toPlainText(), QString());
     QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), QString());
-    QCOMPARE(w.find<QTreeWidget>("LvKanri")->topLevelItemCount(), 0);
+    QCOMPARE(test_support::kanriRows(w.window()).count(), 0);
     QVERIFY(!observed.enabledDuringRun);
     QVERIFY(w.find<QPushButton>("bCSV")->isEnabled());
     QCOMPARE(observed.progress.first(), msg::csvProgress(1, 7));

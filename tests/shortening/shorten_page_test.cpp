@@ -9,6 +9,7 @@
 #include "shortening/rules/messages.h"
 #include "shortening/tag_disclosure_setting.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/kanri_list.h"
 #include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
@@ -76,7 +77,7 @@ void fillResultBoxes(ShorteningWindow& w)
     w.find<QLineEdit>("eTinyURL")->setText(QStringLiteral("http://old/"));
     w.find<QPlainTextEdit>("memTag1")->setPlainText(QStringLiteral("old anchor"));
     w.find<QPlainTextEdit>("memTag2")->setPlainText(QStringLiteral("old image"));
-    new QTreeWidgetItem(w.find<QTreeWidget>("LvKanri"), QStringList { QStringLiteral("http://old/x") });
+    test_support::addKanriRow(w.window(), QStringLiteral("http://old/x"));
 }
 
 // The data page is emptied only once the shortening is sent; a refusal before keeps its copy.
@@ -91,7 +92,7 @@ void expectResultBoxesEmpty(ShorteningWindow& w, DataPage dataPage)
     QCOMPARE(w.find<QLineEdit>("eTinyURL")->text(), QString());
     QCOMPARE(w.find<QPlainTextEdit>("memTag1")->toPlainText(), QString());
     QCOMPARE(w.find<QPlainTextEdit>("memTag2")->toPlainText(), QString());
-    QCOMPARE(w.find<QTreeWidget>("LvKanri")->topLevelItemCount(), dataPage == DataPage::Kept ? 1 : 0);
+    QCOMPARE(test_support::kanriRows(w.window()).count(), dataPage == DataPage::Kept ? 1 : 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "shortening/rules/messages.h"
 #include "tests/shortening/shortening_window.h"
+#include "tests/support/kanri_list.h"
 #include "tests/support/sandbox_test_case.h"
 
 #include <QAbstractButton>
@@ -83,7 +84,7 @@ private slots:
 void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
 {
     ShorteningWindow w(env(), "douji");
-    new QTreeWidgetItem(w.find<QTreeWidget>("LvKanri"), QStringList { QStringLiteral("http://old/x") });
+    test_support::addKanriRow(w.window(), QStringLiteral("http://old/x"));
 
     const QStringList results = shortenThree(w, kTarget,
         { SetInput { {}, QStringLiteral("一つ目") }, SetInput { {}, QStringLiteral("二つ目") },
@@ -107,7 +108,7 @@ void ThreeWayDialogTest::threeEmptyStringsGiveThreeShortUrlsOfOneTarget()
     QCOMPARE(results[2], site + QStringLiteral("mine3"));
     // The short strings stay after a success, trimmed; the main window's list is left alone.
     QCOMPARE(control<QLineEdit>(w.douji(), "eTinyString3")->text(), QStringLiteral("mine3"));
-    QCOMPARE(w.find<QTreeWidget>("LvKanri")->topLevelItemCount(), 1);
+    QCOMPARE(test_support::kanriRows(w.window()).count(), 1);
 
     // Each copy button copies its own box.
     for (int k = 0; k < 3; ++k) {

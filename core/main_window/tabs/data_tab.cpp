@@ -4,6 +4,7 @@
 
 #include "ui_data_tab.h"
 
+#include "core/main_window/tabs/kanri_model.h"
 #include "core/widgets/caption_colour.h"
 #include "core/widgets/selection_only_delegate.h"
 
@@ -18,6 +19,8 @@ DataTab::DataTab(QWidget* parent)
     , ui(std::make_unique<Ui::DataTab>())
 {
     ui->setupUi(this);
+    m_kanri = new datalist::KanriModel(this);
+    ui->LvKanri->setModel(m_kanri);
     // The current row gets no mark of its own (the layout does not ask the view for a row-wide
     // focus frame either): what looks selected is what the operations use.
     ui->LvKanri->setItemDelegate(new SelectionOnlyDelegate(ui->LvKanri));
@@ -30,7 +33,6 @@ DataTab::DataTab(QWidget* parent)
     const int widths[] = { kUrlColumnWidth, kUrlColumnWidth, 80, 130, 300, 200, 100 };
     for (int column = 0; column < 7; ++column)
         ui->LvKanri->setColumnWidth(column, widths[column]);
-    ui->LvKanri->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     ui->LvKanri->viewport()->installEventFilter(this);
     setCaptionColour(*ui->bUL, Qt::blue);
     // The progress of the counts shows only while they come in.
@@ -109,9 +111,14 @@ QPushButton* DataTab::bKaiseki() const
     return ui->bKaiseki;
 }
 
-QTreeWidget* DataTab::LvKanri() const
+QTreeView* DataTab::LvKanri() const
 {
     return ui->LvKanri;
+}
+
+datalist::KanriModel& DataTab::kanri() const
+{
+    return *m_kanri;
 }
 
 QPushButton* DataTab::bSave() const

@@ -11,7 +11,11 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
+
+namespace datalist {
+class KanriModel;
+}
 
 namespace Ui {
 class DataTab;
@@ -39,7 +43,9 @@ public:
     QPushButton* bSITA() const;
     QPushButton* bLOGDEL() const;
     QPushButton* bKaiseki() const;
-    QTreeWidget* LvKanri() const;
+    QTreeView* LvKanri() const;
+    // The rows LvKanri shows.
+    datalist::KanriModel& kanri() const;
     QPushButton* bSave() const;
     QPushButton* bLinkCheck() const;
     QPushButton* bTeisi() const;
@@ -65,4 +71,5 @@ private:
     void shareWidthChange(int change);
 
     std::unique_ptr<Ui::DataTab> ui;
+    datalist::KanriModel* m_kanri = nullptr;
 };

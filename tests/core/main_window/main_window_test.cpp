@@ -16,6 +16,7 @@
 #include "tests/support/isolated_gui_main.h"
 #include "tests/support/program_windows.h"
 #include "tests/support/password_boxes.h"
+#include "tests/support/kanri_list.h"
 #include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
@@ -108,11 +109,12 @@ QString captionOf(const QWidget& window, const char* name)
     return QStringLiteral("<no caption>");
 }
 
-QStringList headerTexts(const QTreeWidget& list)
+QStringList headerTexts(const QTreeView& list)
 {
     QStringList texts;
-    for (int i = 0; i < list.columnCount(); ++i)
-        texts << list.headerItem()->text(i);
+    const QAbstractItemModel& model = *list.model();
+    for (int i = 0; i < model.columnCount(); ++i)
+        texts << model.headerData(i, Qt::Horizontal).toString();
     return texts;
 }
 
@@ -226,7 +228,7 @@ void MainWindowTest::verifyStartState(const TfrmMain& w)
 {
     QCOMPARE(control<QComboBox>(w, "cboSelectSV")->count(), 0);
     QCOMPARE(control<QTreeWidget>(w, "LvItiran")->topLevelItemCount(), 0);
-    QCOMPARE(control<QTreeWidget>(w, "LvKanri")->topLevelItemCount(), 0);
+    QCOMPARE(test_support::kanriRows(w).count(), 0);
     for (const char* name : { "eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku" })
         QVERIFY2(control<QLineEdit>(w, name)->text().isEmpty(), name);
     QVERIFY(!control<QCheckBox>(w, "chkTargetBlank")->isChecked());
@@ -280,8 +282,7 @@ void MainWindowTest::startState()
 void MainWindowTest::dspFormResetsEveryControl()
 {
     const auto w = open();
-    auto* lvKanri = control<QTreeWidget>(*w, "LvKanri");
-    lvKanri->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://x/abc") }));
+    test_support::addKanriRow(*w, QStringLiteral("http://x/abc"));
     control<QTreeWidget>(*w, "LvItiran")->addTopLevelItem(server_rows::makeRow(threeServers()[0]));
     control<QComboBox>(*w, "cboSelectSV")->addItem(QStringLiteral("鯖A"));
     for (const char* name : { "eOrgURL", "eTinyString", "eBiko", "eTinyURL", "eKensaku", "eURL" })
@@ -313,8 +314,7 @@ void MainWindowTest::dspFormResetsEveryControl()
 void MainWindowTest::dspNotStytokuResetsOnlyTheDataPage()
 {
     const auto w = open();
-    control<QTreeWidget>(*w, "LvKanri")
-        ->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("http://x/abc") }));
+    test_support::addKanriRow(*w, QStringLiteral("http://x/abc"));
     control<QAbstractButton>(*w, "bDL")->setEnabled(false);
     for (const char* name : { "bEdit", "bDEL", "bUL", "bSave" })
         control<QAbstractButton>(*w, name)->setEnabled(true);
@@ -323,7 +323,7 @@ void MainWindowTest::dspNotStytokuResetsOnlyTheDataPage()
 
     w->Dsp_NotStytoku();
 
-    QCOMPARE(control<QTreeWidget>(*w, "LvKanri")->topLevelItemCount(), 0);
+    QCOMPARE(test_support::kanriRows(*w).count(), 0);
     QVERIFY(control<QAbstractButton>(*w, "bDL")->isEnabled());
     QVERIFY(!control<QAbstractButton>(*w, "bEdit")->isEnabled());
     QVERIFY(!control<QAbstractButton>(*w, "bDEL")->isEnabled());
@@ -430,7 +430,7 @@ void MainWindowTest::namesAndCaptions()
 void MainWindowTest::listsAndPages()
 {
     const auto w = open();
-    const auto* kanri = control<QTreeWidget>(*w, "LvKanri");
+    const auto* kanri = control<QTreeView>(*w, "LvKanri");
     QCOMPARE(headerTexts(*kanri),
         (QStringList { QStringLiteral("短縮URL"), QStringLiteral("転送先URL"), QStringLiteral("アクセス数"),
             QStringLiteral("カテゴリ"), QStringLiteral("備考"), QStringLiteral("タイムスタンプ"),
@@ -444,7 +444,7 @@ void MainWindowTest::listsAndPages()
     const int widths[] = { 160, 240, 120, 150, 120, 120, 150 };
     for (int i = 0; i < 7; ++i)
         QCOMPARE(itiran->columnWidth(i), widths[i]);
-    for (const QTreeWidget* list : { kanri, itiran }) {
+    for (const QTreeView* list : { kanri, static_cast<const QTreeView*>(itiran) }) {
         QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -607,24 +607,31 @@ void MainWindowTest::rowIsDrawnSelectedExactlyWhenSelected()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     for (const char* name : { "LvItiran", "LvKanri" }) {
-        auto* list = control<QTreeWidget>(*w, name);
+        auto* list = control<QTreeView>(*w, name);
         // Bring the list's pages to the front: a page sits in a stack inside its QTabWidget.
         for (QWidget* page = list; page->parentWidget(); page = page->parentWidget())
             if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(page);
-        list->clear();
-        ServerEntry entry;
-        entry.name = QStringLiteral("サーバー");
-        list->addTopLevelItem(server_rows::makeRow(entry));
+        // One row whose first column reads "サーバー".
+        if (auto* servers = qobject_cast<QTreeWidget*>(list)) {
+            servers->clear();
+            ServerEntry entry;
+            entry.name = QStringLiteral("サーバー");
+            servers->addTopLevelItem(server_rows::makeRow(entry));
+        } else {
+            test_support::kanriRows(*w).clear();
+            test_support::addKanriRow(*w, QStringLiteral("サーバー"));
+        }
+        const QModelIndex first = list->model()->index(0, 0);
         if (selected) {
-            list->topLevelItem(0)->setSelected(true);
+            list->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         } else {
             list->setFocus();
-            list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+            list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
             list->clearSelection();
         }
         QApplication::processEvents();
-        const QRect row = list->visualItemRect(list->topLevelItem(0));
+        const QRect row = list->visualRect(first);
         QVERIFY2(row.isValid(), name);
         const QImage image = list->viewport()->grab().toImage();
         const QColor expected = list->palette().color(QPalette::Active, QPalette::ColorRole(colour));
@@ -813,8 +820,7 @@ void MainWindowTest::userChangeOfServerResetsTheDataPage()
     auto* selector = control<QComboBox>(*w, "cboSelectSV");
     auto* edit = control<QAbstractButton>(*w, "bEdit");
     // A copy on the page, as a download leaves it.
-    control<QTreeWidget>(*w, "LvKanri")
-        ->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("a") }));
+    test_support::addKanriRow(*w, QStringLiteral("a"));
     edit->setEnabled(true);
 
     // A rebuild is no user change.
@@ -825,7 +831,7 @@ void MainWindowTest::userChangeOfServerResetsTheDataPage()
     QTest::keyClick(selector, Qt::Key_Down);
     QCOMPARE(selector->currentIndex(), 1);
     QVERIFY(!edit->isEnabled());
-    QCOMPARE(control<QTreeWidget>(*w, "LvKanri")->topLevelItemCount(), 0);
+    QCOMPARE(test_support::kanriRows(*w).count(), 0);
     QVERIFY(!control<QAbstractButton>(*w, "bUL")->isEnabled());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/recording_prompts.h"
 #include "shortening/qr/qr_code_button.h"
 #include "shortening/qr/qr_code_dialog.h"
+#include "tests/support/kanri_list.h"
 
 #include <QApplication>
 #include <QDate>
@@ -98,7 +99,6 @@ int main(int argc, char* argv[])
     data->setCurrentIndex(1);
     grab(window, output, QStringLiteral("2-data"));
     // A list as a download leaves it, one target found broken, and the link check's progress.
-    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("LvKanri"));
     const char* const rows[][7] = {
         { "http://blog.example/s/abc1", "http://shop.example/item?id=12", "15", "ブログ", "本の紹介",
             "2026/03/07 10:00:00", "" },
@@ -107,21 +107,21 @@ int main(int argc, char* argv[])
         { "http://blog.example/s/q7", "https://secure.example/p", "0", "未選択", "", "2026/03/01 21:05:00",
             "" },
     };
+    std::vector<datalist::KanriRow> shown;
     for (const auto& row : rows) {
-        QStringList texts;
-        for (const char* text : row)
-            texts << QString::fromUtf8(text);
-        auto* item = new QTreeWidgetItem(texts);
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        list->addTopLevelItem(item);
+        datalist::KanriRow made;
+        for (int column = 0; column < datalist::kKanriColumnCount; ++column)
+            made.texts[static_cast<std::size_t>(column)] = QString::fromUtf8(row[column]);
+        shown.push_back(std::move(made));
     }
+    test_support::kanriRows(window).setRows(std::move(shown));
     for (const char* name : { "lblChkUrlCaption", "lblChkUrl", "lblNoLinkCntCaption", "lblNoLinkCnt" })
         window.findChild<QLabel*>(QString::fromLatin1(name))->show();
     window.findChild<QLabel*>(QStringLiteral("lblChkUrl"))
         ->setText(QStringLiteral("https://secure.example/p"));
     window.findChild<QLabel*>(QStringLiteral("lblNoLinkCnt"))->setText(QStringLiteral("1"));
     grab(window, output, QStringLiteral("2-data-link-check"));
-    list->clear();
+    test_support::kanriRows(window).clear();
     top->setCurrentIndex(1);
     grab(window, output, QStringLiteral("3-servers"));
     top->setCurrentIndex(2);
