@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
-// Download of one short string's access log, or the visit counts of many short strings.
+// Download of one short string's access log, the visit counts of many short strings, or the
+// caller's address as this server sees it.
 require __DIR__ . '/config.php';
 
 lt_require_login_read_only('');
@@ -21,6 +22,14 @@ if (lt_get('mode') === 'count') {
         $answer .= lt_field($short) . "\t" . $count . "\n";
     }
     echo $answer;
+    exit;
+}
+
+// The caller's address, so that the program can tell its user's own visits apart; after the
+// marker line, as the web server gives it (IPv4 or IPv6).
+if (lt_get('mode') === 'address') {
+    header('Content-Type: text/plain; charset=UTF-8');
+    echo ">address<\n" . lt_field(lt_server('REMOTE_ADDR')) . "\n";
     exit;
 }
 

@@ -137,6 +137,7 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_REFERER, m_referer.empty() ? nullptr : m_referer.c_str());
+    curl_easy_setopt(curl, CURLOPT_INTERFACE, m_source.empty() ? nullptr : m_source.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);

@@ -46,6 +46,8 @@ public:
 
     void setUserAgent(std::string agent) { m_userAgent = std::move(agent); }
     void setReferer(std::string referer) { m_referer = std::move(referer); }
+    // The local address requests leave from, such as "127.0.0.2" (any of 127/8 reaches the host).
+    void setSourceAddress(std::string address) { m_source = std::move(address); }
     // Further request headers, "Name: value", sent with every request from now on.
     void setExtraHeaders(std::vector<std::string> headers) { m_extraHeaders = std::move(headers); }
 
@@ -67,6 +69,7 @@ private:
     void* m_curl = nullptr;
     std::string m_userAgent = "Mozilla/5.0 (X11; Linux x86_64) lintravo-tests";
     std::string m_referer;
+    std::string m_source;
     std::vector<std::string> m_extraHeaders;
 };
 

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
 // The counts request of "logget.php" on a real Apache with mod_php: the visits of many logs in
-// one answer, counted as the client counts a downloaded log, and the session it leaves free.
+// one answer, counted as the client counts a downloaded log, and the session it leaves free; and
+// the caller's address as the server sees it.
 
 #include "tests/server/script_host.h"
 
@@ -69,6 +70,22 @@ TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
 
     EXPECT_EQ(counts(client, "").body, ">counts<\n");
     EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=count").status, 404);
+}
+
+TEST_F(CountsRequest, AddressRequestAnswersTheCallersAddressToALogin)
+{
+    HttpClient stranger;
+    const Response refused = stranger.get(m_site->url() + "logget.php?mode=address");
+    EXPECT_EQ(refused.status, 302);
+    EXPECT_EQ(refused.body.find("127.0.0"), std::string::npos);
+    for (const std::string address : { "127.0.0.1", "127.0.0.2" }) {
+        HttpClient client;
+        client.setSourceAddress(address);
+        ASSERT_TRUE(login(client, m_site->url(), kPassword)) << address;
+        const Response answer = client.get(m_site->url() + "logget.php?mode=address");
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, ">address<\n" + address + "\n");
+    }
 }
 
 // A log bigger than PHP's memory limit (128 MB by default) is counted all the same, and so are

@@ -7,6 +7,7 @@
 #include "server/rules/short_url.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace visitors {
 
@@ -38,7 +39,92 @@ void appendGroup(QString& csv, const QString& group, const std::vector<NameCount
             + QStringLiteral("\r\n");
 }
 
+// The number of days before today that a period reaches back, or -1 when it has no such end.
+int daysBack(Period period)
+{
+    switch (period) {
+    case Period::Last7Days:
+        return 6;
+    case Period::Last30Days:
+        return 29;
+    case Period::Last90Days:
+        return 89;
+    case Period::Day:
+    case Period::All:
+        break;
+    }
+    return -1;
+}
+
+std::vector<DayCount> emptyDays(const VisitLog& log, Period period, const QDate& calendarDay, const QDate& today)
+{
+    QDate first = calendarDay;
+    QDate last = calendarDay;
+    if (const int back = daysBack(period); back >= 0) {
+        first = today.addDays(-back);
+        last = today;
+    } else if (period == Period::All) {
+        first = last = today;
+        for (const Visit& visit : log.visits) {
+            first = std::min(first, visit.day);
+            last = std::max(last, visit.day);
+        }
+    }
+    std::vector<DayCount> days;
+    for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
+        days.push_back({ day });
+    return days;
+}
+
 } // namespace
+
+QString visitorClassName(VisitorClass visitorClass)
+{
+    switch (visitorClass) {
+    case VisitorClass::Human:
+        return QStringLiteral("人");
+    case VisitorClass::Bot:
+        return QStringLiteral("ボット");
+    case VisitorClass::Preview:
+        return QStringLiteral("プレビュー");
+    case VisitorClass::Own:
+        return QStringLiteral("自分");
+    }
+    return {};
+}
+
+std::vector<VisitorClass> visitorClasses(const VisitLog& log, const OwnAddresses& own)
+{
+    // The own addresses that match each logged address, found once per address.
+    std::vector<OwnAddresses> ownOf(static_cast<std::size_t>(log.addresses.size()));
+    for (const OwnAddress& address : own) {
+        const QString truncated = truncatedAddress(address.address);
+        for (qsizetype i = 0; i < log.addresses.size(); ++i)
+            if (log.addresses[i] == address.address || log.addresses[i] == truncated)
+                ownOf[static_cast<std::size_t>(i)].push_back(address);
+    }
+    std::vector<VisitorClass> classes;
+    classes.reserve(log.visits.size());
+    for (const Visit& visit : log.visits) {
+        const OwnAddresses& candidates = ownOf[static_cast<std::size_t>(visit.address)];
+        if (std::any_of(candidates.begin(), candidates.end(),
+                [&](const OwnAddress& a) { return visit.day >= a.first && visit.day <= a.last; }))
+            classes.push_back(VisitorClass::Own);
+        else if (visit.agentClass == AgentClass::Bot)
+            classes.push_back(VisitorClass::Bot);
+        else if (visit.agentClass == AgentClass::Preview)
+            classes.push_back(VisitorClass::Preview);
+        else
+            classes.push_back(VisitorClass::Human);
+    }
+    return classes;
+}
+
+qint64 humanVisits(const VisitLog& log, const OwnAddresses& own)
+{
+    const std::vector<VisitorClass> classes = visitorClasses(log, own);
+    return std::count(classes.begin(), classes.end(), VisitorClass::Human);
+}
 
 bool inPeriod(const QDate& visitDay, Period period, const QDate& calendarDay, const QDate& today)
 {
@@ -49,22 +135,39 @@ bool inPeriod(const QDate& visitDay, Period period, const QDate& calendarDay, co
         return visitDay <= today && visitDay > today.addDays(-7);
     case Period::Last30Days:
         return visitDay <= today && visitDay > today.addDays(-30);
+    case Period::Last90Days:
+        return visitDay <= today && visitDay > today.addDays(-90);
     case Period::All:
         return true;
     }
     return false;
 }
 
-Breakdown countVisits(const VisitLog& log, Period period, const QDate& calendarDay, const QDate& today)
+Breakdown countVisits(
+    const VisitLog& log, Period period, const QDate& calendarDay, const QDate& today, const OwnAddresses& own)
 {
     std::vector<qint64> sites(static_cast<std::size_t>(log.sites.size()));
     std::vector<qint64> browsers(static_cast<std::size_t>(log.browsers.size()));
     std::vector<qint64> devices(static_cast<std::size_t>(log.devices.size()));
     Breakdown breakdown;
-    for (const Visit& visit : log.visits) {
-        if (!inPeriod(visit.day, period, calendarDay, today))
+    breakdown.days = emptyDays(log, period, calendarDay, today);
+    const std::vector<VisitorClass> classes = visitorClasses(log, own);
+    std::unordered_set<quint64> seen; // day and visitor
+    for (std::size_t i = 0; i < log.visits.size(); ++i) {
+        const Visit& visit = log.visits[i];
+        if (!inPeriod(visit.day, period, calendarDay, today) || breakdown.days.empty()
+            || visit.day < breakdown.days.front().day || visit.day > breakdown.days.back().day)
             continue;
         ++breakdown.total;
+        const VisitorClass visitorClass = classes[i];
+        ++breakdown.classes[static_cast<std::size_t>(visitorClass)];
+        DayCount& day = breakdown.days[static_cast<std::size_t>(breakdown.days.front().day.daysTo(visit.day))];
+        ++(visitorClass == VisitorClass::Human ? day.humans : day.others);
+        if (seen.insert((static_cast<quint64>(visit.day.toJulianDay()) << 32) | static_cast<quint32>(visit.visitor))
+                .second) {
+            ++day.visitors;
+            ++breakdown.visitors;
+        }
         ++sites[static_cast<std::size_t>(visit.site)];
         ++browsers[static_cast<std::size_t>(visit.browser)];
         ++devices[static_cast<std::size_t>(visit.device)];
@@ -81,6 +184,12 @@ std::optional<std::string> breakdownCsvBytes(const Breakdown& breakdown, QString
     appendGroup(csv, QStringLiteral("参照元"), breakdown.sites);
     appendGroup(csv, QStringLiteral("ブラウザ"), breakdown.browsers);
     appendGroup(csv, QStringLiteral("端末"), breakdown.devices);
+    // Added after the groups that were there first, so that a reader of those finds them as before.
+    std::vector<NameCount> classes;
+    for (std::size_t i = 0; i < kVisitorClasses; ++i)
+        classes.push_back({ visitorClassName(static_cast<VisitorClass>(i)), breakdown.classes[i] });
+    appendGroup(csv, QStringLiteral("分類"), classes);
+    appendGroup(csv, QStringLiteral("訪問者"), { { QStringLiteral("訪問者数"), breakdown.visitors } });
     codepage::Cp932Result bytes = codepage::toCp932(csv);
     // Told before anything is written: a stand-in character would change a site's name.
     if (!bytes.ok()) {
