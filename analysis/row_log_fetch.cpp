@@ -31,7 +31,7 @@ std::optional<RowLog> fetchCurrentRowLog(
         return std::nullopt;
     }
     // Taken now: the list may be emptied while the window waits for the server.
-    RowLog fetched { row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn), QString() };
+    RowLog fetched { row->text(datalist::kShortUrlColumn), row->text(datalist::kTargetUrlColumn), {}, {} };
 
     client.reset_client();
     const shared::ServerSelection selection = shared::selectedServer(window);
@@ -40,6 +40,7 @@ std::optional<RowLog> fetchCurrentRowLog(
         return std::nullopt;
     }
     const QString scriptUrl = text::plainTrimmed(selection.entry->scriptUrl);
+    fetched.scriptUrl = scriptUrl;
     setBusy(true);
     if (!client.check_proc(scriptUrl)) {
         prompts.message(msg::scriptNotRunning.toString());

@@ -3,7 +3,10 @@
 #include "analysis/visitors/row_visitors.h"
 
 #include "analysis/row_log_fetch.h"
+#include "analysis/visitors/own_address_fetch.h"
 #include "analysis/visitors/visitors_dialog.h"
+#include "core/main_window/tfrm_main.h"
+#include "platform/clock.h"
 
 namespace analysis {
 
@@ -13,7 +16,9 @@ void showCurrentRowVisitors(TfrmMain& window, ScriptClient& client, VisitorsDial
     const std::optional<RowLog> row = fetchCurrentRowLog(window, client, setBusy);
     if (!row)
         return;
-    visitors.showLog(row->shortUrl, row->targetUrl, row->logText);
+    // Asked on the same login: the address the server sees now is the user's own today.
+    const visitors::OwnAddresses own = learnOwnAddress(client, row->scriptUrl, window.clock().today());
+    visitors.showLog(row->shortUrl, row->targetUrl, row->logText, own);
     visitors.exec();
 }
 

@@ -21,8 +21,9 @@ namespace prompts {
 class Prompts;
 }
 
-// The dialog "参照元・ブラウザ": the visits of one short URL per referring site, per browser and
-// per device, for the day chosen in the calendar, the last 7 or 30 days or the whole log. Reads
+// The dialog "参照元・ブラウザ": the visits of one short URL per class of visitor, per referring
+// site, per browser and per device, the visitors and a chart of the days, for the day chosen in
+// the calendar, the last 7, 30 or 90 days or the whole log. Reads
 // the fetched log once; a change of period counts again from there without a request. Created
 // once at start-up and reused; the prompts outlive it.
 class VisitorsDialog final : public QDialog
@@ -35,8 +36,10 @@ public:
     VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QWidget* parent = nullptr);
     ~VisitorsDialog() override;
 
-    // Takes a fetched log: the labels of the row, the visits, and today's counts.
-    void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText);
+    // Takes a fetched log: the labels of the row, the visits, and today's counts. own: the
+    // addresses the user's program had on that server.
+    void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText,
+        const visitors::OwnAddresses& own = {});
     const visitors::Breakdown& shown() const { return m_shown; }
 
 public slots:
@@ -52,5 +55,6 @@ private:
     const Clock& m_clock;
     QString m_shortUrl;
     visitors::VisitLog m_log;
+    visitors::OwnAddresses m_own;
     visitors::Breakdown m_shown;
 };

@@ -70,6 +70,21 @@ bool isOwnVisit(const OwnAddresses& own, QStringView logAddress, const QDate& da
     return false;
 }
 
+std::optional<QString> readAddressAnswer(std::string_view body)
+{
+    constexpr std::string_view marker = ">address<\n";
+    if (body.substr(0, marker.size()) != marker)
+        return std::nullopt;
+    std::string_view rest = body.substr(marker.size());
+    rest = rest.substr(0, rest.find('\n'));
+    // Digits, hexadecimal letters, dots and colons; an IPv6 zone after "%".
+    static const QRegularExpression address(QStringLiteral("^[0-9A-Za-z.:%_-]{2,64}$"));
+    const QString text = QString::fromLatin1(rest.data(), static_cast<qsizetype>(rest.size())).trimmed();
+    if (!address.match(text).hasMatch())
+        return std::nullopt;
+    return text;
+}
+
 void rememberOwnAddress(OwnAddresses& own, const QString& address, const QDate& today)
 {
     if (address.isEmpty())

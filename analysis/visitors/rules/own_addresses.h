@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace visitors {
@@ -37,6 +39,11 @@ QString truncatedAddress(QStringView address);
 // Whether a visit logged with that address on that day came from the user's own program: the
 // address, or its truncated form, was the program's on that day.
 bool isOwnVisit(const OwnAddresses& own, QStringView logAddress, const QDate& day);
+
+// The address of the scripts' answer to "logget.php?mode=address": the line after the marker line
+// ">address<", when it looks like an address. nullopt for any other answer (scripts without the
+// request answer with a page of their own).
+std::optional<QString> readAddressAnswer(std::string_view body);
 
 // Notes that the server saw the program with that address today. An empty address is ignored.
 void rememberOwnAddress(OwnAddresses& own, const QString& address, const QDate& today);

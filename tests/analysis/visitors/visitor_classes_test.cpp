@@ -121,6 +121,15 @@ TEST(VisitorClasses, OwnAddressesCountOnTheirDaysOnly)
     EXPECT_EQ(own.front().address, QStringLiteral("2001:db8:aa:1::5"));
 }
 
+TEST(VisitorClasses, AddressAnswerNamesOneAddress)
+{
+    EXPECT_EQ(readAddressAnswer(">address<\n203.0.113.5\n"), QStringLiteral("203.0.113.5"));
+    EXPECT_EQ(readAddressAnswer(">address<\n2001:db8::5\n"), QStringLiteral("2001:db8::5"));
+    for (const std::string_view other : { "", ">address<\n", ">address<\n\n", "<html>203.0.113.5</html>",
+             ">address<\n<b>x</b>\n", ">counts<\n203.0.113.5\n" })
+        EXPECT_FALSE(readAddressAnswer(other)) << other;
+}
+
 TEST(VisitorClasses, OwnAddressesAreKeptPerServerForThisUserAlone)
 {
     QTemporaryDir folder;
