@@ -10,6 +10,7 @@
 #include "core/shared/messages.h"
 #include "datalist/http_upload_pieces.h"
 #include "datalist/kanri_rows.h"
+#include "datalist/list_counts.h"
 #include "datalist/rules/access_count_rules.h"
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/kanri_row.h"
@@ -17,6 +18,7 @@
 #include "datalist/rules/short_string.h"
 #include "datalist/rules/upload_rules.h"
 #include "datalist/tfrm_sub2.h"
+#include "platform/clock.h"
 #include "platform/ftp_messages.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
@@ -284,13 +286,16 @@ void DataPage::accesscount_proc(const ServerEntry& server)
 
     m_countProgress->setText(msg::countProgress(0, static_cast<int>(rows.size())));
     m_countProgress->show();
-    const std::vector<int> counts
-        = fetchAccessCounts(IdHTTP1, ScriptClient::requestBase(scriptUrl), shortStrings, m_countSettings,
-            [this](int done, int total) { m_countProgress->setText(msg::countProgress(done, total)); });
+    // Every line as "アクセス数" and people's visits beside it, from the logs of one fetch.
+    const ListCounts counts = fetchListCounts(IdHTTP1, scriptUrl, shortStrings, m_window.clock().today(),
+        { m_countSettings }, [this](int done, int total) { m_countProgress->setText(msg::countProgress(done, total)); });
     m_countProgress->hide();
 
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i]->setText(kAccessCountColumn, QString::number(counts[static_cast<std::size_t>(i)]));
+    addHumanCountColumn(*LvKanri);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows[i]->setText(kAccessCountColumn, QString::number(counts.counts[static_cast<std::size_t>(i)]));
+        showHumanCount(*rows[i], counts.humans[static_cast<std::size_t>(i)]);
+    }
 }
 
 // ---------------------------------------------------------------- upload

@@ -39,7 +39,7 @@ const char16_t kNotFetched[] = u"取得されていません.";
 QStringList textsOf(const QTreeWidgetItem& item)
 {
     QStringList texts;
-    for (int column = 0; column < kKanriColumnCount; ++column)
+    for (int column = 0; column <= kHumanCountColumn; ++column)
         texts << item.text(column);
     return texts;
 }

@@ -22,8 +22,9 @@ int compareRows(const QStringList& a, const QStringList& b, int sortKey, const Q
     if (sortKey == 0)
         return 0;
     const int column = std::abs(sortKey) - 1;
-    const int order = column == kAccessCountColumn ? compareCounts(a.value(column), b.value(column), collator)
-                                                   : collator.compare(a.value(column), b.value(column));
+    const bool count = column == kAccessCountColumn || column == kHumanCountColumn;
+    const int order = count ? compareCounts(a.value(column), b.value(column), collator)
+                            : collator.compare(a.value(column), b.value(column));
     return sortKey < 0 ? -order : order;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 // The order of the data list by a column header: a signed sort key (0: no order; k > 0 column
-// k - 1 ascending, k < 0 descending) and the comparison of two rows. The access count compares as
-// a number (9 before 10), every other column as text.
+// k - 1 ascending, k < 0 descending) and the comparison of two rows. The two counts compare as
+// numbers (9 before 10), every other column as text.
 
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 
 #include "core/files/server_list.h"
 #include "core/settings/settings_store.h"
+#include "datalist/rules/kanri_columns.h"
 #include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
@@ -127,13 +128,23 @@ void DataPageWindow::upload()
     QTest::mouseClick(find<QAbstractButton>("bUL"), Qt::LeftButton);
 }
 
+QStringList DataPageWindow::humanCounts()
+{
+    QStringList counts;
+    const QTreeWidget& view = list();
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        counts << view.topLevelItem(i)->text(datalist::kHumanCountColumn);
+    return counts;
+}
+
 std::vector<QStringList> DataPageWindow::rows()
 {
     std::vector<QStringList> result;
     const QTreeWidget& view = list();
     for (int i = 0; i < view.topLevelItemCount(); ++i) {
         QStringList texts;
-        for (int column = 0; column < view.columnCount(); ++column)
+        // The columns of the list's lines; people's visits are read apart (humanCounts).
+        for (int column = 0; column < std::min(view.columnCount(), int { datalist::kKanriColumnCount }); ++column)
             texts << view.topLevelItem(i)->text(column);
         result.push_back(texts);
     }

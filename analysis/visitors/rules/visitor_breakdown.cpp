@@ -126,6 +126,11 @@ qint64 humanVisits(const VisitLog& log, const OwnAddresses& own)
     return std::count(classes.begin(), classes.end(), VisitorClass::Human);
 }
 
+qint64 humanVisitsOfLog(std::string_view log, const OwnAddresses& own)
+{
+    return humanVisits(readVisitLog(QString::fromUtf8(log.data(), static_cast<qsizetype>(log.size()))), own);
+}
+
 bool inPeriod(const QDate& visitDay, Period period, const QDate& calendarDay, const QDate& today)
 {
     switch (period) {

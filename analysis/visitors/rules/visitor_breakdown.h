@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace visitors {
@@ -85,6 +86,9 @@ std::vector<VisitorClass> visitorClasses(const VisitLog& log, const OwnAddresses
 
 // The visits of the log that a person made: no bot, no preview fetcher, not the user's own.
 qint64 humanVisits(const VisitLog& log, const OwnAddresses& own);
+
+// The same for a log as the scripts send it (UTF-8 bytes, lines ended by LF).
+qint64 humanVisitsOfLog(std::string_view log, const OwnAddresses& own);
 
 Breakdown countVisits(const VisitLog& log, Period period, const QDate& calendarDay, const QDate& today,
     const OwnAddresses& own = {});
