@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <array>
+
 #include <string_view>
 #include <vector>
 
@@ -70,6 +72,33 @@ const Rule kDevices[] = {
     { { "Windows"sv, "Macintosh"sv, "X11"sv, "CrOS"sv, "Linux"sv }, u"パソコン" },
 };
 
+// The markers of a rule by their first byte, so that a text is scanned once however many markers
+// the rule has: the programs' tables are long, and a busy log holds many distinct agents.
+class MarkerSet
+{
+public:
+    explicit MarkerSet(const Rule& rule)
+    {
+        for (const std::string_view marker : rule.markers)
+            m_byFirst[static_cast<unsigned char>(marker.front())].push_back(marker);
+    }
+
+    bool anyIn(std::string_view text) const
+    {
+        for (std::size_t at = 0; at < text.size(); ++at)
+            for (const std::string_view marker : m_byFirst[static_cast<unsigned char>(text[at])])
+                if (text.compare(at, marker.size(), marker) == 0)
+                    return true;
+        return false;
+    }
+
+private:
+    std::array<std::vector<std::string_view>, 256> m_byFirst;
+};
+
+const MarkerSet kPreviewMarkers(kPreviews);
+const MarkerSet kRobotMarkers(kRobots);
+
 constexpr QStringView kNoAgent = u"(なし)";
 constexpr QStringView kOtherBrowser = u"その他";
 constexpr QStringView kUnknownDevice = u"不明";
@@ -104,9 +133,9 @@ UserAgentKind classifyUserAgent(QStringView userAgent)
     const QByteArray lower = bytes.toLower();
     const std::string_view lowerText(lower.constData(), static_cast<std::size_t>(lower.size()));
     // The lists of browsers and devices name both kinds of program "ボット", as they always did.
-    if (matches(kPreviews, lowerText))
+    if (kPreviewMarkers.anyIn(lowerText))
         return { kRobots.name.toString(), kRobots.name.toString(), AgentClass::Preview };
-    if (matches(kRobots, lowerText))
+    if (kRobotMarkers.anyIn(lowerText))
         return { kRobots.name.toString(), kRobots.name.toString(), AgentClass::Bot };
     return { firstMatch(std::begin(kBrowsers), std::end(kBrowsers), text, kOtherBrowser),
         firstMatch(std::begin(kDevices), std::end(kDevices), text, kUnknownDevice), AgentClass::Human };
