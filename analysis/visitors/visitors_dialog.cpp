@@ -29,7 +29,8 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QW
     ui->setupUi(this);
     // The program speaks Japanese, whatever the system locale is.
     ui->calVisitDay->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    for (QTreeWidget* list : { ui->LvVisitClasses, ui->LvVisitSites, ui->LvVisitBrowsers, ui->LvVisitDevices }) {
+    for (QTreeWidget* list :
+        { ui->LvVisitClasses, ui->LvVisitSites, ui->LvVisitBrowsers, ui->LvVisitDevices, ui->LvListTop }) {
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         list->header()->setStretchLastSection(false);
@@ -98,6 +99,9 @@ void VisitorsDialog::Dsp_Breakdown()
         classes.push_back({ visitors::visitorClassName(static_cast<visitors::VisitorClass>(i)), m_shown.classes[i] });
     fill(*ui->LvVisitClasses, classes);
     ui->chtVisitDaily->setDays(m_shown.days);
+    m_overview = visitors::overviewOf(m_links, period(), ui->calVisitDay->selectedDate(), m_clock.today());
+    ui->chtListDaily->setDays(m_overview.days);
+    fill(*ui->LvListTop, m_overview.top);
     fill(*ui->LvVisitSites, m_shown.sites);
     fill(*ui->LvVisitBrowsers, m_shown.browsers);
     fill(*ui->LvVisitDevices, m_shown.devices);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "analysis/visitors/rules/list_overview.h"
 #include "analysis/visitors/rules/visit_log.h"
 #include "analysis/visitors/rules/visitor_breakdown.h"
 
@@ -40,7 +41,10 @@ public:
     // addresses the user's program had on that server.
     void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText,
         const visitors::OwnAddresses& own = {});
+    // Takes the visits of every link of the list for the overview; shown with the next log.
+    void setListVisits(std::vector<visitors::LinkVisits> links) { m_links = std::move(links); }
     const visitors::Breakdown& shown() const { return m_shown; }
+    const visitors::ListOverview& overview() const { return m_overview; }
 
 public slots:
     void Dsp_Breakdown();
@@ -57,4 +61,6 @@ private:
     visitors::VisitLog m_log;
     visitors::OwnAddresses m_own;
     visitors::Breakdown m_shown;
+    std::vector<visitors::LinkVisits> m_links;
+    visitors::ListOverview m_overview;
 };

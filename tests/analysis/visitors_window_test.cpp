@@ -247,13 +247,28 @@ void VisitorsWindowTest::classesVisitorsAndDaysOfRealVisits()
         (logLine(today.addDays(-50), "", kChrome) + logLine(today.addDays(-50), "", kChrome)).toStdString()
             + realVisits);
 
+    // The rest of the list, for the overview: people's visits of another link, one without a log.
+    QString others;
+    for (int i = 0; i < 4; ++i)
+        others += logLine(today, "", kChrome).replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
+    others += logLine(today.addDays(-10), "", kIphone).replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
+    w.site().write("log/other1/log.php", others.toStdString());
+    w.addRow({ QStringLiteral("other1"), QStringLiteral("http://example.com/other") });
     QTreeWidgetItem* row = w.addRow({ QStringLiteral("cls1"), QStringLiteral("http://example.com/landing") });
+    w.addRow({ QStringLiteral("quiet1"), QStringLiteral("http://example.com/quiet") });
     w.showDataPage();
+    const auto logsRequests = [&w] {
+        std::size_t requests = 0;
+        for (const std::string& line : w.site().webAccessLog())
+            requests += line.find("logget.php?mode=logs") != std::string::npos;
+        return requests;
+    };
     auto* dialog = w.window().findChild<VisitorsDialog*>();
     w.clock().setToday(today);
     Counts classesToday, classesQuarter;
     QString visitorsToday, visitorsQuarter;
-    std::vector<visitors::DayCount> chartToday, chartMonth, chartQuarter;
+    std::vector<visitors::DayCount> chartToday, chartMonth, chartQuarter, listDays;
+    Counts topToday, topMonth;
     QVERIFY(withModal(
         *dialog,
         [&] {
@@ -264,8 +279,11 @@ void VisitorsWindowTest::classesVisitorsAndDaysOfRealVisits()
             classesToday = shownIn(*dialog, "LvVisitClasses");
             visitorsToday = control<QLabel>(*dialog, "lblVisitUnique")->text();
             chartToday = chart->days();
+            listDays = control<DailyChart>(*dialog, "chtListDaily")->days();
+            topToday = shownIn(*dialog, "LvListTop");
             QTest::mouseClick(control<QRadioButton>(*dialog, "rdoVisit30"), Qt::LeftButton);
             chartMonth = chart->days();
+            topMonth = shownIn(*dialog, "LvListTop");
             QTest::mouseClick(control<QRadioButton>(*dialog, "rdoVisit90"), Qt::LeftButton);
             classesQuarter = shownIn(*dialog, "LvVisitClasses");
             visitorsQuarter = control<QLabel>(*dialog, "lblVisitUnique")->text();
@@ -273,6 +291,15 @@ void VisitorsWindowTest::classesVisitorsAndDaysOfRealVisits()
         }));
     QVERIFY(w.prompts().messages().isEmpty());
     QCOMPARE(classesToday, counts({ { "人", 3 }, { "ボット", 2 }, { "プレビュー", 2 }, { "自分", 2 } }));
+    // The overview of the list: people's visits of every link per day over 30 days, the busiest
+    // links of the period; all logs in one request.
+    QCOMPARE(logsRequests(), std::size_t { 1 });
+    QCOMPARE(listDays.size(), std::size_t { 30 });
+    QCOMPARE(listDays.back(), (visitors::DayCount { today, 7, 0, 0 }));
+    QCOMPARE(listDays[19], (visitors::DayCount { today.addDays(-10), 1, 0, 0 }));
+    const QString U = QString::fromStdString(w.site().url());
+    QCOMPARE(topToday, Counts({ { U + QStringLiteral("other1"), QStringLiteral("4") }, { U + QStringLiteral("cls1"), QStringLiteral("3") } }));
+    QCOMPARE(topMonth, Counts({ { U + QStringLiteral("other1"), QStringLiteral("5") }, { U + QStringLiteral("cls1"), QStringLiteral("3") } }));
     // Chrome and the iPhone from one address are two visitors; the two Chrome visits one.
     QCOMPARE(visitorsToday, QStringLiteral("7"));
     QCOMPARE(chartToday, std::vector<visitors::DayCount>({ { today, 3, 6, 7 } }));

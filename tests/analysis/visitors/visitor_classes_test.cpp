@@ -5,6 +5,7 @@
 // user's own addresses with their days, the truncated addresses of address privacy, and the
 // classes, visitors and days a period counts.
 
+#include "analysis/visitors/rules/list_overview.h"
 #include "analysis/visitors/rules/own_addresses.h"
 #include "analysis/visitors/rules/user_agent_rules.h"
 #include "analysis/visitors/rules/visit_log.h"
@@ -191,4 +192,33 @@ TEST(VisitorClasses, PeriodCountsClassesVisitorsAndDays)
     EXPECT_EQ(humanVisits(log, own), 7);
     EXPECT_EQ(humanVisits(log, {}), 8);
     EXPECT_EQ(humanVisits(readVisitLog(QString()), own), 0);
+}
+
+TEST(VisitorClasses, OverviewOfTheListCountsPeopleOnly)
+{
+    const OwnAddresses own { { QStringLiteral("198.51.100.7"), kToday, kToday } };
+    std::vector<LinkVisits> links;
+    // Twelve links, link k with k visits of people today, a bot's and an own visit each.
+    for (int k = 1; k <= 12; ++k) {
+        QString log;
+        for (int i = 0; i < k; ++i)
+            log += line(kToday, kChrome, "192.0.2.1");
+        log += line(kToday, kGooglebot, "66.249.66.1") + line(kToday, kChrome, "198.51.100.7")
+            + line(kToday.addDays(-40), kChrome, "192.0.2.1");
+        links.push_back(linkVisits(QStringLiteral("u%1").arg(k, 2, 10, QLatin1Char('0')), log.toStdString(), own));
+    }
+    links.push_back(linkVisits(QStringLiteral("empty"), "", own));
+    EXPECT_EQ(links.front().humans, (std::map<QDate, qint64> { { kToday.addDays(-40), 1 }, { kToday, 1 } }));
+
+    const ListOverview today = overviewOf(links, Period::Day, kToday, kToday);
+    ASSERT_EQ(today.days.size(), std::size_t(kOverviewDays));
+    EXPECT_EQ(today.days.front().day, kToday.addDays(-29));
+    EXPECT_EQ(today.days.back(), (DayCount { kToday, 78, 0, 0 }));
+    ASSERT_EQ(today.top.size(), kOverviewTop);
+    EXPECT_EQ(today.top.front(), (NameCount { QStringLiteral("u12"), 12 }));
+    EXPECT_EQ(today.top.back(), (NameCount { QStringLiteral("u03"), 3 }));
+    // The whole period adds the old visit of each; equal counts by name.
+    const ListOverview all = overviewOf(links, Period::All, kToday, kToday);
+    EXPECT_EQ(all.top.front(), (NameCount { QStringLiteral("u12"), 13 }));
+    EXPECT_TRUE(overviewOf(links, Period::Day, kToday.addDays(-1), kToday).top.empty());
 }
