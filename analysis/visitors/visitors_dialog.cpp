@@ -63,6 +63,7 @@ void VisitorsDialog::showLog(
     ui->lblVisitURL1->setText(shortUrl);
     ui->lblVisitURL2->setText(targetUrl);
     m_log = visitors::readVisitLog(logText);
+    m_classes = visitors::visitorClasses(m_log, m_own);
     ui->lblVisitDamaged->setText(m_log.damaged > 0 ? damagedNote(m_log.damaged) : QString());
     ui->lblVisitDamaged->setVisible(m_log.damaged > 0);
 
@@ -90,7 +91,7 @@ visitors::Period VisitorsDialog::period() const
 
 void VisitorsDialog::Dsp_Breakdown()
 {
-    m_shown = visitors::countVisits(m_log, period(), ui->calVisitDay->selectedDate(), m_clock.today(), m_own);
+    m_shown = visitors::countVisits(m_log, m_classes, period(), ui->calVisitDay->selectedDate(), m_clock.today());
     ui->lblVisitTotal->setText(QString::number(m_shown.total));
     ui->lblVisitUnique->setText(QString::number(m_shown.visitors));
     // Every class, a class without visits too: a 0 tells as much as a count.

@@ -60,6 +60,7 @@ private:
     QString m_shortUrl;
     visitors::VisitLog m_log;
     visitors::OwnAddresses m_own;
+    std::vector<visitors::VisitorClass> m_classes; // of m_log's visits
     visitors::Breakdown m_shown;
     std::vector<visitors::LinkVisits> m_links;
     visitors::ListOverview m_overview;

@@ -1265,7 +1265,7 @@ function lt_index_read_map($fp)
 // record's line: the record is then empty and such visits take the full way.
 function lt_index_text($stamp, $map)
 {
-    $visit = strpbrk(lt_data_path() . lt_log_dir(), "\r\n") === false
+    $visit = strpbrk(lt_data_path() . lt_log_dir(), "\r\n") === false && !lt_short_addresses()
         ? lt_php_string(lt_data_path()) . ', ' . lt_php_string(lt_log_dir()) . ', ' . LT_LOG_FIELD_MAX : '';
     $text = LT_INDEX_HEAD . $stamp . "\nreturn array('" . $stamp . "', " . lt_clock_now() . ', 3 => array(' . $visit
         . "), 2 => array(\n";
@@ -1437,4 +1437,37 @@ function lt_remove_created_log($made)
     if ($made['dir'] !== null) {
         @rmdir($made['dir']);
     }
+}
+
+// ---------------------------------------------------------------- address privacy
+
+// Whether a visit's address is stored cut to its network (IPv4 /24, IPv6 /48), so that the log
+// holds no visitor's whole address. The installer writes the server's setting here; scripts
+// installed before the setting keep storing the whole address.
+$pbShortAddress = false;
+
+function lt_short_addresses()
+{
+    global $pbShortAddress;
+    return $pbShortAddress === true;
+}
+
+// The visitor's address as the log stores it.
+function lt_stored_address($address)
+{
+    return lt_short_addresses() ? lt_short_address($address) : $address;
+}
+
+// An IPv4 address with its last byte 0, an IPv6 address with all but its first 48 bits 0, in
+// the short form; anything else as it is.
+function lt_short_address($address)
+{
+    if (filter_var($address, FILTER_VALIDATE_IP, FILTER_FLAG_IPV4) !== false) {
+        return preg_replace('/\.[0-9]+$/D', '.0', $address);
+    }
+    if (filter_var($address, FILTER_VALIDATE_IP, FILTER_FLAG_IPV6) !== false) {
+        $bytes = inet_pton($address);
+        return inet_ntop(substr($bytes, 0, 6) . str_repeat("\0", 10));
+    }
+    return $address;
 }

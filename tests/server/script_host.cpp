@@ -254,10 +254,11 @@ Site::~Site()
     fs::remove_all(m_dir, ignored);
 }
 
-void Site::install(const std::string& password, bool translateLineEnds)
+void Site::install(const std::string& password, bool translateLineEnds, bool shortAddresses)
 {
     for (const QString& name : server_templates::installOrder()) {
-        QByteArray bytes = server_templates::installableFile(name, QString::fromUtf8(password.c_str()));
+        QByteArray bytes
+            = server_templates::installableFile(name, QString::fromUtf8(password.c_str()), shortAddresses);
         if (bytes.isEmpty())
             throw std::runtime_error("no template " + name.toStdString());
         if (translateLineEnds)

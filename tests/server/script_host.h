@@ -89,7 +89,7 @@ public:
     // Writes every template as the installer makes it for `password`, with the line ends an
     // FTP host's ASCII transfer leaves (CR LF becomes LF), or with CR LF kept as a host that
     // does not translate leaves them.
-    void install(const std::string& password, bool translateLineEnds = true);
+    void install(const std::string& password, bool translateLineEnds = true, bool shortAddresses = false);
 
     const std::filesystem::path& dir() const { return m_dir; }
     std::string url() const { return m_url; } // ends with "/"

@@ -173,7 +173,6 @@ VisitLog readVisitLog(const QString& logText)
     };
     std::unordered_map<std::u16string_view, AgentEntry> kindOfAgent;
     std::unordered_map<std::u16string_view, int> addressIndex;
-    std::unordered_map<quint64, int> visitorOf;
 
     // The stored text ends its lines with CR LF; a plain LF is taken too.
     for (QStringView line : QStringView(logText).tokenize(u'\n')) {
@@ -217,8 +216,7 @@ VisitLog readVisitLog(const QString& logText)
         if (newAddress)
             log.addresses.append(fields[4].trimmed().toString());
         visit.address = address->second;
-        const quint64 pair = (static_cast<quint64>(kind->second.number) << 32) | static_cast<quint32>(visit.address);
-        visit.visitor = visitorOf.try_emplace(pair, static_cast<int>(visitorOf.size())).first->second;
+        visit.agent = kind->second.number;
         log.visits.push_back(visit);
     }
     return log;

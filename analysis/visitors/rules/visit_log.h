@@ -3,8 +3,8 @@
 #pragma once
 
 // The visits of an access log as the breakdown of visitors reads them: the day of each visit, the
-// site it came from, the browser and device it came with, the class of its agent, its address
-// and who made it (the same address with the same agent is the same visitor). Read once per fetched log; every
+// site it came from, the browser and device it came with, the class of its agent and its
+// address (the same address with the same agent is the same visitor). Read once per fetched log; every
 // period is then counted from here.
 
 #include "analysis/visitors/rules/user_agent_rules.h"
@@ -41,7 +41,7 @@ struct Visit
     int browser = 0; // index into VisitLog::browsers
     int device = 0; // index into VisitLog::devices
     int address = 0; // index into VisitLog::addresses
-    int visitor = 0; // one number per address and agent
+    int agent = 0; // one number per agent text; with the address it tells the visitor
     AgentClass agentClass = AgentClass::Human;
 };
 

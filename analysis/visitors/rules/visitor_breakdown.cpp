@@ -7,7 +7,6 @@
 #include "server/rules/short_url.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace visitors {
 
@@ -151,13 +150,20 @@ bool inPeriod(const QDate& visitDay, Period period, const QDate& calendarDay, co
 Breakdown countVisits(
     const VisitLog& log, Period period, const QDate& calendarDay, const QDate& today, const OwnAddresses& own)
 {
+    return countVisits(log, visitorClasses(log, own), period, calendarDay, today);
+}
+
+Breakdown countVisits(const VisitLog& log, const std::vector<VisitorClass>& classes, Period period,
+    const QDate& calendarDay, const QDate& today)
+{
     std::vector<qint64> sites(static_cast<std::size_t>(log.sites.size()));
     std::vector<qint64> browsers(static_cast<std::size_t>(log.browsers.size()));
     std::vector<qint64> devices(static_cast<std::size_t>(log.devices.size()));
     Breakdown breakdown;
     breakdown.days = emptyDays(log, period, calendarDay, today);
-    const std::vector<VisitorClass> classes = visitorClasses(log, own);
-    std::unordered_set<quint64> seen; // day and visitor
+    // Day, agent and address of each visit of the period: the visitors of a day are the
+    // distinct ones among them.
+    std::vector<std::array<int, 3>> visitors;
     for (std::size_t i = 0; i < log.visits.size(); ++i) {
         const Visit& visit = log.visits[i];
         if (!inPeriod(visit.day, period, calendarDay, today) || breakdown.days.empty()
@@ -168,14 +174,18 @@ Breakdown countVisits(
         ++breakdown.classes[static_cast<std::size_t>(visitorClass)];
         DayCount& day = breakdown.days[static_cast<std::size_t>(breakdown.days.front().day.daysTo(visit.day))];
         ++(visitorClass == VisitorClass::Human ? day.humans : day.others);
-        if (seen.insert((static_cast<quint64>(visit.day.toJulianDay()) << 32) | static_cast<quint32>(visit.visitor))
-                .second) {
-            ++day.visitors;
-            ++breakdown.visitors;
-        }
+        visitors.push_back(
+            { static_cast<int>(breakdown.days.front().day.daysTo(visit.day)), visit.agent, visit.address });
         ++sites[static_cast<std::size_t>(visit.site)];
         ++browsers[static_cast<std::size_t>(visit.browser)];
         ++devices[static_cast<std::size_t>(visit.device)];
+    }
+    std::sort(visitors.begin(), visitors.end());
+    for (std::size_t i = 0; i < visitors.size(); ++i) {
+        if (i > 0 && visitors[i] == visitors[i - 1])
+            continue;
+        ++breakdown.days[static_cast<std::size_t>(visitors[i][0])].visitors;
+        ++breakdown.visitors;
     }
     breakdown.sites = sortedCounts(log.sites, sites);
     breakdown.browsers = sortedCounts(log.browsers, browsers);

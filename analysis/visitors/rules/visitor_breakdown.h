@@ -92,6 +92,9 @@ qint64 humanVisitsOfLog(std::string_view log, const OwnAddresses& own);
 
 Breakdown countVisits(const VisitLog& log, Period period, const QDate& calendarDay, const QDate& today,
     const OwnAddresses& own = {});
+// The same with the classes of the log's visits (visitorClasses) at hand, for a change of period.
+Breakdown countVisits(const VisitLog& log, const std::vector<VisitorClass>& classes, Period period,
+    const QDate& calendarDay, const QDate& today);
 
 // The CSV file of a breakdown: Shift-JIS, CR LF after every line, every value in double quotes;
 // a header, then one line per site, browser and device with its group, name and count, then one
