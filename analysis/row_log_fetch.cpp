@@ -33,8 +33,8 @@ std::optional<RowLog> fetchCurrentRowLog(
     }
     const datalist::KanriModel& rows = window.dataTab().kanri();
     // Taken now: the list may be emptied while the window waits for the server.
-    RowLog fetched { rows.text(row, datalist::kShortUrlColumn), rows.text(row, datalist::kTargetUrlColumn),
-        QString() };
+    RowLog fetched { rows.text(row, datalist::kShortUrlColumn), rows.text(row, datalist::kTargetUrlColumn), {},
+        {} };
 
     client.reset_client();
     const shared::ServerSelection selection = shared::selectedServer(window);
@@ -43,6 +43,7 @@ std::optional<RowLog> fetchCurrentRowLog(
         return std::nullopt;
     }
     const QString scriptUrl = text::plainTrimmed(selection.entry->scriptUrl);
+    fetched.scriptUrl = scriptUrl;
     setBusy(true);
     if (!client.check_proc(scriptUrl)) {
         prompts.message(msg::scriptNotRunning.toString());

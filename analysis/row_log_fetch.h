@@ -19,6 +19,7 @@ struct RowLog
     QString shortUrl;
     QString targetUrl;
     QString logText;
+    QString scriptUrl; // of the server it came from, trimmed
 };
 
 // Fetches the access log of the current row of LvKanri once through logget.php on a fresh,

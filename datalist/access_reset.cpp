@@ -7,8 +7,10 @@
 #include "core/main_window/tfrm_main.h"
 #include "core/shared/messages.h"
 #include "datalist/kanri_rows.h"
+#include "datalist/rules/log_cache.h"
 #include "datalist/rules/short_string.h"
 #include "platform/prompts.h"
+#include "platform/text_trim.h"
 #include "server/client/script_client.h"
 
 #include <QPushButton>
@@ -69,6 +71,13 @@ void AccessReset::bLOGDELClick()
         + "logdel.php?string=" + QUrl::toPercentEncoding(shortString).toStdString()));
     // Only the current row, even with several selected; the zero reaches the server's list with
     // the next upload. A log the server did not empty keeps its count.
-    if (logIsEmptyAfter(answer) && row < rows.count() && rows.row(row) == asked)
+    if (!logIsEmptyAfter(answer))
+        return;
+    // The copy of the log kept for the counts goes with it.
+    LogCache(text::plainTrimmed(scriptUrl)).remove(shortString.toStdString());
+    if (row < rows.count() && rows.row(row) == asked) {
         rows.setText(row, kAccessCountColumn, QStringLiteral("0"));
+        if (rows.humanCountsShown())
+            rows.setText(row, kHumanCountColumn, QStringLiteral("0"));
+    }
 }

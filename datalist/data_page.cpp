@@ -10,6 +10,7 @@
 #include "core/shared/messages.h"
 #include "datalist/http_upload_pieces.h"
 #include "datalist/kanri_rows.h"
+#include "datalist/list_counts.h"
 #include "datalist/rules/access_count_rules.h"
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/kanri_row.h"
@@ -18,6 +19,7 @@
 #include "datalist/rules/upload_rules.h"
 #include "datalist/tfrm_sub2.h"
 #include "platform/blocking_call.h"
+#include "platform/clock.h"
 #include "platform/ftp_messages.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
@@ -316,20 +318,26 @@ void DataPage::accesscount_proc(const ServerEntry& server)
 
     m_countProgress->setText(msg::countProgress(0, static_cast<int>(shortStrings.size())));
     m_countProgress->show();
-    const std::vector<int> counts
-        = fetchAccessCounts(IdHTTP1, ScriptClient::requestBase(scriptUrl), shortStrings, m_countSettings,
-            [this](int done, int total) { m_countProgress->setText(msg::countProgress(done, total)); });
+    // Every line as "アクセス数" and people's visits beside it, from the logs of one fetch.
+    const ListCounts counts = fetchListCounts(IdHTTP1, scriptUrl, shortStrings, m_window.clock().today(),
+        { m_countSettings }, [this](int done, int total) { m_countProgress->setText(msg::countProgress(done, total)); });
     m_countProgress->hide();
 
-    // All counts in one change of the list.
-    std::vector<QString> texts = net::runBlocking([&counts] {
+    // Both counts in one change of the list each.
+    auto [texts, humans] = net::runBlocking([&counts] {
         std::vector<QString> numbers;
-        numbers.reserve(counts.size());
-        for (const int count : counts)
+        std::vector<QString> people;
+        numbers.reserve(counts.counts.size());
+        people.reserve(counts.humans.size());
+        for (const int count : counts.counts)
             numbers.push_back(QString::number(count));
-        return numbers;
+        for (const std::optional<std::int64_t>& count : counts.humans)
+            people.push_back(count ? QString::number(*count) : QString());
+        return std::pair { std::move(numbers), std::move(people) };
     });
+    addHumanCountColumn(*LvKanri, m_rows);
     m_rows.setColumn(kAccessCountColumn, std::move(texts));
+    m_rows.setColumn(kHumanCountColumn, std::move(humans));
 }
 
 // ---------------------------------------------------------------- upload

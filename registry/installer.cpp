@@ -76,7 +76,7 @@ void deleteTree(const fs::path& folder)
         fail(msg::folderNotRemoved, folder, error);
 }
 
-void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
+void writeServerFiles(const QString& tmpFolder, const QString& authPassword, bool shortAddresses)
 {
     for (const QString& name : server_templates::installOrder()) {
         const QString path = QDir(tmpFolder).filePath(name);
@@ -84,7 +84,7 @@ void writeServerFiles(const QString& tmpFolder, const QString& authPassword)
         // config.php carries the password: no other user reads it while it waits for the upload.
         if (!file.open(QIODevice::WriteOnly)
             || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            || file.write(server_templates::installableFile(name, authPassword)) < 0 || !file.commit())
+            || file.write(server_templates::installableFile(name, authPassword, shortAddresses)) < 0 || !file.commit())
             throw FolderError(
                 msg::fileNotWritten.toString().arg(QDir::toNativeSeparators(path), file.errorString()));
     }
@@ -176,7 +176,7 @@ bool installServerFiles(const QString& tmpFolder, const InstallTarget& target,
 
     bool installed = false;
     try {
-        writeServerFiles(tmpFolder, target.authPassword);
+        writeServerFiles(tmpFolder, target.authPassword, target.shortAddresses);
         if (hooks.showTransferring)
             hooks.showTransferring(true);
         net::FtpSession ftp(settings, prompts);

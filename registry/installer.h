@@ -50,6 +50,7 @@ struct InstallTarget
     QString ftpPath; // "/" is appended when missing
     QString authPassword; // goes into "config.php", trimmed there
     net::FtpTransport transport = net::FtpTransport::Plain;
+    bool shortAddresses = false; // goes into "config.php"
 };
 
 struct InstallHooks

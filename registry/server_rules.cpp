@@ -97,6 +97,7 @@ ServerEntry entryToStore(const RegistrationInput& input)
         text::plainTrimmed(input.ftpUser), text::plainTrimmed(input.ftpPassword),
         text::plainTrimmed(input.ftpPath) };
     entry.transport = input.transport;
+    entry.shortAddresses = input.shortAddresses;
     return entry;
 }
 

@@ -49,6 +49,7 @@ struct RegistrationInput
     QString ftpPath;
     bool autoInstall = false;
     net::FtpTransport transport = net::FtpTransport::Plain;
+    bool shortAddresses = false;
 };
 
 enum class InputBox

@@ -142,6 +142,8 @@ void TfrmSub1::prepareRegister()
     setMode(Register);
     m_editRow = -1;
     Dsp_Form();
+    // New servers keep no visitor's whole address.
+    ui->chkShortAddress->setChecked(true);
     ui->chkAutoInst->show();
     ui->eSvNM->setFocus();
 }
@@ -161,6 +163,7 @@ void TfrmSub1::prepareEdit(int row)
         ui->ePASS->setText(entry.ftpPassword);
         ui->eDIR->setText(entry.ftpPath);
         setTransport(entry.transport);
+        ui->chkShortAddress->setChecked(entry.shortAddresses);
     }
     ui->chkAutoInst->hide();
     ui->eSvNM->setFocus();
@@ -170,7 +173,7 @@ registry::RegistrationInput TfrmSub1::input() const
 {
     return registry::RegistrationInput { ui->eSvNM->text(), ui->ePhpURL->text(), ui->ePhpPass->text(),
         ui->eHOST->text(), ui->eUSER->text(), ui->ePASS->text(), ui->eDIR->text(),
-        ui->chkAutoInst->isChecked(), transport() };
+        ui->chkAutoInst->isChecked(), transport(), ui->chkShortAddress->isChecked() };
 }
 
 void TfrmSub1::focusBox(registry::InputBox box)
@@ -285,7 +288,7 @@ bool TfrmSub1::install_proc()
 {
     const registry::RegistrationInput typed = input();
     const registry::InstallTarget target { typed.ftpHost, typed.ftpUser, typed.ftpPassword, typed.ftpPath,
-        typed.authPassword, typed.transport };
+        typed.authPassword, typed.transport, typed.shortAddresses };
     registry::InstallHooks hooks;
     hooks.showTransferring = [this](bool transferring) {
         ui->lblIngFTP->setVisible(transferring);

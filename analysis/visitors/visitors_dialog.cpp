@@ -31,7 +31,8 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QW
     ui->setupUi(this);
     // The program speaks Japanese, whatever the system locale is.
     ui->calVisitDay->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    for (QTreeWidget* list : { ui->LvVisitSites, ui->LvVisitBrowsers, ui->LvVisitDevices }) {
+    for (QTreeWidget* list :
+        { ui->LvVisitClasses, ui->LvVisitSites, ui->LvVisitBrowsers, ui->LvVisitDevices, ui->LvListTop }) {
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         list->header()->setStretchLastSection(false);
@@ -45,7 +46,7 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QW
         else
             ui->rdoVisitDay->setChecked(true);
     });
-    for (QRadioButton* choice : { ui->rdoVisitDay, ui->rdoVisit7, ui->rdoVisit30, ui->rdoVisitAll })
+    for (QRadioButton* choice : { ui->rdoVisitDay, ui->rdoVisit7, ui->rdoVisit30, ui->rdoVisit90, ui->rdoVisitAll })
         connect(choice, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 Dsp_Breakdown();
@@ -56,12 +57,15 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QW
 
 VisitorsDialog::~VisitorsDialog() = default;
 
-void VisitorsDialog::showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText)
+void VisitorsDialog::showLog(
+    const QString& shortUrl, const QString& targetUrl, const QString& logText, const visitors::OwnAddresses& own)
 {
+    m_own = own;
     m_shortUrl = shortUrl;
     ui->lblVisitURL1->setText(shortUrl);
     ui->lblVisitURL2->setText(targetUrl);
     m_log = visitors::readVisitLog(logText);
+    m_classes = visitors::visitorClasses(m_log, m_own);
     ui->lblVisitDamaged->setText(m_log.damaged > 0 ? damagedNote(m_log.damaged) : QString());
     ui->lblVisitDamaged->setVisible(m_log.damaged > 0);
 
@@ -80,6 +84,8 @@ visitors::Period VisitorsDialog::period() const
         return visitors::Period::Last7Days;
     if (ui->rdoVisit30->isChecked())
         return visitors::Period::Last30Days;
+    if (ui->rdoVisit90->isChecked())
+        return visitors::Period::Last90Days;
     if (ui->rdoVisitAll->isChecked())
         return visitors::Period::All;
     return visitors::Period::Day;
@@ -87,8 +93,18 @@ visitors::Period VisitorsDialog::period() const
 
 void VisitorsDialog::Dsp_Breakdown()
 {
-    m_shown = visitors::countVisits(m_log, period(), ui->calVisitDay->selectedDate(), m_clock.today());
+    m_shown = visitors::countVisits(m_log, m_classes, period(), ui->calVisitDay->selectedDate(), m_clock.today());
     ui->lblVisitTotal->setText(QString::number(m_shown.total));
+    ui->lblVisitUnique->setText(QString::number(m_shown.visitors));
+    // Every class, a class without visits too: a 0 tells as much as a count.
+    std::vector<visitors::NameCount> classes;
+    for (std::size_t i = 0; i < visitors::kVisitorClasses; ++i)
+        classes.push_back({ visitors::visitorClassName(static_cast<visitors::VisitorClass>(i)), m_shown.classes[i] });
+    fill(*ui->LvVisitClasses, classes);
+    ui->chtVisitDaily->setDays(m_shown.days);
+    m_overview = visitors::overviewOf(m_links, period(), ui->calVisitDay->selectedDate(), m_clock.today());
+    ui->chtListDaily->setDays(m_overview.days);
+    fill(*ui->LvListTop, m_overview.top);
     fill(*ui->LvVisitSites, m_shown.sites);
     fill(*ui->LvVisitBrowsers, m_shown.browsers);
     fill(*ui->LvVisitDevices, m_shown.devices);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "analysis/visitors/rules/list_overview.h"
 #include "analysis/visitors/rules/visit_log.h"
 #include "analysis/visitors/rules/visitor_breakdown.h"
 
@@ -21,8 +22,9 @@ namespace prompts {
 class Prompts;
 }
 
-// The dialog "参照元・ブラウザ": the visits of one short URL per referring site, per browser and
-// per device, for the day chosen in the calendar, the last 7 or 30 days or the whole log. Reads
+// The dialog "参照元・ブラウザ": the visits of one short URL per class of visitor, per referring
+// site, per browser and per device, the visitors and a chart of the days, for the day chosen in
+// the calendar, the last 7, 30 or 90 days or the whole log. Reads
 // the fetched log once; a change of period counts again from there without a request. Created
 // once at start-up and reused; the prompts outlive it.
 class VisitorsDialog final : public QDialog
@@ -35,9 +37,14 @@ public:
     VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QWidget* parent = nullptr);
     ~VisitorsDialog() override;
 
-    // Takes a fetched log: the labels of the row, the visits, and today's counts.
-    void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText);
+    // Takes a fetched log: the labels of the row, the visits, and today's counts. own: the
+    // addresses the user's program had on that server.
+    void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText,
+        const visitors::OwnAddresses& own = {});
+    // Takes the visits of every link of the list for the overview; shown with the next log.
+    void setListVisits(std::vector<visitors::LinkVisits> links) { m_links = std::move(links); }
     const visitors::Breakdown& shown() const { return m_shown; }
+    const visitors::ListOverview& overview() const { return m_overview; }
 
 public slots:
     void Dsp_Breakdown();
@@ -52,5 +59,9 @@ private:
     const Clock& m_clock;
     QString m_shortUrl;
     visitors::VisitLog m_log;
+    visitors::OwnAddresses m_own;
+    std::vector<visitors::VisitorClass> m_classes; // of m_log's visits
     visitors::Breakdown m_shown;
+    std::vector<visitors::LinkVisits> m_links;
+    visitors::ListOverview m_overview;
 };

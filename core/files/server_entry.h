@@ -31,6 +31,9 @@ struct ServerEntry
     // How the FTP values are used. Not a field of the list file, whose lines stay as they are:
     // kept beside it (core/files/server_transport.h); a server without an entry there is plain FTP.
     net::FtpTransport transport = net::FtpTransport::Plain;
+    // Whether its scripts store visitors' addresses cut to their network. Kept beside the list
+    // too (core/files/server_privacy.h); a server registered before the setting has it off.
+    bool shortAddresses = false;
 
     bool operator==(const ServerEntry&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "core/files/server_list.h"
 
 #include "core/files/local_file.h"
+#include "core/files/server_privacy.h"
 #include "core/files/server_transport.h"
 #include "platform/codepage.h"
 #include "platform/secret.h"
@@ -184,6 +185,7 @@ ServerListLoad loadServerList(const QString& workDir)
     const std::string bytes = detail::joinLines(file.lines);
     parseServerList(bytes, &result);
     loadServerTransports(workDir, &result.entries);
+    loadServerPrivacy(workDir, &result.entries);
 
     // A damaged list must not replace a good backup: the user can still restore from it.
     if (!file.lines.empty() && result.report.ok()) {
@@ -223,6 +225,8 @@ SaveResult saveServerList(const QString& workDir, const std::vector<ServerEntry>
         return result;
     // The transports first: keyed by URL, they do no harm should the list itself fail.
     result = saveServerTransports(workDir, entries);
+    if (result.ok())
+        result = saveServerPrivacy(workDir, entries);
     if (!result.ok())
         return result;
     result = detail::writeOwnFile(workDir, kServerListPath, *bytes);

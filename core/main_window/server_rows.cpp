@@ -15,6 +15,8 @@ namespace {
 constexpr int kKeptRole = Qt::UserRole + 1;
 // The FTP transport, on the first column; no column shows it.
 constexpr int kTransportRole = Qt::UserRole + 2;
+// Address privacy, on the first column too.
+constexpr int kShortAddressesRole = Qt::UserRole + 3;
 
 // A fixed mask, so the column does not tell the password's length either.
 const QString kMask = QStringLiteral("********");
@@ -42,6 +44,7 @@ void fillRow(QTreeWidgetItem& row, const ServerEntry& entry)
     }
     row.setData(0, kKeptRole, QByteArray::fromStdString(entry.damagedLine));
     row.setData(0, kTransportRole, static_cast<int>(entry.transport));
+    row.setData(0, kShortAddressesRole, entry.shortAddresses);
 }
 
 QTreeWidgetItem* makeRow(const ServerEntry& entry)
@@ -61,6 +64,7 @@ ServerEntry entryOf(const QTreeWidgetItem& row)
     entry.sealedFtpPassword = row.data(kFtpPasswordColumn, kKeptRole).toString();
     entry.damagedLine = row.data(0, kKeptRole).toByteArray().toStdString();
     entry.transport = static_cast<net::FtpTransport>(row.data(0, kTransportRole).toInt());
+    entry.shortAddresses = row.data(0, kShortAddressesRole).toBool();
     return entry;
 }
 

@@ -21,6 +21,10 @@ enum KanriColumn : int
     kTimestampColumn = 5, // "タイムスタンプ"
     kLinkMarkColumn = 6, // "リンク切れ": empty or "リンク切れ"
     kKanriColumnCount = 7,
+    // Shown beside "アクセス数": the visits of people. Not part of the list's lines, so after
+    // the stored columns.
+    kHumanCountColumn = kKanriColumnCount,
+    kShownColumnCount = kKanriColumnCount + 1,
 };
 
 // The displayed values of one row, in column order.

@@ -16,6 +16,8 @@ namespace datalist {
 struct KanriRow
 {
     KanriTexts texts;
+    // People's visits (kHumanCountColumn), shown beside the count; no field of the list's lines.
+    QString humanCount;
 
     // The bytes a column's text was decoded from, where the text does not give them back (a field
     // that is no valid UTF-8, a memo stored unescaped by an older program); while its text is
@@ -39,5 +41,15 @@ struct KanriRow
 
     bool operator==(const KanriRow&) const = default;
 };
+
+// The text the row shows in a column, the stored ones and people's visits alike.
+inline const QString& cellText(const KanriRow& row, int column)
+{
+    return column == kHumanCountColumn ? row.humanCount : row.texts[static_cast<std::size_t>(column)];
+}
+inline QString& cellText(KanriRow& row, int column)
+{
+    return column == kHumanCountColumn ? row.humanCount : row.texts[static_cast<std::size_t>(column)];
+}
 
 } // namespace datalist

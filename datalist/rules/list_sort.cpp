@@ -49,8 +49,7 @@ constexpr unsigned kMostThreads = 8;
 // the rows are shared out among threads, each with a collator of its own of the same settings.
 std::vector<SortKey> keysOf(const std::vector<KanriRow>& rows, int column, const QCollator& collator)
 {
-    const bool isCount = column == kAccessCountColumn;
-    const auto index = static_cast<std::size_t>(column);
+    const bool isCount = column == kAccessCountColumn || column == kHumanCountColumn;
     const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(rows.size() / kRowsPerThread, 1,
         std::min(kMostThreads, std::max(1U, std::thread::hardware_concurrency()))));
     std::vector<std::vector<SortKey>> parts(threads);
@@ -60,7 +59,7 @@ std::vector<SortKey> keysOf(const std::vector<KanriRow>& rows, int column, const
         const std::size_t end = std::min(rows.size(), first + share);
         parts[part].reserve(end > first ? end - first : 0);
         for (std::size_t i = first; i < end; ++i)
-            parts[part].push_back(keyOf(rows[i].texts[index], isCount, own));
+            parts[part].push_back(keyOf(cellText(rows[i], column), isCount, own));
     };
     std::vector<std::thread> workers;
     for (unsigned part = 1; part < threads; ++part)
@@ -95,7 +94,7 @@ std::vector<int> sortedOrder(const std::vector<KanriRow>& rows, int sortKey, con
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     const int column = std::abs(sortKey) - 1;
-    if (sortKey == 0 || column >= kKanriColumnCount)
+    if (sortKey == 0 || column >= kShownColumnCount)
         return order;
     const std::vector<SortKey> keys = keysOf(rows, column, collator);
     const bool ascending = sortKey > 0;

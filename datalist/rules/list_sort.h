@@ -3,10 +3,10 @@
 #pragma once
 
 // The order of the data list by a column header: a signed sort key (0: no order; k > 0 column
-// k - 1 ascending, k < 0 descending). The access count orders as a number (9 before 10), an
-// empty count or one that is no number before every number and those among themselves as text;
-// every other column as text. The collator decides the order of two texts; rows equal under the
-// key keep their order.
+// k - 1 ascending, k < 0 descending). The two counts (the access count and people's visits) order
+// as numbers (9 before 10), an empty count or one that is no number before every number and those
+// among themselves as text; every other column as text. The collator decides the order of two
+// texts; rows equal under the key keep their order.
 
 #include "core/shared/kanri_row_data.h"
 

@@ -35,6 +35,10 @@ inline constexpr QStringView tooLargeForScripts
 // The entries of a row's context menu.
 inline constexpr QStringView qrCodeEntry = u"QRコード";
 inline constexpr QStringView visitorsEntry = u"参照元・ブラウザ";
+inline constexpr QStringView humanCountHeader = u"人のアクセス";
+inline constexpr QStringView humanCountTip
+    = u"アクセス数から、検索エンジンなどのボット・監視サービス・SNSやチャットのリンクプレビュー・"
+      u"自分のクリックを除いた数";
 
 // "アクセス数取得中 n / N" while the counts come in.
 QString countProgress(int done, int total);

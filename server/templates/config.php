@@ -1097,7 +1097,7 @@ function lt_index_build($stamp, $old)
     $ok = $add !== false && @file_put_contents($add, $addHead) === strlen($addHead)
         && lt_index_rename($out['path'], lt_index_part('sorted')) && lt_index_rename($add, lt_index_part('add'))
         && lt_index_put_head(array(LT_INDEX_HEAD . $stamp, (string)strlen($addHead),
-            implode("\t", array($id, lt_data_path(), lt_log_dir(), LT_LOG_FIELD_MAX, lt_clock_now(), count($ids))),
+            implode("\t", array($id, lt_data_path(), lt_log_dir(), lt_visit_field_max(), lt_clock_now(), count($ids))),
             implode('', $ids), implode("\t", $writer['ranges'])));
     if (!$ok) {
         @unlink($out['path']);
@@ -1746,4 +1746,44 @@ function lt_remove_created_log($made)
     if ($made['dir'] !== null) {
         @rmdir($made['dir']);
     }
+}
+
+// ---------------------------------------------------------------- address privacy
+
+// Whether a visit's address is stored cut to its network (IPv4 /24, IPv6 /48), so that the log
+// holds no visitor's whole address. The installer writes the server's setting here; scripts
+// installed before the setting keep storing the whole address.
+$pbShortAddress = false;
+
+// The field limit the head gives the fast way. With shortened addresses it is 0: no field fits, so
+// the fast way, which writes addresses as they come, leaves every visit to the full way.
+function lt_visit_field_max()
+{
+    return lt_short_addresses() ? 0 : LT_LOG_FIELD_MAX;
+}
+
+function lt_short_addresses()
+{
+    global $pbShortAddress;
+    return $pbShortAddress === true;
+}
+
+// The visitor's address as the log stores it.
+function lt_stored_address($address)
+{
+    return lt_short_addresses() ? lt_short_address($address) : $address;
+}
+
+// An IPv4 address with its last byte 0, an IPv6 address with all but its first 48 bits 0, in
+// the short form; anything else as it is.
+function lt_short_address($address)
+{
+    if (filter_var($address, FILTER_VALIDATE_IP, FILTER_FLAG_IPV4) !== false) {
+        return preg_replace('/\.[0-9]+$/D', '.0', $address);
+    }
+    if (filter_var($address, FILTER_VALIDATE_IP, FILTER_FLAG_IPV6) !== false) {
+        $bytes = inet_pton($address);
+        return inet_ntop(substr($bytes, 0, 6) . str_repeat("\0", 10));
+    }
+    return $address;
 }

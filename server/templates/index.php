@@ -49,7 +49,7 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
             lt_log_field(lt_server('REQUEST_URI')),
             lt_log_field(lt_server('HTTP_REFERER')),
             lt_log_field(lt_server('HTTP_USER_AGENT')),
-            lt_log_field(lt_server('REMOTE_ADDR')),
+            lt_log_field(lt_stored_address(lt_server('REMOTE_ADDR'))),
         ));
     }
     lt_visit_redirect($target);

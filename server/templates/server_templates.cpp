@@ -57,7 +57,7 @@ QByteArray passwordAssignment(const QString& trimmedPassword)
         + "'); $pbPasswordSet = true;";
 }
 
-QByteArray installableFile(const QString& name, const QString& password)
+QByteArray installableFile(const QString& name, const QString& password, bool shortAddresses)
 {
     QByteArray text = templateText(name);
     if (text.isEmpty())
@@ -73,6 +73,8 @@ QByteArray installableFile(const QString& name, const QString& password)
             source.replace(match.capturedStart(), match.capturedLength(), replacement);
             from = match.capturedStart() + replacement.size();
         }
+        if (shortAddresses)
+            source.replace(QStringLiteral("$pbShortAddress = false;"), QStringLiteral("$pbShortAddress = true;"));
         text = source.toUtf8();
     }
     return withCrLf(text);

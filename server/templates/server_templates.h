@@ -20,9 +20,10 @@ QByteArray templateText(const QString& name);
 // CR LF after every line, the last one included. In "config.php" every placeholder
 // assignment of the login password (`$pstrPassword = "` four digits `";`) is replaced
 // by one holding `password` with leading and trailing characters of code 32 or less
-// removed, in a form PHP neither interpolates nor executes, whatever the characters.
-// Empty for an unknown name.
-QByteArray installableFile(const QString& name, const QString& password);
+// removed, in a form PHP neither interpolates nor executes, whatever the characters;
+// with shortAddresses its address privacy is on (`$pbShortAddress = true;`): the logs keep
+// visitors' addresses cut to their network. Empty for an unknown name.
+QByteArray installableFile(const QString& name, const QString& password, bool shortAddresses = false);
 
 // The replacement of the placeholder assignment for an already trimmed password.
 QByteArray passwordAssignment(const QString& trimmedPassword);

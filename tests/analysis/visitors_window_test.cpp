@@ -3,8 +3,12 @@
 
 // The dialog "参照元・ブラウザ" through the real main window: real visits with chosen Referer
 // and User-Agent headers on the local test host, older and damaged lines put into the log, the
-// counts of every period, the CSV file, and the refusals the hourly graph also makes.
+// counts of every period, the classes of visitors (the program's own address apart from a second
+// loopback address), the visitors, the daily chart, the CSV file, and the refusals the hourly
+// graph also makes.
 
+#include "analysis/visitors/daily_chart.h"
+#include "analysis/visitors/rules/own_addresses.h"
 #include "analysis/visitors/rules/visit_log.h"
 #include "analysis/visitors/visitors_dialog.h"
 #include "platform/codepage.h"
@@ -16,6 +20,8 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +91,7 @@ class VisitorsWindowTest : public test_support::SandboxTestCase
 private slots:
 
     void countsRealVisitsPerPeriodAndSavesThem();
+    void classesVisitorsAndDaysOfRealVisits();
     void neverVisitedEntryShowsNothingWithoutAMessage();
     void refusesLikeTheHourlyGraph();
 };
@@ -205,9 +212,123 @@ void VisitorsWindowTest::countsRealVisitsPerPeriodAndSavesThem()
         QDir::toNativeSeparators(csvPath) + QStringLiteral(" に保存しました."));
     QVERIFY(csvLines.contains(QStringLiteral("\"参照元\",\"old.example\",\"2\"")));
     QVERIFY(csvLines.contains(QStringLiteral("\"ブラウザ\",\"Chrome\",\"7\"")));
-    QCOMPARE(csvLines.size(), 1 + ofWeek.sites.size() + ofWeek.browsers.size() + ofWeek.devices.size() + 1);
+    // The four classes and the visitors follow the groups that were there first.
+    QCOMPARE(csvLines.size(), 1 + ofWeek.sites.size() + ofWeek.browsers.size() + ofWeek.devices.size() + 5 + 1);
+    // The visits of today came from the program's own address; those of three days ago did not.
+    QVERIFY(csvLines.contains(QStringLiteral("\"分類\",\"自分\",\"10\"")));
     QCOMPARE(w.prompts().records().front().file.fileName, QStringLiteral("vis1_参照元・ブラウザ.csv"));
     QVERIFY(w.prompts().records().front().file.kind == prompts::FileKind::VisitorsCsv);
+}
+
+void VisitorsWindowTest::classesVisitorsAndDaysOfRealVisits()
+{
+    DataPageWindow w(env(), "visitors-classes");
+    QVERIFY(w.shortenOnSite("http://example.com/landing", "cls1"));
+    // The program reaches the host from 127.0.0.1: visits from there are the user's own.
+    const struct
+    {
+        const char* from;
+        const char* agent;
+        int times;
+    } visits[] = {
+        { "127.0.0.2", kChrome, 2 }, // one visitor twice
+        { "127.0.0.2", kIphone, 1 },
+        { "127.0.0.2", "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)", 1 },
+        { "127.0.0.2", "curl/8.5.0", 1 },
+        { "127.0.0.2", "Slackbot-LinkExpanding 1.0 (+https://api.slack.com/robots)", 1 },
+        { "127.0.0.2", "facebookexternalhit/1.1;line-poker/1.0", 1 },
+        { "127.0.0.1", kFirefox, 2 },
+    };
+    for (const auto& visit : visits) {
+        for (int i = 0; i < visit.times; ++i) {
+            script_test::HttpClient visitor;
+            visitor.setSourceAddress(visit.from);
+            visitor.setUserAgent(visit.agent);
+            QCOMPARE(visitor.get(w.site().url() + "cls1").status, 302L);
+        }
+    }
+    const std::string realVisits = w.site().read("log/cls1/log.php");
+    QVERIFY(realVisits.find("\t127.0.0.2\n") != std::string::npos);
+    const QDate today = visitors::visitDay(QString::fromStdString(realVisits.substr(0, 19)));
+    QVERIFY(today.isValid());
+    // An older visit from the program's address was no own visit: it had not been seen then.
+    w.site().write("log/cls1/log.php",
+        (logLine(today.addDays(-50), "", kChrome) + logLine(today.addDays(-50), "", kChrome)).toStdString()
+            + realVisits);
+
+    // The rest of the list, for the overview: people's visits of another link, one without a log.
+    QString others;
+    for (int i = 0; i < 4; ++i)
+        others += logLine(today, "", kChrome).replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
+    others += logLine(today.addDays(-10), "", kIphone).replace(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
+    w.site().write("log/other1/log.php", others.toStdString());
+    w.addRow({ QStringLiteral("other1"), QStringLiteral("http://example.com/other") });
+    const int row = w.addRow({ QStringLiteral("cls1"), QStringLiteral("http://example.com/landing") });
+    w.addRow({ QStringLiteral("quiet1"), QStringLiteral("http://example.com/quiet") });
+    w.showDataPage();
+    const auto logsRequests = [&w] {
+        std::size_t requests = 0;
+        for (const std::string& line : w.site().webAccessLog())
+            requests += line.find("logget.php?mode=logs") != std::string::npos;
+        return requests;
+    };
+    auto* dialog = w.window().findChild<VisitorsDialog*>();
+    w.clock().setToday(today);
+    Counts classesToday, classesQuarter;
+    QString visitorsToday, visitorsQuarter;
+    std::vector<visitors::DayCount> chartToday, chartMonth, chartQuarter, listDays;
+    Counts topToday, topMonth;
+    QVERIFY(withModal(
+        *dialog,
+        [&] {
+            QVERIFY(row_menu_test::chooseFromRowMenu(w.list(), row, QStringLiteral("参照元・ブラウザ")));
+        },
+        [&] {
+            const auto* chart = control<DailyChart>(*dialog, "chtVisitDaily");
+            classesToday = shownIn(*dialog, "LvVisitClasses");
+            visitorsToday = control<QLabel>(*dialog, "lblVisitUnique")->text();
+            chartToday = chart->days();
+            listDays = control<DailyChart>(*dialog, "chtListDaily")->days();
+            topToday = shownIn(*dialog, "LvListTop");
+            QTest::mouseClick(control<QRadioButton>(*dialog, "rdoVisit30"), Qt::LeftButton);
+            chartMonth = chart->days();
+            topMonth = shownIn(*dialog, "LvListTop");
+            QTest::mouseClick(control<QRadioButton>(*dialog, "rdoVisit90"), Qt::LeftButton);
+            classesQuarter = shownIn(*dialog, "LvVisitClasses");
+            visitorsQuarter = control<QLabel>(*dialog, "lblVisitUnique")->text();
+            chartQuarter = chart->days();
+        }));
+    QVERIFY(w.prompts().messages().isEmpty());
+    QCOMPARE(classesToday, counts({ { "人", 3 }, { "ボット", 2 }, { "プレビュー", 2 }, { "自分", 2 } }));
+    // The overview of the list: people's visits of every link per day over 30 days, the busiest
+    // links of the period; all logs in one request.
+    QCOMPARE(logsRequests(), std::size_t { 1 });
+    QCOMPARE(listDays.size(), std::size_t { 30 });
+    QCOMPARE(listDays.back(), (visitors::DayCount { today, 7, 0, 0 }));
+    QCOMPARE(listDays[19], (visitors::DayCount { today.addDays(-10), 1, 0, 0 }));
+    const QString U = QString::fromStdString(w.site().url());
+    QCOMPARE(topToday, Counts({ { U + QStringLiteral("other1"), QStringLiteral("4") }, { U + QStringLiteral("cls1"), QStringLiteral("3") } }));
+    QCOMPARE(topMonth, Counts({ { U + QStringLiteral("other1"), QStringLiteral("5") }, { U + QStringLiteral("cls1"), QStringLiteral("3") } }));
+    // Chrome and the iPhone from one address are two visitors; the two Chrome visits one.
+    QCOMPARE(visitorsToday, QStringLiteral("7"));
+    QCOMPARE(chartToday, std::vector<visitors::DayCount>({ { today, 3, 6, 7 } }));
+    QCOMPARE(chartMonth.size(), std::size_t { 30 });
+    QCOMPARE(chartMonth.back(), (visitors::DayCount { today, 3, 6, 7 }));
+    QCOMPARE(chartMonth.front(), (visitors::DayCount { today.addDays(-29) }));
+    QCOMPARE(classesQuarter, counts({ { "人", 5 }, { "ボット", 2 }, { "プレビュー", 2 }, { "自分", 2 } }));
+    QCOMPARE(visitorsQuarter, QStringLiteral("8"));
+    QCOMPARE(chartQuarter.size(), std::size_t { 90 });
+    QCOMPARE(chartQuarter[39], (visitors::DayCount { today.addDays(-50), 2, 0, 1 }));
+
+    // The program keeps the address it was seen at, for this server alone and this user alone.
+    const QString scriptUrl = QString::fromStdString(w.site().url());
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vomra");
+    QCOMPARE(visitors::OwnAddressStore(folder).load(scriptUrl),
+        visitors::OwnAddresses({ { QStringLiteral("127.0.0.1"), today, today } }));
+    const QFileInfo file(folder + QStringLiteral("/own-addresses"));
+    QCOMPARE(file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QFile::Permissions());
 }
 
 void VisitorsWindowTest::neverVisitedEntryShowsNothingWithoutAMessage()

@@ -6,6 +6,7 @@
 #include "core/main_window/tabs/data_tab.h"
 #include "core/main_window/tabs/kanri_model.h"
 #include "core/settings/settings_store.h"
+#include "core/shared/kanri_columns.h"
 #include "tests/sandbox/sandbox_user_trust.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,15 @@ void DataPageWindow::download()
 void DataPageWindow::upload()
 {
     QTest::mouseClick(find<QAbstractButton>("bUL"), Qt::LeftButton);
+}
+
+QStringList DataPageWindow::humanCounts()
+{
+    QStringList counts;
+    const datalist::KanriModel& shown = model();
+    for (int i = 0; i < shown.count(); ++i)
+        counts << shown.text(i, datalist::kHumanCountColumn);
+    return counts;
 }
 
 std::vector<QStringList> DataPageWindow::rows()

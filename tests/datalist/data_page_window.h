@@ -93,6 +93,8 @@ public:
     void upload();
     // The rows of LvKanri, each as its seven column texts.
     std::vector<QStringList> rows();
+    // The column of people's visits beside "アクセス数", row by row.
+    QStringList humanCounts();
     // Selects only the row at index.
     void select(int index);
     // Adds the row at index to the selection, as a Ctrl+click does.

@@ -101,6 +101,7 @@ private slots:
     void editModeFillsTheBoxesAndOverwritesTheRow();
     void editModeRefusals();
     void transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer();
+    void addressPrivacyIsOnForNewServersAndKeptForOthers();
     void autoInstallTickSurvivesOpeningsAndRuns();
     void wrongFtpPassword();
     void installationOverAnUntrustedPeerAsksFirst_data();
@@ -318,9 +319,10 @@ void ServerPageTest::registrationWithAutoInstallPutsAnsweringScripts()
     QVERIFY(target->exists("logdel.php"));
     QVERIFY(!target->read("index.php").empty());
 
-    const ServerEntry expected { QStringLiteral("テスト鯖"), QString::fromStdString(target->url()),
+    ServerEntry expected { QStringLiteral("テスト鯖"), QString::fromStdString(target->url()),
         QStringLiteral("secret pw"), QStringLiteral("127.0.0.1"), QString::fromStdString(env().ftpUser),
         QString::fromStdString(env().ftpPassword), QString::fromStdString("/public_html/" + target->name()) };
+    expected.shortAddresses = true; // the setting of every new server
     QCOMPARE(m_main->serverEntries().size(), std::size_t(1));
     QVERIFY(m_main->serverEntries().front() == expected);
     QCOMPARE(
@@ -598,6 +600,44 @@ void ServerPageTest::transportDefaultsToFtpsWarnsForPlainAndTravelsWithTheServer
     QCOMPARE(shownOnEdit, QStringLiteral("SFTP"));
     QCOMPARE(m_main->serverEntries().at(0).transport, net::FtpTransport::Plain);
     QVERIFY(!QFile::exists(m_program->workPath(QStringLiteral("data/transport.lst"))));
+}
+
+void ServerPageTest::addressPrivacyIsOnForNewServersAndKeptForOthers()
+{
+    const auto target = site("a");
+    auto* choice = control<QCheckBox>(m_sub1, "chkShortAddress");
+    bool shownForNew = false;
+    QVERIFY(runDialog(pageButton("bToroku"), [&] {
+        shownForNew = choice->isChecked();
+        fill(installing(*target, QStringLiteral("pw")));
+    }));
+    QCOMPARE(m_prompts->messages(), QStringList());
+    QVERIFY(shownForNew);
+    // The installed scripts cut addresses; the setting is stored beside the list.
+    QVERIFY(target->read("config.php").find("$pbShortAddress = true;") != std::string::npos);
+    QVERIFY(m_main->serverEntries().at(0).shortAddresses);
+    const QString url = m_main->serverEntries().at(0).scriptUrl;
+    QFile side(m_program->workPath(QStringLiteral("data/privacy.lst")));
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    QCOMPARE(side.readAll(), url.trimmed().toUtf8() + "\r\n");
+    side.close();
+    QVERIFY(files::loadServerList(m_program->workFolder()).entries.at(0).shortAddresses);
+
+    // An edit shows the server's own setting; one turned off is stored off.
+    selectRows({ 0 });
+    bool shownOnEdit = false;
+    QVERIFY(runDialog(pageButton("bSvEdit"), [&] {
+        shownOnEdit = choice->isChecked();
+        choice->setChecked(false);
+    }));
+    QVERIFY(shownOnEdit);
+    QVERIFY(!m_main->serverEntries().at(0).shortAddresses);
+    QVERIFY(!QFile::exists(m_program->workPath(QStringLiteral("data/privacy.lst"))));
+    // A server registered before the setting (no line beside the list) keeps whole addresses.
+    selectRows({ 0 });
+    QVERIFY(runDialog(pageButton("bSvEdit"), [&] { shownOnEdit = choice->isChecked(); }));
+    QVERIFY(!shownOnEdit);
+    QVERIFY(!m_main->serverEntries().at(0).shortAddresses);
 }
 
 void ServerPageTest::editModeFillsTheBoxesAndOverwritesTheRow()

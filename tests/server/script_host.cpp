@@ -137,6 +137,7 @@ Response HttpClient::perform(const std::string& url, const std::string* body, co
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, m_userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_REFERER, m_referer.empty() ? nullptr : m_referer.c_str());
+    curl_easy_setopt(curl, CURLOPT_INTERFACE, m_source.empty() ? nullptr : m_source.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
@@ -263,10 +264,11 @@ Site::~Site()
     fs::remove_all(m_dir, ignored);
 }
 
-void Site::install(const std::string& password, bool translateLineEnds)
+void Site::install(const std::string& password, bool translateLineEnds, bool shortAddresses)
 {
     for (const QString& name : server_templates::installOrder()) {
-        QByteArray bytes = server_templates::installableFile(name, QString::fromUtf8(password.c_str()));
+        QByteArray bytes
+            = server_templates::installableFile(name, QString::fromUtf8(password.c_str()), shortAddresses);
         if (bytes.isEmpty())
             throw std::runtime_error("no template " + name.toStdString());
         if (translateLineEnds)

@@ -46,6 +46,8 @@ public:
 
     void setUserAgent(std::string agent) { m_userAgent = std::move(agent); }
     void setReferer(std::string referer) { m_referer = std::move(referer); }
+    // The local address requests leave from, such as "127.0.0.2" (any of 127/8 reaches the host).
+    void setSourceAddress(std::string address) { m_source = std::move(address); }
     // Further request headers, "Name: value", sent with every request from now on.
     void setExtraHeaders(std::vector<std::string> headers) { m_extraHeaders = std::move(headers); }
 
@@ -70,6 +72,7 @@ private:
     bool m_headOnly = false;
     std::string m_userAgent = "Mozilla/5.0 (X11; Linux x86_64) lintravo-tests";
     std::string m_referer;
+    std::string m_source;
     std::vector<std::string> m_extraHeaders;
 };
 
@@ -89,7 +92,7 @@ public:
     // Writes every template as the installer makes it for `password`, with the line ends an
     // FTP host's ASCII transfer leaves (CR LF becomes LF), or with CR LF kept as a host that
     // does not translate leaves them.
-    void install(const std::string& password, bool translateLineEnds = true);
+    void install(const std::string& password, bool translateLineEnds = true, bool shortAddresses = false);
 
     const std::filesystem::path& dir() const { return m_dir; }
     std::string url() const { return m_url; } // ends with "/"

@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 
 // The counts request of "logget.php" on a real Apache with mod_php: the visits of many logs in
-// one answer, counted as the client counts a downloaded log, and the session it leaves free.
+// one answer, counted as the client counts a downloaded log, and the session it leaves free; and
+// the caller's address as the server sees it.
 
 #include "tests/server/script_host.h"
+
+#include <QCryptographicHash>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +21,11 @@ using namespace script_test;
 namespace {
 
 const std::string kPassword = "count pass";
+
+std::string md5Of(const std::string& text)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5).toHex().toStdString();
+}
 
 class CountsRequest : public testing::Test
 {
@@ -69,6 +77,67 @@ TEST_F(CountsRequest, CountsEveryLogAsTheClientCountsItsLines)
 
     EXPECT_EQ(counts(client, "").body, ">counts<\n");
     EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=count").status, 404);
+}
+
+// The logs request: each log from the offset asked, its size and the check of its head, whole
+// logs up to the most bytes asked and the rest in a later request.
+TEST_F(CountsRequest, LogsRequestSendsEachLogFromItsOffset)
+{
+    const std::string three = "2026/01/01 00:00:00\ta\n2026/01/01 00:00:01\tb\n2026/01/01 00:00:02\tc\n";
+    m_site->write("log/three/log.php", three);
+    m_site->write("log/empty/log.php", "");
+    HttpClient client;
+    ASSERT_TRUE(login(client, m_site->url(), kPassword));
+    const auto logs = [&](const std::string& query) {
+        return client.get(m_site->url() + "logget.php?mode=logs&" + query);
+    };
+    const std::string md5Empty = "d41d8cd98f00b204e9800998ecf8427e";
+    const std::string md5Head20 = md5Of(three.substr(0, 20));
+
+    const Response whole = logs("strings=three,empty,nolog,Bad&from=0,0,0,0");
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body,
+        ">logs<\nthree\t" + std::to_string(three.size()) + "\t0\t" + std::to_string(three.size()) + "\t" + md5Empty
+            + "\n" + three + "empty\t0\t0\t0\t" + md5Empty + "\nnolog\t-1\t0\t0\t" + md5Empty + "\nBad\t-1\t0\t0\t"
+            + md5Empty + "\n>end<\n");
+    // From an offset: only what follows, and the check of what the caller holds.
+    EXPECT_EQ(logs("strings=three&from=20").body,
+        ">logs<\nthree\t" + std::to_string(three.size()) + "\t20\t" + std::to_string(three.size() - 20) + "\t"
+            + md5Head20 + "\n" + three.substr(20) + ">end<\n");
+    EXPECT_EQ(logs("strings=three&from=" + std::to_string(three.size())).body,
+        ">logs<\nthree\t" + std::to_string(three.size()) + "\t" + std::to_string(three.size()) + "\t0\t"
+            + md5Of(three) + "\n>end<\n");
+    // A log shorter than the offset was emptied since: all of it again.
+    EXPECT_EQ(logs("strings=empty&from=500").body, ">logs<\nempty\t0\t0\t0\t" + md5Empty + "\n>end<\n");
+    // The most bytes of an answer: the first log cut, the next with nothing yet.
+    EXPECT_EQ(logs("strings=three,three&from=0,0&max=10").body,
+        ">logs<\nthree\t" + std::to_string(three.size()) + "\t0\t10\t" + md5Empty + "\n" + three.substr(0, 10)
+            + "three\t" + std::to_string(three.size()) + "\t0\t0\t" + md5Empty + "\n>end<\n");
+    // Offsets that are no numbers count as 0.
+    EXPECT_EQ(logs("strings=empty&from=-1").body, ">logs<\nempty\t0\t0\t0\t" + md5Empty + "\n>end<\n");
+    EXPECT_EQ(logs("strings=&from=").body, ">logs<\n>end<\n");
+    EXPECT_EQ(client.get(m_site->url() + "logget.php?mode=logs").status, 404);
+
+    HttpClient stranger;
+    const Response refused = stranger.get(m_site->url() + "logget.php?mode=logs&strings=three&from=0");
+    EXPECT_EQ(refused.status, 302);
+    EXPECT_EQ(refused.body.find("2026/01/01"), std::string::npos);
+}
+
+TEST_F(CountsRequest, AddressRequestAnswersTheCallersAddressToALogin)
+{
+    HttpClient stranger;
+    const Response refused = stranger.get(m_site->url() + "logget.php?mode=address");
+    EXPECT_EQ(refused.status, 302);
+    EXPECT_EQ(refused.body.find("127.0.0"), std::string::npos);
+    for (const std::string address : { "127.0.0.1", "127.0.0.2" }) {
+        HttpClient client;
+        client.setSourceAddress(address);
+        ASSERT_TRUE(login(client, m_site->url(), kPassword)) << address;
+        const Response answer = client.get(m_site->url() + "logget.php?mode=address");
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, ">address<\n" + address + "\n");
+    }
 }
 
 // A log bigger than PHP's memory limit (128 MB by default) is counted all the same, and so are

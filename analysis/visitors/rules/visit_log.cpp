@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #include "analysis/visitors/rules/visit_log.h"
 
-#include "analysis/visitors/rules/user_agent_rules.h"
-
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -166,7 +164,15 @@ VisitLog readVisitLog(const QString& logText)
     NameIndex devices(log.devices);
     // Keyed by the field as logged; the text outlives the maps.
     std::unordered_map<std::u16string_view, int> siteOfReferrer;
-    std::unordered_map<std::u16string_view, std::pair<int, int>> kindOfAgent;
+    struct AgentEntry
+    {
+        int browser = 0;
+        int device = 0;
+        AgentClass agentClass = AgentClass::Human;
+        int number = 0;
+    };
+    std::unordered_map<std::u16string_view, AgentEntry> kindOfAgent;
+    std::unordered_map<std::u16string_view, int> addressIndex;
 
     // The stored text ends its lines with CR LF; a plain LF is taken too.
     for (QStringView line : QStringView(logText).tokenize(u'\n')) {
@@ -198,10 +204,19 @@ VisitLog readVisitLog(const QString& logText)
         const auto [kind, newAgent] = kindOfAgent.try_emplace(viewOf(fields[3]));
         if (newAgent) {
             const UserAgentKind agent = classifyUserAgent(unescapeLogField(fields[3]));
-            kind->second = { browsers.indexOf(agent.browser), devices.indexOf(agent.device) };
+            kind->second = { browsers.indexOf(agent.browser), devices.indexOf(agent.device), agent.agentClass,
+                static_cast<int>(kindOfAgent.size()) - 1 };
         }
-        visit.browser = kind->second.first;
-        visit.device = kind->second.second;
+        visit.browser = kind->second.browser;
+        visit.device = kind->second.device;
+        visit.agentClass = kind->second.agentClass;
+
+        const auto [address, newAddress]
+            = addressIndex.try_emplace(viewOf(fields[4]), static_cast<int>(log.addresses.size()));
+        if (newAddress)
+            log.addresses.append(fields[4].trimmed().toString());
+        visit.address = address->second;
+        visit.agent = kind->second.number;
         log.visits.push_back(visit);
     }
     return log;

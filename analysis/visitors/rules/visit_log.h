@@ -3,8 +3,11 @@
 #pragma once
 
 // The visits of an access log as the breakdown of visitors reads them: the day of each visit, the
-// site it came from and the browser and device it came with. Read once per fetched log; every
+// site it came from, the browser and device it came with, the class of its agent and its
+// address (the same address with the same agent is the same visitor). Read once per fetched log; every
 // period is then counted from here.
+
+#include "analysis/visitors/rules/user_agent_rules.h"
 
 #include <QDate>
 #include <QString>
@@ -37,6 +40,9 @@ struct Visit
     int site = 0; // index into VisitLog::sites
     int browser = 0; // index into VisitLog::browsers
     int device = 0; // index into VisitLog::devices
+    int address = 0; // index into VisitLog::addresses
+    int agent = 0; // one number per agent text; with the address it tells the visitor
+    AgentClass agentClass = AgentClass::Human;
 };
 
 struct VisitLog
@@ -45,6 +51,7 @@ struct VisitLog
     QStringList sites;
     QStringList browsers;
     QStringList devices;
+    QStringList addresses; // as logged
     // Lines that are no visit: not five fields, or a first field that is no time. Empty lines
     // are not counted.
     qint64 damaged = 0;

@@ -27,7 +27,7 @@ const char16_t* const kCaptions[kKanriColumnCount] = {
 
 QVariant alignmentOf(int column)
 {
-    if (column == kAccessCountColumn)
+    if (column == kAccessCountColumn || column == kHumanCountColumn)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
 }
@@ -51,17 +51,17 @@ int KanriModel::rowCount(const QModelIndex& parent) const
 
 int KanriModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kKanriColumnCount;
+    return parent.isValid() ? 0 : (m_humanCaption.isEmpty() ? kKanriColumnCount : kShownColumnCount);
 }
 
 QVariant KanriModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= count() || index.column() >= kKanriColumnCount)
+    if (!index.isValid() || index.row() >= count() || index.column() >= columnCount())
         return {};
     const KanriRow& shown = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return shown.texts[static_cast<std::size_t>(index.column())];
+        return cellText(shown, index.column());
     case Qt::TextAlignmentRole:
         return alignmentOf(index.column());
     case Qt::ForegroundRole:
@@ -76,10 +76,12 @@ QVariant KanriModel::data(const QModelIndex& index, int role) const
 
 QVariant KanriModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kKanriColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
+    if (section == kHumanCountColumn && role == Qt::ToolTipRole)
+        return m_humanTip;
     if (role == Qt::DisplayRole)
-        return QString::fromUtf16(kCaptions[section]);
+        return section == kHumanCountColumn ? m_humanCaption : QString::fromUtf16(kCaptions[section]);
     if (role == Qt::TextAlignmentRole)
         return alignmentOf(section);
     return {};
@@ -97,7 +99,7 @@ bool KanriModel::removeRows(int row, int count, const QModelIndex& parent)
 
 const QString& KanriModel::text(int index, int column) const
 {
-    return row(index).texts[static_cast<std::size_t>(column)];
+    return cellText(row(index), column);
 }
 
 void KanriModel::setRows(std::vector<KanriRow> rows)
@@ -123,7 +125,17 @@ void KanriModel::appendRow(KanriRow row)
 void KanriModel::setRow(int index, KanriRow row)
 {
     m_rows[static_cast<std::size_t>(index)] = std::move(row);
-    emit dataChanged(this->index(index, 0), this->index(index, kKanriColumnCount - 1));
+    emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+}
+
+void KanriModel::showHumanCounts(const QString& caption, const QString& tip)
+{
+    if (!m_humanCaption.isEmpty() || caption.isEmpty())
+        return;
+    beginInsertColumns(QModelIndex(), kHumanCountColumn, kHumanCountColumn);
+    m_humanCaption = caption;
+    m_humanTip = tip;
+    endInsertColumns();
 }
 
 void KanriModel::setRowTint(std::function<QVariant(const KanriRow&)> tint)
@@ -133,12 +145,12 @@ void KanriModel::setRowTint(std::function<QVariant(const KanriRow&)> tint)
 
 void KanriModel::repaintRow(int index)
 {
-    emit dataChanged(this->index(index, 0), this->index(index, kKanriColumnCount - 1), { Qt::ForegroundRole });
+    emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1), { Qt::ForegroundRole });
 }
 
 void KanriModel::setText(int index, int column, const QString& text)
 {
-    m_rows[static_cast<std::size_t>(index)].texts[static_cast<std::size_t>(column)] = text;
+    cellText(m_rows[static_cast<std::size_t>(index)], column) = text;
     // The mark colours the whole row.
     const int first = column == kLinkMarkColumn ? 0 : column;
     emit dataChanged(this->index(index, first), this->index(index, column));
@@ -150,7 +162,7 @@ void KanriModel::setColumn(int column, std::vector<QString> texts)
     if (rows == 0)
         return;
     for (std::size_t i = 0; i < rows; ++i)
-        m_rows[i].texts[static_cast<std::size_t>(column)] = std::move(texts[i]);
+        cellText(m_rows[i], column) = std::move(texts[i]);
     const int first = column == kLinkMarkColumn ? 0 : column;
     emit dataChanged(index(0, first), index(static_cast<int>(rows) - 1, column));
 }

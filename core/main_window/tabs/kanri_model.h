@@ -5,6 +5,7 @@
 #include "core/shared/kanri_row_data.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <functional>
 #include <thread>
@@ -50,6 +51,11 @@ public:
     // The row at from moved to position to (both valid positions).
     void moveRow(int from, int to);
 
+    // The column of people's visits (kHumanCountColumn) appears with its caption and tooltip, once
+    // the first counts with them are in.
+    void showHumanCounts(const QString& caption, const QString& tip);
+    bool humanCountsShown() const { return !m_humanCaption.isEmpty(); }
+
     // The colour of rows the link mark does not paint red, e.g. rows worth a look; asked when a
     // row is painted, so that it follows its row through sorts and moves.
     void setRowTint(std::function<QVariant(const KanriRow&)> tint);
@@ -62,6 +68,8 @@ private:
 
     std::vector<KanriRow> m_rows;
     std::function<QVariant(const KanriRow&)> m_tint;
+    QString m_humanCaption;
+    QString m_humanTip;
     std::thread m_disposer;
 };
 

@@ -225,6 +225,8 @@ TEST(VisitorRules, CsvHoldsEveryGroupInShiftJis)
     breakdown.sites = counts({ { "a.example", 2 }, { "(直接)", 1 } });
     breakdown.browsers = counts({ { "Say \"hi\"", 3 } });
     breakdown.devices = counts({ { "パソコン", 3 } });
+    breakdown.classes = { 3, 0, 0, 0 };
+    breakdown.visitors = 2;
     QString error;
     const std::optional<std::string> bytes = breakdownCsvBytes(breakdown, &error);
     ASSERT_TRUE(bytes) << error.toStdString();
@@ -233,7 +235,12 @@ TEST(VisitorRules, CsvHoldsEveryGroupInShiftJis)
         "\"\x8E\x51\x8F\xC6\x8C\xB3\",\"a.example\",\"2\"\r\n"
         "\"\x8E\x51\x8F\xC6\x8C\xB3\",\"(\x92\xBC\x90\xDA)\",\"1\"\r\n"
         "\"\x83\x75\x83\x89\x83\x45\x83\x55\",\"Say \"\"hi\"\"\",\"3\"\r\n"
-        "\"\x92\x5B\x96\x96\",\"\x83\x70\x83\x5C\x83\x52\x83\x93\",\"3\"\r\n");
+        "\"\x92\x5B\x96\x96\",\"\x83\x70\x83\x5C\x83\x52\x83\x93\",\"3\"\r\n"
+        "\"\x95\xAA\x97\xDE\",\"\x90l\",\"3\"\r\n"
+        "\"\x95\xAA\x97\xDE\",\"\x83{\x83\x62\x83g\",\"0\"\r\n"
+        "\"\x95\xAA\x97\xDE\",\"\x83v\x83\x8C\x83r\x83\x85\x81[\",\"0\"\r\n"
+        "\"\x95\xAA\x97\xDE\",\"\x8E\xA9\x95\xAA\",\"0\"\r\n"
+        "\"\x96K\x96\xE2\x8E\xD2\",\"\x96K\x96\xE2\x8E\xD2\x90\x94\",\"2\"\r\n");
 
     // A host in a script Shift-JIS lacks is told, not replaced.
     breakdown.sites = counts({ { "한국.example", 1 } });

@@ -5,6 +5,7 @@
 // fields a program without transports reads, and a list without the side file is plain FTP.
 
 #include "core/files/server_list.h"
+#include "core/files/server_privacy.h"
 #include "core/files/server_transport.h"
 #include "tests/core/files/files_test_support.h"
 
@@ -128,3 +129,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, SideFileLines,
         SideLine { "explicit plain FTP", "ftp\thttp://a.example.jp/\r\n", FtpTransport::Plain }));
 
 } // namespace
+
+// Address privacy is kept beside the list the same way: an older list has it off everywhere,
+// and the list file itself never changes for it.
+TEST_F(ServerTransportTest, AddressPrivacyTravelsBesideTheListAndIsOffWithoutIt)
+{
+    std::vector<ServerEntry> entries { server("on", "http://a.example.jp/s/"), server("off", "http://b.example.jp/") };
+    entries[0].shortAddresses = true;
+    EXPECT_EQ(files::serverPrivacyBytes(entries), "http://a.example.jp/s/\r\n");
+    ASSERT_TRUE(files::saveServerList(work(), entries).ok());
+    const std::vector<ServerEntry> loaded = files::loadServerList(work()).entries;
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_TRUE(loaded[0].shortAddresses);
+    EXPECT_FALSE(loaded[1].shortAddresses);
+
+    std::vector<ServerEntry> read { server("x", "http://a.example.jp/s/"), server("y", "http://c.example.jp/") };
+    files::applyServerPrivacy("http://c.example.jp/\r\n\r\nhttp://other.example/\n", &read);
+    EXPECT_FALSE(read[0].shortAddresses);
+    EXPECT_TRUE(read[1].shortAddresses);
+
+    entries[0].shortAddresses = false;
+    ASSERT_TRUE(files::saveServerList(work(), entries).ok());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("data/privacy.lst"))));
+}
