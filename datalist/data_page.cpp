@@ -208,6 +208,10 @@ void DataPage::bDLClick()
             items.push_back(newKanriItem(*row));
     }
     LvKanri->addTopLevelItems(items);
+    // The rules come along where they can be read; where not, an upload keeps the server's.
+    m_rules.downloaded(fetchRules(server, byFtp, m_ftpSettings, m_window.prompts(), IdHTTP1).value_or(
+        QMap<QString, link_rules::Rule>()));
+    markRuleRows(*LvKanri, m_rules);
 
     accesscount_proc(server);
     m_copy.downloaded(originOf(server), rowLines(scriptUrl));
@@ -316,6 +320,12 @@ void DataPage::bULClick()
         return;
 
     m_copy.uploaded(lines);
+    if (!storeRules(server, byFtp, m_ftpSettings, m_window.prompts(), IdHTTP1, m_rules,
+            m_window.workPath(QStringLiteral("data/datalist.tmp")), m_window.workPath(QStringLiteral("data/rules.tmp")))) {
+        m_window.prompts().message(msg::rulesUploadFailed.toString());
+        setIdle(Idle::UploadPending);
+        return;
+    }
     m_window.prompts().message(msg::uploadDone.toString());
     if (m_copy.kept() > 0)
         m_window.prompts().message(msg::keptAddedEntries(m_copy.kept()));
@@ -485,8 +495,14 @@ void DataPage::bEditClick()
     QStringList names;
     for (int i = 0; i < categories->count(); ++i)
         names.push_back(categories->itemText(i));
-    if (frmSub2.editRow(*row, names))
+    const QString shortString = shortStringOf(row->text(kShortUrlColumn));
+    link_rules::Rule rule = m_rules.rule(shortString);
+    if (frmSub2.editRow(*row, names, &rule)) {
+        if (rule != m_rules.rule(shortString))
+            m_rules.edit(shortString, rule);
+        markRuleRows(*LvKanri, m_rules);
         noteLocalEdit();
+    }
 }
 
 void DataPage::LvKanriDblClick()

@@ -299,8 +299,7 @@ function lt_rules_sync($download)
         lt_require_login_read_only('');
         if (!is_file($path)) {
             header('Content-Type: "text/plain"');
-            echo LT_RULES_HEAD; // no rules yet
-            exit;
+            exit; // no rules yet: nothing, whose stamp lt_rules_stamp() gives a missing file
         }
         lt_download($path, LT_RULES_FILE);
     }

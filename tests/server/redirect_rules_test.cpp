@@ -382,7 +382,7 @@ TEST_F(RedirectRules, RulesUploadAndTheListsUpload)
     auto client = loggedIn();
     const Response first = client->get(U() + "sync.php?mode=rdl");
     EXPECT_EQ(first.status, 200);
-    EXPECT_EQ(first.body, kHead) << "no rules yet";
+    EXPECT_EQ(first.body, "") << "no rules yet";
 
     const std::string sent = kHead + rule({ { &Rule::type, "307" } }).line("b") + "zzz\t301\t0\t\t\t\t\t\t\n"
         + "broken line\n" + rule({ { &Rule::type, "301" } }).line("a");
