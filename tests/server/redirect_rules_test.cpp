@@ -336,6 +336,27 @@ TEST_F(RedirectRules, RotationFollowsTheWeights)
         EXPECT_TRUE(location == "http://v.example/1" || location == "http://v.example/2") << location;
 }
 
+// The rules log of a short URL through logget.php, and emptied with its access log.
+TEST_F(RedirectRules, TheRulesLogIsReadAndResetWithTheAccessLog)
+{
+    site().write("datalist.php", "http://t.example/g\tg\n");
+    site().write("datalist_rules.php", kHead + rule({ { &Rule::ios, "http://x/ios" } }).line("g"));
+    ASSERT_EQ(visit("g", kIphone).status, 302);
+    ASSERT_EQ(visit("g", kDesktop).status, 302);
+    auto client = loggedIn();
+    const Response log = client->get(U() + "logget.php?mode=rules&string=g");
+    EXPECT_EQ(log.status, 200);
+    const auto lines = splitLines(log.body);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(splitFields(lines[0]).front(), kTimestamp)) << lines[0];
+    EXPECT_EQ(splitFields(lines[0]).back(), "ios");
+    EXPECT_EQ(splitFields(lines[1]).back(), "-");
+    EXPECT_EQ(client->get(U() + "logget.php?mode=rules&string=none").status, 404);
+    EXPECT_EQ(getWithToken(*client, "logdel.php?string=g").body, ">OK<");
+    EXPECT_EQ(client->get(U() + "logget.php?mode=rules&string=g").status, 404);
+    EXPECT_EQ(splitLines(client->get(U() + "logget.php?string=g").body).size(), 0u);
+}
+
 // A rules file that is missing, not one, or with a damaged line: the list's plain redirect.
 TEST_F(RedirectRules, DamagedRulesLeaveThePlainRedirect)
 {
