@@ -77,7 +77,7 @@ void KanriRowMenu::mnuVisitorsClick()
         m_window, IdHTTP1, [this](bool busy) { mnuVisitors->setEnabled(!busy); });
     if (!row)
         return;
-    m_visitors.showLog(row->shortUrl, row->targetUrl, row->logText);
+    m_visitors.showLog(row->shortUrl, row->targetUrl, row->logText, row->rulesText);
     m_visitors.exec();
     mnuVisitors->setEnabled(true);
 }

@@ -19,6 +19,7 @@ struct RowLog
     QString shortUrl;
     QString targetUrl;
     QString logText;
+    QString rulesText; // what answered the visits its rules answered; empty for none
 };
 
 // Fetches the access log of the current row of LvKanri once through logget.php on a fresh,

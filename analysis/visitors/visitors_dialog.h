@@ -35,8 +35,10 @@ public:
     VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QWidget* parent = nullptr);
     ~VisitorsDialog() override;
 
-    // Takes a fetched log: the labels of the row, the visits, and today's counts.
-    void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText);
+    // Takes a fetched log: the labels of the row, the visits, and today's counts; with a rules
+    // log, the visits per rule that answered them beside the devices.
+    void showLog(
+        const QString& shortUrl, const QString& targetUrl, const QString& logText, const QString& rulesLog = {});
     const visitors::Breakdown& shown() const { return m_shown; }
 
 public slots:
@@ -53,4 +55,6 @@ private:
     QString m_shortUrl;
     visitors::VisitLog m_log;
     visitors::Breakdown m_shown;
+    QString m_rulesLog;
+    QTreeWidget* m_rulesList = nullptr; // "LvVisitRules"
 };
