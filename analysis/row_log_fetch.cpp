@@ -60,6 +60,10 @@ std::optional<RowLog> fetchCurrentRowLog(
         + QUrl::toPercentEncoding(datalist::shortStringOf(fetched.shortUrl)).toStdString());
     if (log.ok())
         fetched.logText = storedLogText(QString::fromStdString(log.body));
+    const net::HttpResult rules = client.get(ScriptClient::requestBase(scriptUrl) + "logget.php?mode=rules&string="
+        + QUrl::toPercentEncoding(datalist::shortStringOf(fetched.shortUrl)).toStdString());
+    if (rules.ok())
+        fetched.rulesText = QString::fromUtf8(rules.body);
     return fetched;
 }
 

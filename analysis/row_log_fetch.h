@@ -20,6 +20,7 @@ struct RowLog
     QString targetUrl;
     QString logText;
     QString scriptUrl; // of the server it came from, trimmed
+    QString rulesText; // what answered the visits its rules answered; empty for none
 };
 
 // Fetches the access log of the current row of LvKanri once through logget.php on a fresh,

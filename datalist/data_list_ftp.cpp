@@ -15,10 +15,13 @@ namespace datalist {
 
 namespace {
 
-const QString kDataFile = QStringLiteral("datalist.php");
 // The files of a replacement lie beside the list and, like it, are not served to visitors (the
 // scripts' .htaccess refuses "datalist_*"). Not "datalist.tmp": that one is the HTTP upload's.
-const QString kPreviousName = QStringLiteral("datalist_prev.php");
+// "datalist.php" steps aside as "datalist_prev.php", "datalist_rules.php" as "datalist_rules_prev.php".
+QString previousName(const QString& file)
+{
+    return file.left(file.size() - 4) + QStringLiteral("_prev.php");
+}
 
 // The new list's name: one of this upload's own, so that two programs uploading at once never
 // rename each other's file over the list.
@@ -81,9 +84,9 @@ FtpStep DataListFtp::download(const QString& localFile)
 {
     if (!m_ftp)
         return FtpStep::Connect;
-    net::FtpResult got = m_ftp->getFile(kDataFile, localPath(localFile));
+    net::FtpResult got = m_ftp->getFile(m_file, localPath(localFile));
     if (!got.ok() && isMissing(got) && putBackPrevious())
-        got = m_ftp->getFile(kDataFile, localPath(localFile));
+        got = m_ftp->getFile(m_file, localPath(localFile));
     if (got.ok())
         return FtpStep::Done;
     // A server with no list yet (a fresh installation) has an empty one.
@@ -100,7 +103,7 @@ bool DataListFtp::absent()
     // Many servers answer 550 as well for a list that is there but cannot be read: taken for
     // none, it would be replaced without what it holds.
     const net::FtpValue<std::vector<std::string>> names = m_ftp->list();
-    const std::string wireName = m_ftp->wire(kDataFile);
+    const std::string wireName = m_ftp->wire(m_file);
     return names.ok() && std::find(names.value.begin(), names.value.end(), wireName) == names.value.end();
 }
 
@@ -108,9 +111,9 @@ std::optional<std::string> DataListFtp::current()
 {
     if (!m_ftp)
         return std::nullopt;
-    net::FtpValue<std::string> got = m_ftp->get(kDataFile);
+    net::FtpValue<std::string> got = m_ftp->get(m_file);
     if (!got.ok() && isMissing(got.result) && putBackPrevious())
-        got = m_ftp->get(kDataFile);
+        got = m_ftp->get(m_file);
     if (got.ok())
         return std::move(got.value);
     if (!isMissing(got.result) || !absent())
@@ -120,7 +123,7 @@ std::optional<std::string> DataListFtp::current()
 
 bool DataListFtp::putBackPrevious()
 {
-    return m_ftp->rename(kPreviousName, kDataFile).ok();
+    return m_ftp->rename(previousName(m_file), m_file).ok();
 }
 
 DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::string& expected)
@@ -140,17 +143,17 @@ DataListFtp::Replace DataListFtp::replace(const QString& localFile, const std::s
         return failed(Replace::Failed);
     if (*now != expected)
         return failed(Replace::Changed);
-    if (m_ftp->rename(upload, kDataFile).ok())
+    if (m_ftp->rename(upload, m_file).ok())
         return Replace::Done;
 
     // A host that refuses to rename over an existing file (SFTP servers commonly do): the old list
     // steps aside (a leftover of an earlier try goes first), the new one takes its place, the old
     // one goes.
-    m_ftp->remove(kPreviousName);
-    if (!m_ftp->rename(kDataFile, kPreviousName).ok())
+    m_ftp->remove(previousName(m_file));
+    if (!m_ftp->rename(m_file, previousName(m_file)).ok())
         return failed(Replace::Failed);
-    if (m_ftp->rename(upload, kDataFile).ok()) {
-        m_ftp->remove(kPreviousName);
+    if (m_ftp->rename(upload, m_file).ok()) {
+        m_ftp->remove(previousName(m_file));
         return Replace::Done;
     }
     putBackPrevious();

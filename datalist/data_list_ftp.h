@@ -66,6 +66,10 @@ public:
     // Errors ignored.
     void close();
 
+    // The file the transfers after this one are of: "datalist.php" until another is named, such as
+    // the rules file beside it, which is replaced with the same care.
+    void setRemoteFile(const QString& name) { m_file = name; }
+
     // The trimmed FTP path of the last open, for the message of a failed folder change.
     const QString& path() const { return m_path; }
 
@@ -80,6 +84,7 @@ private:
     prompts::Prompts& m_prompts;
     std::unique_ptr<net::FtpSession> m_ftp;
     QString m_path;
+    QString m_file = QStringLiteral("datalist.php");
 };
 
 } // namespace datalist

@@ -233,6 +233,10 @@ void DataPage::bDLClick()
     m_copy.drop();
     m_uploaded = false;
     m_rows.setRows(std::move(rows));
+    // The rules come along where they can be read; where not, an upload keeps the server's.
+    m_rules.downloaded(fetchRules(server, byFtp, m_ftpSettings, m_window.prompts(), IdHTTP1).value_or(
+        QMap<QString, link_rules::Rule>()));
+    markRuleRows(m_rows, m_rules);
 
     accesscount_proc(server);
     net::runBlocking([this, &server, &scriptUrl] {
@@ -364,6 +368,12 @@ void DataPage::bULClick()
         return;
 
     net::runBlocking([this, &lines] { m_copy.uploaded(lines); });
+    if (!storeRules(server, byFtp, m_ftpSettings, m_window.prompts(), IdHTTP1, m_rules,
+            m_window.workPath(QStringLiteral("data/datalist.tmp")), m_window.workPath(QStringLiteral("data/rules.tmp")))) {
+        m_window.prompts().message(msg::rulesUploadFailed.toString());
+        setIdle(Idle::UploadPending);
+        return;
+    }
     m_window.prompts().message(msg::uploadDone.toString());
     if (m_copy.kept() > 0)
         m_window.prompts().message(msg::keptAddedEntries(m_copy.kept()));
@@ -548,11 +558,16 @@ void DataPage::bEditClick()
     for (int i = 0; i < categories->count(); ++i)
         names.push_back(categories->itemText(i));
     KanriRow row = m_rows.row(index);
-    if (!frmSub2.editRow(row, names))
+    const QString shortString = shortStringOf(row.texts[kShortUrlColumn]);
+    link_rules::Rule rule = m_rules.rule(shortString);
+    if (!frmSub2.editRow(row, names, &rule))
         return;
     // The dialog is modal, but a row deleted meanwhile by a late handler must not be written over.
     if (index < m_rows.count()) {
         m_rows.setRow(index, std::move(row));
+        if (rule != m_rules.rule(shortString))
+            m_rules.edit(shortString, rule);
+        markRuleRows(m_rows, m_rules);
         noteLocalEdit();
     }
 }

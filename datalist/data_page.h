@@ -5,6 +5,7 @@
 #include "core/files/server_entry.h"
 #include "datalist/access_count_fetch.h"
 #include "datalist/data_list_ftp.h"
+#include "datalist/link_rules_copy.h"
 #include "datalist/rules/working_copy.h"
 
 #include <QObject>
@@ -105,4 +106,6 @@ private:
     QString m_copyScriptUrl;
     // After a successful upload the copy is the server's list; an edit makes it pending again.
     bool m_uploaded = false;
+    // The rules of the copy's short URLs, edited in the editor and stored after the list.
+    datalist::LinkRulesCopy m_rules;
 };

@@ -7,6 +7,7 @@
 #include "core/shared/kanri_row_data.h"
 #include "datalist/rules/edit_rules.h"
 #include "datalist/rules/messages.h"
+#include "datalist/rules_dialog.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/text_trim.h"
@@ -32,6 +33,9 @@ TfrmSub2::TfrmSub2(prompts::Prompts& prompts, const Clock& clock, QWidget* paren
     connect(ui->SpeedButton1, &QAbstractButton::clicked, this, &TfrmSub2::SpeedButton1Click);
     connect(ui->bCheck, &QAbstractButton::clicked, this, &TfrmSub2::bCheckClick);
     connect(ui->eOrgURL, &QLineEdit::textChanged, this, &TfrmSub2::eOrgURLChange);
+    m_rulesDialog = new RulesDialog(prompts, this);
+    m_rulesDialog->setObjectName(QStringLiteral("frmRules"));
+    connect(ui->bRules, &QAbstractButton::clicked, this, &TfrmSub2::bRulesClick);
     Dsp_Form();
 }
 
@@ -46,8 +50,11 @@ void TfrmSub2::Dsp_Form()
     ui->cboCate->clear();
 }
 
-bool TfrmSub2::editRow(KanriRow& row, const QStringList& categories)
+bool TfrmSub2::editRow(KanriRow& row, const QStringList& categories, link_rules::Rule* rule)
 {
+    m_ruleOut = rule;
+    m_rule = rule ? *rule : link_rules::Rule();
+    ui->bRules->setEnabled(rule != nullptr);
     Dsp_Form();
     const QStringList choice = editorCategories(categories, row.texts[kCategoryColumn]);
     ui->cboCate->addItems(choice);
@@ -63,6 +70,7 @@ bool TfrmSub2::editRow(KanriRow& row, const QStringList& categories)
     m_row = &row;
     const bool written = exec() == QDialog::Accepted;
     m_row = nullptr;
+    m_ruleOut = nullptr;
     return written;
 }
 
@@ -89,6 +97,8 @@ void TfrmSub2::SpeedButton4Click()
         row.texts[kTimestampColumn] = editTimestamp(m_clock.now());
         m_prompts.message(msg::targetChanged.toString());
     }
+    if (m_ruleOut)
+        *m_ruleOut = m_rule;
     accept();
 }
 
@@ -107,4 +117,11 @@ void TfrmSub2::bCheckClick()
 void TfrmSub2::eOrgURLChange()
 {
     m_targetEdited = true;
+}
+
+void TfrmSub2::bRulesClick()
+{
+    m_rulesDialog->load(m_rule);
+    if (m_rulesDialog->exec() == QDialog::Accepted)
+        m_rule = m_rulesDialog->rule();
 }

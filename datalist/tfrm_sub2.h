@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Lintravo Pro developers
 #pragma once
 
+#include "server/rules/link_rules.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
@@ -11,6 +13,7 @@
 #include <memory>
 
 class Clock;
+class RulesDialog;
 
 namespace Ui {
 class TfrmSub2;
@@ -40,7 +43,11 @@ public:
 
     // Fills the dialog from the row and the category names, shows it modally and, on OK, writes
     // back into the row. True when the row was written.
-    bool editRow(datalist::KanriRow& row, const QStringList& categories);
+    // With a rule, "転送ルール..." edits it too, and OK writes it back.
+    bool editRow(datalist::KanriRow& row, const QStringList& categories, link_rules::Rule* rule = nullptr);
+
+    // The rules dialog "転送ルール..." opens.
+    RulesDialog& rulesDialog() { return *m_rulesDialog; }
 
     // The target-edited mark: the text of eOrgURL changed while the dialog was shown.
     bool targetEdited() const { return m_targetEdited; }
@@ -51,6 +58,7 @@ public slots:
     void SpeedButton1Click();
     void bCheckClick();
     void eOrgURLChange();
+    void bRulesClick();
 
 private:
     std::unique_ptr<Ui::TfrmSub2> ui;
@@ -58,5 +66,8 @@ private:
     const Clock& m_clock;
     std::function<bool(const QUrl&)> m_openUrl;
     datalist::KanriRow* m_row = nullptr;
+    RulesDialog* m_rulesDialog = nullptr;
+    link_rules::Rule* m_ruleOut = nullptr;
+    link_rules::Rule m_rule;
     bool m_targetEdited = false;
 };

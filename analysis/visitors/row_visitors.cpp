@@ -55,7 +55,7 @@ void showCurrentRowVisitors(TfrmMain& window, ScriptClient& client, VisitorsDial
     // Asked on the same login: the address the server sees now is the user's own today.
     const visitors::OwnAddresses own = learnOwnAddress(client, row->scriptUrl, window.clock().today());
     visitors.setListVisits(listVisits(window, client, row->scriptUrl, own));
-    visitors.showLog(row->shortUrl, row->targetUrl, row->logText, own);
+    visitors.showLog(row->shortUrl, row->targetUrl, row->logText, own, row->rulesText);
     visitors.exec();
 }
 

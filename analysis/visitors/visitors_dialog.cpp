@@ -4,6 +4,7 @@
 
 #include "ui_visitors_dialog.h"
 
+#include "analysis/visitors/rules/rule_answers.h"
 #include "core/files/local_file.h"
 #include "core/shared/messages.h"
 #include "core/widgets/status_note.h"
@@ -38,6 +39,13 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QW
         list->header()->setStretchLastSection(false);
     }
     ui->LvVisitSites->setMinimumWidth(300);
+    m_rulesList = new QTreeWidget(this);
+    m_rulesList->setObjectName(QStringLiteral("LvVisitRules"));
+    m_rulesList->setHeaderLabels({ QStringLiteral("転送ルール"), QStringLiteral("アクセス数") });
+    m_rulesList->setRootIsDecorated(false);
+    m_rulesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rulesList->hide();
+    ui->hboxVisitLists->addWidget(m_rulesList);
 
     // Choosing a day, by a click or by the keys, shows that day.
     connect(ui->calVisitDay, &QCalendarWidget::selectionChanged, this, [this] {
@@ -58,9 +66,12 @@ VisitorsDialog::VisitorsDialog(prompts::Prompts& prompts, const Clock& clock, QW
 VisitorsDialog::~VisitorsDialog() = default;
 
 void VisitorsDialog::showLog(
-    const QString& shortUrl, const QString& targetUrl, const QString& logText, const visitors::OwnAddresses& own)
+    const QString& shortUrl, const QString& targetUrl, const QString& logText, const visitors::OwnAddresses& own,
+    const QString& rulesLog)
 {
     m_own = own;
+    m_rulesLog = rulesLog;
+    m_rulesList->setVisible(!rulesLog.isEmpty());
     m_shortUrl = shortUrl;
     ui->lblVisitURL1->setText(shortUrl);
     ui->lblVisitURL2->setText(targetUrl);
@@ -108,6 +119,7 @@ void VisitorsDialog::Dsp_Breakdown()
     fill(*ui->LvVisitSites, m_shown.sites);
     fill(*ui->LvVisitBrowsers, m_shown.browsers);
     fill(*ui->LvVisitDevices, m_shown.devices);
+    fill(*m_rulesList, visitors::countRuleAnswers(m_rulesLog, period(), ui->calVisitDay->selectedDate(), m_clock.today()));
 }
 
 void VisitorsDialog::fill(QTreeWidget& list, const std::vector<visitors::NameCount>& counts)

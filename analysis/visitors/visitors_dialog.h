@@ -38,9 +38,10 @@ public:
     ~VisitorsDialog() override;
 
     // Takes a fetched log: the labels of the row, the visits, and today's counts. own: the
-    // addresses the user's program had on that server.
+    // addresses the user's program had on that server; with a rules log, the visits per rule
+    // that answered them beside the devices.
     void showLog(const QString& shortUrl, const QString& targetUrl, const QString& logText,
-        const visitors::OwnAddresses& own = {});
+        const visitors::OwnAddresses& own = {}, const QString& rulesLog = {});
     // Takes the visits of every link of the list for the overview; shown with the next log.
     void setListVisits(std::vector<visitors::LinkVisits> links) { m_links = std::move(links); }
     const visitors::Breakdown& shown() const { return m_shown; }
@@ -64,4 +65,6 @@ private:
     visitors::Breakdown m_shown;
     std::vector<visitors::LinkVisits> m_links;
     visitors::ListOverview m_overview;
+    QString m_rulesLog;
+    QTreeWidget* m_rulesList = nullptr; // "LvVisitRules"
 };

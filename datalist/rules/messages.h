@@ -15,6 +15,8 @@ inline constexpr QStringView downloadFailed = u"取得失敗";
 inline constexpr QStringView downloadDone = u"取得完了";
 inline constexpr QStringView uploadDone = u"更新完了";
 inline constexpr QStringView uploadFailed = u"更新失敗";
+// The list is in place, the rules of its short URLs are not: the upload stays pending.
+inline constexpr QStringView rulesUploadFailed = u"転送ルールを更新できませんでした。もう一度「▲更新」してください。";
 inline constexpr QStringView dataListName = u"datalist.php";
 inline constexpr QStringView targetChanged = u"転送先URLが変更されたため、必ず[▲更新]ボタンを押してください.";
 // The editor refuses an empty or malformed target.

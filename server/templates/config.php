@@ -824,6 +824,9 @@ function lt_put_pieces($lock)
         @chmod($path, 0666 & ~umask());
     }
     $placed = $whole && @rename($path, lt_data_path());
+    if ($placed && function_exists('lt_rules_prune')) {
+        lt_rules_prune(); // rules.php, loaded by sync.php
+    }
     if (!$placed && $path !== null) {
         @unlink($path);
     }

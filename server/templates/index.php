@@ -42,17 +42,24 @@ if (isset($_GET['surl']) && $_GET['surl'] !== '') {
     if (!is_string($target) || preg_match('/[\x00-\x1f\x7f]/', $target)) {
         lt_not_found();
     }
-    // A HEAD request asks what a visit would get and is no visit.
-    if (lt_server('REQUEST_METHOD') !== 'HEAD') {
-        $time = $found === null ? null : lt_clock_time($found[1], time());
-        lt_append_visit($short, $time === null ? lt_now() : $time, array(
+    $time = $found === null ? null : lt_clock_time($found[1], time());
+    $time = $time === null ? lt_now() : $time;
+    $rule = lt_visit_rule($short, $target, $time, lt_server('HTTP_USER_AGENT'), lt_server('REQUEST_URI'));
+    if ($rule !== null && $rule[0] === null) {
+        lt_not_found();
+    }
+    if (!lt_visit_is_head()) {
+        lt_append_visit($short, $time, array(
             lt_log_field(lt_server('REQUEST_URI')),
             lt_log_field(lt_server('HTTP_REFERER')),
             lt_log_field(lt_server('HTTP_USER_AGENT')),
             lt_log_field(lt_stored_address(lt_server('REMOTE_ADDR'))),
         ));
+        if ($rule !== null) {
+            lt_rules_log(lt_log_dir(), $short, $time, $rule[2]);
+        }
     }
-    lt_visit_redirect($target);
+    lt_visit_redirect($rule === null ? $target : $rule[0], $rule === null ? 302 : $rule[1]);
     exit;
 }
 
@@ -87,6 +94,10 @@ function lt_visit_from_index($short)
     if ($time === null) {
         return false;
     }
+    $rule = lt_visit_rule($short, $found[0], $time, (string)getenv('HTTP_USER_AGENT'), (string)getenv('REQUEST_URI'));
+    if ($rule !== null && $rule[0] === null) {
+        return false; // the full way answers "not found"
+    }
     // A HEAD request asks what a visit would get and is no visit.
     if (!lt_visit_is_head()) {
         // getenv() reads these where $_SERVER gets them from, without building all of $_SERVER.
@@ -106,8 +117,11 @@ function lt_visit_from_index($short)
         if (!lt_append_to_log($found[1][6] . '/' . $short . '/log.php', $time, $fields)) {
             return false;
         }
+        if ($rule !== null) {
+            lt_rules_log($found[1][6], $short, $time, $rule[2]);
+        }
     }
-    lt_visit_redirect($found[0]);
+    lt_visit_redirect($rule === null ? $found[0] : $rule[0], $rule === null ? 302 : $rule[1]);
     return true;
 }
 
@@ -119,10 +133,23 @@ function lt_visit_is_head()
 }
 
 // The redirect of a visit. A browser that kept it would skip the next visit's log line.
-function lt_visit_redirect($target)
+function lt_visit_redirect($target, $status = 302)
 {
-    header('Location: ' . $target, true, 302);
+    header('Location: ' . $target, true, $status);
     header('Cache-Control: private, no-store');
+}
+
+// What the rules of $short make of a visit at $time (as lt_now() gives it): array(target or
+// null for not found, status, what answered), or null for the list's plain redirect. A site
+// without rules pays one look for the rules file.
+function lt_visit_rule($short, $target, $time, $agent, $requestUri)
+{
+    if (!is_file(__DIR__ . '/datalist_rules.php')) { // LT_RULES_FILE
+        return null;
+    }
+    require_once __DIR__ . '/rules.php';
+    $minute = substr(str_replace(array('/', ' ', ':'), '', $time), 0, 12);
+    return lt_rules_answer($short, $target, $minute, $agent, $requestUri);
 }
 
 // What the index says of $short: array(target, fields of the head), the target false when the

@@ -24,4 +24,7 @@ if ($ok) {
 if ($fp !== false) {
     fclose($fp);
 }
+if ($ok) {
+    @unlink(dirname($path) . '/rules.php'); // what answered the visits that are gone
+}
 echo $ok ? '>OK<' : '>NG<';

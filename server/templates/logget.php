@@ -65,6 +65,10 @@ $short = lt_get('string');
 if (!lt_is_short_string($short)) {
     lt_not_found();
 }
+// "rules": what answered each visit a rule of the short URL answered (rules.php).
+if (lt_get('mode') === 'rules') {
+    lt_download(lt_log_dir() . '/' . $short . '/rules.php', 'rules.php');
+}
 lt_download(lt_log_path($short, false), 'log.php');
 
 // One log's part of a logs answer (see logget.php): its line, then at most $left bytes of it

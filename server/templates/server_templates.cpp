@@ -35,7 +35,7 @@ QByteArray withCrLf(const QByteArray& text)
 QStringList installOrder()
 {
     return { QStringLiteral(".htaccess"), QStringLiteral("index.php"), QStringLiteral("config.php"),
-        QStringLiteral("logout.php"), QStringLiteral("login.php"), QStringLiteral("shorten.php"),
+        QStringLiteral("logout.php"), QStringLiteral("login.php"), QStringLiteral("shorten.php"), QStringLiteral("rules.php"),
         QStringLiteral("sync.php"), QStringLiteral("logget.php"), QStringLiteral("logdel.php") };
 }
 

@@ -10,7 +10,8 @@
 namespace server_templates {
 
 // The file names in the order of installation: ".htaccess", "index.php", "config.php",
-// "logout.php", "login.php", "shorten.php", "sync.php", "logget.php", "logdel.php".
+// "logout.php", "login.php", "shorten.php", "rules.php" (before sync.php, which loads it),
+// "sync.php", "logget.php", "logdel.php".
 QStringList installOrder();
 
 // The template as it is built in (UTF-8, LF line ends); empty for an unknown name.

@@ -4,8 +4,13 @@
 
 // Download, replacement and backup of the data list.
 require __DIR__ . '/config.php';
+require __DIR__ . '/rules.php';
 
 $mode = lt_get('mode');
+// The rules of short URLs: their download and replacement.
+if ($mode === 'rdl' || $mode === 'rules') {
+    lt_rules_sync($mode === 'rdl');
+}
 // A download sends its own cache headers, and no others.
 if ($mode === 'dl') {
     lt_require_login_read_only('');
@@ -81,5 +86,6 @@ if (!@rename($tmp, lt_data_path())) {
     lt_unlock_data($lock);
     lt_forbidden(true);
 }
+lt_rules_prune();
 lt_unlock_data($lock);
 echo '<p>success</p>';

@@ -42,7 +42,7 @@ std::string readFile(const fs::path& path)
 // The .php files in the order the installer sends them.
 const QStringList kPhpInNameOrder { QStringLiteral("config.php"), QStringLiteral("index.php"),
     QStringLiteral("logdel.php"), QStringLiteral("logget.php"), QStringLiteral("login.php"),
-    QStringLiteral("logout.php"), QStringLiteral("shorten.php"), QStringLiteral("sync.php") };
+    QStringLiteral("logout.php"), QStringLiteral("rules.php"), QStringLiteral("shorten.php"), QStringLiteral("sync.php") };
 
 class InstallerTest : public testing::TestWithParam<net::FtpTransport>
 {

@@ -893,7 +893,7 @@ TEST_F(Scripts, UploadReplacesTheListExactly)
         std::vector<std::string> files = site().listing();
         EXPECT_EQ(files,
             (std::vector<std::string> { ".htaccess", "config.php", "datalist.php", "index.php", "logdel.php",
-                "logget.php", "login.php", "login_throttle.php", "logout.php", "shorten.php", "sync.php" }))
+                "logget.php", "login.php", "login_throttle.php", "logout.php", "rules.php", "shorten.php", "sync.php" }))
             << c.situation << ": no other file is made (the login keeps its record of failures)";
     }
 }

@@ -19,7 +19,7 @@ using server_templates::templateText;
 TEST(ServerTemplates, InstallOrderNamesEveryBuiltInFile)
 {
     const QStringList expected = { ".htaccess", "index.php", "config.php", "logout.php", "login.php",
-        "shorten.php", "sync.php", "logget.php", "logdel.php" };
+        "shorten.php", "rules.php", "sync.php", "logget.php", "logdel.php" };
     EXPECT_EQ(installOrder(), expected);
     for (const QString& name : installOrder())
         EXPECT_FALSE(templateText(name).isEmpty()) << name.toStdString();

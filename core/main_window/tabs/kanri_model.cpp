@@ -64,6 +64,14 @@ QVariant KanriModel::data(const QModelIndex& index, int role) const
         return cellText(shown, index.column());
     case Qt::TextAlignmentRole:
         return alignmentOf(index.column());
+    case Qt::DecorationRole:
+        if (index.column() == kShortUrlColumn && m_marked && m_marked(shown))
+            return m_markIcon;
+        return {};
+    case Qt::ToolTipRole:
+        if (index.column() == kShortUrlColumn && m_marked && m_marked(shown))
+            return m_markTip;
+        return {};
     case Qt::ForegroundRole:
         // The mark sits in the last column, often out of view: the whole row turns red.
         if (!shown.texts[kLinkMarkColumn].isEmpty())
@@ -136,6 +144,16 @@ void KanriModel::showHumanCounts(const QString& caption, const QString& tip)
     m_humanCaption = caption;
     m_humanTip = tip;
     endInsertColumns();
+}
+
+void KanriModel::setShortUrlMark(std::function<bool(const KanriRow&)> marked, QIcon icon, QString tip)
+{
+    m_marked = std::move(marked);
+    m_markIcon = std::move(icon);
+    m_markTip = std::move(tip);
+    if (count() > 0)
+        emit dataChanged(index(0, kShortUrlColumn), index(count() - 1, kShortUrlColumn),
+            { Qt::DecorationRole, Qt::ToolTipRole });
 }
 
 void KanriModel::setRowTint(std::function<QVariant(const KanriRow&)> tint)

@@ -5,6 +5,7 @@
 #include "core/shared/kanri_row_data.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -56,6 +57,10 @@ public:
     void showHumanCounts(const QString& caption, const QString& tip);
     bool humanCountsShown() const { return !m_humanCaption.isEmpty(); }
 
+    // A mark on the short URL of the rows marked() picks (e.g. rows with redirect rules): the icon
+    // and the tooltip; asked when a row is painted. The column is painted again.
+    void setShortUrlMark(std::function<bool(const KanriRow&)> marked, QIcon icon, QString tip);
+
     // The colour of rows the link mark does not paint red, e.g. rows worth a look; asked when a
     // row is painted, so that it follows its row through sorts and moves.
     void setRowTint(std::function<QVariant(const KanriRow&)> tint);
@@ -68,6 +73,9 @@ private:
 
     std::vector<KanriRow> m_rows;
     std::function<QVariant(const KanriRow&)> m_tint;
+    std::function<bool(const KanriRow&)> m_marked;
+    QIcon m_markIcon;
+    QString m_markTip;
     QString m_humanCaption;
     QString m_humanTip;
     std::thread m_disposer;
