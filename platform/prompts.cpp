@@ -10,7 +10,6 @@
 namespace prompts {
 
 Prompts::~Prompts() = default;
-FolderMemory::~FolderMemory() = default;
 
 QString startFolder(const QString& remembered, const QString& given)
 {

@@ -6,6 +6,8 @@
 // window test runs without a modal dialog and asserts the exact text a user would see.
 // QtPrompts (qt_prompts.h) shows real dialogs; RecordingPrompts (recording_prompts.h) records.
 
+#include "platform/folder_memory.h"
+
 #include <QColor>
 #include <QString>
 
@@ -33,18 +35,6 @@ struct Question
     QuestionButtons buttons = QuestionButtons::YesNo;
 };
 
-// The kinds of file whose dialogs each remember the folder the user last chose one in.
-enum class FileKind
-{
-    Unremembered,
-    ShortenCsv, // the CSV batch's input and result
-    ServerList, // the server list export
-    DataCsv, // the data list export
-    VisitorsCsv, // the visitors' breakdown
-    QrPicture, // the QR code's PNG
-    Picture, // the picture of the image tag
-};
-
 struct FileDialog
 {
     QString title; // empty: the platform's default title
@@ -56,16 +46,6 @@ struct FileDialog
     bool confirmOverwrite = true; // save dialogs only
     bool mustExist = false; // save dialogs: only a file that exists already is accepted
     FileKind kind = FileKind::Unremembered;
-};
-
-// Where the user last chose a file of each kind; the settings store keeps it between runs.
-class FolderMemory
-{
-public:
-    virtual ~FolderMemory();
-    // Empty when none is remembered.
-    virtual QString lastFolder(FileKind kind) const = 0;
-    virtual void rememberFolder(FileKind kind, const QString& folder) = 0;
 };
 
 // The folder a file dialog opens in: the first that exists of the remembered one, the given one,

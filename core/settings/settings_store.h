@@ -9,7 +9,7 @@
 // value would cut off); passwords are stored in the protected form of platform/secret.h.
 
 #include "core/files/file_result.h"
-#include "platform/prompts.h"
+#include "platform/folder_memory.h"
 
 #include <QString>
 #include <QStringList>
