@@ -6,6 +6,7 @@
 // never serves a list that FTP, a hand edit or the upload has replaced.
 
 #include "platform/ftp.h"
+#include "tests/server/redirect_answer.h"
 #include "tests/server/script_host.h"
 #include "tests/support/test_seed.h"
 
@@ -37,18 +38,6 @@ const std::string kPassword = "index test";
 // A list is read, not looked up, until it has stayed unchanged this long.
 constexpr auto kSettle = std::chrono::milliseconds(2300);
 const std::string kLookAtOnce = "php_value opcache.revalidate_freq 0\n";
-
-struct Answer
-{
-    long status = 0;
-    std::string location;
-    bool operator==(const Answer& other) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Answer& answer)
-{
-    return out << answer.status << " " << answer.location;
-}
 
 Answer visit(HttpClient& client, const std::string& url)
 {

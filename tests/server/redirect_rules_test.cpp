@@ -6,6 +6,7 @@
 // visitor's query passed on; each alone and together, on the way that reads the list and on the
 // way of the index, and a rules file that is missing or damaged leaving the plain redirect.
 
+#include "tests/server/redirect_answer.h"
 #include "tests/server/scripts_fixture.h"
 
 #include <chrono>
@@ -73,18 +74,6 @@ Rule rotation(std::vector<std::pair<int, std::string>> targets)
     Rule made;
     made.targets = std::move(targets);
     return made;
-}
-
-struct Answer
-{
-    long status = 0;
-    std::string location;
-    bool operator==(const Answer& other) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Answer& answer)
-{
-    return out << answer.status << " " << answer.location;
 }
 
 // The minute "YYYYMMDDHHMM" in the test zone, $minutes from now.
